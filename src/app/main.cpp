@@ -2,6 +2,7 @@
 #include "config/FileLifecycle.h"
 #include "core/AppContext.h"
 #include "editors/EditorsRegistration.h"
+#include "modemui/ModemWindowsRegistration.h"
 #include "platform/Registry.h"
 #include "platform/UnixSignals.h"
 #include "shell/MessageBoxPrompter.h"
@@ -72,6 +73,7 @@ int main(int argc, char **argv)
 
     WindowRegistry windows;
     registerEditorWindows(windows);
+    registerModemWindows(windows);
 
     frmMenu menu(context, windows);
     prompter.setParent(&menu);

@@ -1,7 +1,7 @@
 # Fails when a file under ${ROOT}/src includes a header of a layer above its own.
 #   cmake -DROOT=<project root> -P CheckLayers.cmake
 # A file in src/<layer>/... may include "<other>/..." only when <other> is its
-# own layer or one of lower rank; layers of the same rank (editors and shell)
+# own layer or one of lower rank; layers of the same rank (editors, shell and modemui)
 # do not include each other. Includes of names that are no layer (Qt, the
 # standard library, files beside the includer) are not checked.
 set(rank_platform 0)
@@ -13,6 +13,7 @@ set(rank_reports 4)
 set(rank_ui 5)
 set(rank_editors 6)
 set(rank_shell 6)
+set(rank_modemui 6)
 set(rank_app 7)
 
 if(NOT ROOT)

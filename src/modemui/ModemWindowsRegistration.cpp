@@ -1,0 +1,6 @@
+#include "modemui/ModemWindowsRegistration.h"
+
+void registerModemWindows(WindowRegistry &registry)
+{
+    (void)registry;
+}
