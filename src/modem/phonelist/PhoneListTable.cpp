@@ -97,10 +97,12 @@ bool PhoneListTable::UpdatePhoneList(const QString &oldValue, const QString &des
 {
     const QString procedure = u"UpdatePhoneList"_s;
     const QString v = Database::quoted(m_valueField);
-    // A Null value shows as "" in the list, so it matches "".
-    const bool ok = exec(u"UPDATE %1 SET %2 = ?, %3 = ? WHERE COALESCE(%2, '') = ?"_s.arg(
-                             Database::quoted(m_table), v, Database::quoted(m_descriptionField)),
-                         {value, description, oldValue}, procedure);
+    // A Null field shows as "" in the list, so it matches ""; an empty text
+    // (bound as Null when it is a null string) is stored as "".
+    const bool ok =
+        exec(u"UPDATE %1 SET %2 = COALESCE(?, ''), %3 = COALESCE(?, '') WHERE COALESCE(%2, '') = COALESCE(?, '')"_s.arg(
+                 Database::quoted(m_table), v, Database::quoted(m_descriptionField)),
+             {value, description, oldValue}, procedure);
     return requery(procedure) && ok;
 }
 
@@ -112,10 +114,11 @@ bool PhoneListTable::InsertNewPhone(const QString &description, const QString &v
     const QString v = Database::quoted(m_valueField);
     bool ok = false;
     if (count() == 1 && m_entries.first().description.isEmpty() && m_entries.first().value.isEmpty())
-        ok = exec(u"UPDATE %1 SET %2 = ?, %3 = ? WHERE rowid = ?"_s.arg(table, d, v),
+        ok = exec(u"UPDATE %1 SET %2 = COALESCE(?, ''), %3 = COALESCE(?, '') WHERE rowid = ?"_s.arg(table, d, v),
                   {description, value, m_entries.first().rowId}, procedure);
     else
-        ok = exec(u"INSERT INTO %1 (%2, %3) VALUES (?, ?)"_s.arg(table, d, v), {description, value}, procedure);
+        ok = exec(u"INSERT INTO %1 (%2, %3) VALUES (COALESCE(?, ''), COALESCE(?, ''))"_s.arg(table, d, v),
+                  {description, value}, procedure);
     return requery(procedure) && ok;
 }
 
@@ -129,10 +132,10 @@ bool PhoneListTable::deleteEntry(const QString &description, const QString &valu
     if (count() == 1) {
         ok = exec(u"UPDATE %1 SET %2 = '', %3 = ''"_s.arg(table, v, d), {}, procedure);
     } else if (m_db) {
-        const auto found =
-            m_db->scalar(u"SELECT rowid FROM %1 WHERE COALESCE(%2, '') = ? AND COALESCE(%3, '') = ? "
-                         u"ORDER BY %3 COLLATE NOCASE, %2 COLLATE NOCASE, rowid LIMIT 1"_s.arg(table, v, d),
-                         {value, description});
+        const auto found = m_db->scalar(
+            u"SELECT rowid FROM %1 WHERE COALESCE(%2, '') = COALESCE(?, '') AND COALESCE(%3, '') = COALESCE(?, '') "
+            u"ORDER BY %3 COLLATE NOCASE, %2 COLLATE NOCASE, rowid LIMIT 1"_s.arg(table, v, d),
+            {value, description});
         if (found)
             ok = exec(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(table), {found->toLongLong()}, procedure);
         else
