@@ -1,7 +1,9 @@
 #include "PhoneListFixture.h"
 
+#include "modemui/ModemWindowsRegistration.h"
 #include "modemui/phonelist/frmPhoneList.h"
 #include "modemui/phonelist/frmPhoneUpdate.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -325,6 +327,21 @@ TEST_F(PhoneListWindow, EscapeClosesTheWindowOnce)
     EXPECT_FALSE(w->isVisible());
     w->close();
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(PhoneListWindow, TheRegistryMakesBothWindowsInTheirModes)
+{
+    WindowRegistry registry;
+    registerModemWindows(registry);
+    std::unique_ptr<QWidget> dialling(registry.create(u"frmPhoneList"_s, ctx(), nullptr, 0));
+    std::unique_ptr<QWidget> commands(registry.create(u"frmPhoneList"_s, ctx(), nullptr, 1));
+    ASSERT_NE(dialling, nullptr);
+    ASSERT_NE(commands, nullptr);
+    EXPECT_EQ(dialling->windowTitle(), u"Dialing Modem"_s);
+    EXPECT_EQ(commands->windowTitle(), u"Remote Commands"_s);
+    auto *editor = qobject_cast<frmPhoneUpdate *>(registry.create(u"frmPhoneUpdate"_s, ctx(), commands.get()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Parent(), commands.get());
 }
 
 } // namespace
