@@ -1,6 +1,8 @@
 #include "modemui/ModemWindowsRegistration.h"
 
+#include "modemui/phonelist/PhoneListWindows.h"
+
 void registerModemWindows(WindowRegistry &registry)
 {
-    (void)registry;
+    registerPhoneListWindows(registry);
 }
