@@ -1,6 +1,8 @@
 #include "modemui/ModemWindowsRegistration.h"
 
+#include "modemui/ports/PortWindows.h"
+
 void registerModemWindows(WindowRegistry &registry)
 {
-    (void)registry;
+    registerPortWindows(registry);
 }
