@@ -16,6 +16,8 @@ struct PortLink {
     // The modem probe of the modem search; runs on the link thread with the
     // port open. Without it no modem is ever found.
     PortSearch::ModemCheck checkForModem;
+    // Whether a port's device is there to be tried; empty: the path exists.
+    std::function<bool(const QString &device)> deviceExists;
 
     bool usable() const { return comm && runOnLink; }
 };

@@ -201,6 +201,8 @@ PortSearch::Result frmComPort::runSearch(bool modem, const PortSearch::Progress 
     m_link.runOnLink([&] {
         PortSearch search(comm, m_context.state, m_context.log, m_context.clock);
         search.setStopFlag(stop);
+        if (m_link.deviceExists)
+            search.setDeviceExists(m_link.deviceExists);
         result = modem ? search.AutoFindModem(m_link.checkForModem, progress) : search.AutoFindComm(progress);
     });
     return result;
