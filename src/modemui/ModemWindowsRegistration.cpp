@@ -1,8 +1,10 @@
 #include "modemui/ModemWindowsRegistration.h"
 
 #include "modemui/phonelist/PhoneListWindows.h"
+#include "modemui/ports/PortWindows.h"
 
 void registerModemWindows(WindowRegistry &registry)
 {
     registerPhoneListWindows(registry);
+    registerPortWindows(registry);
 }

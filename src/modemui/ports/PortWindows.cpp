@@ -1,0 +1,15 @@
+#include "modemui/ports/PortWindows.h"
+
+#include "modemui/ports/frmComPort.h"
+#include "ui/WindowRegistry.h"
+
+#include <memory>
+
+void registerPortWindows(WindowRegistry &registry, PortLink link)
+{
+    // The connection type chosen in the wizard, remembered between openings.
+    auto modemMode = std::make_shared<int>(0);
+    registry.add(QStringLiteral("frmComPort"), [link, modemMode](AppContext &context, QWidget *parent, int) {
+        return new frmComPort(context, link, modemMode, parent);
+    });
+}
