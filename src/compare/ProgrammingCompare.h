@@ -14,7 +14,7 @@ class ErrorLog;
 class ProgrammingCompare {
 public:
     struct Result {
-        bool read = false;  // both databases gave every body of a send
+        bool read = false;    // both databases gave every body of a send
         QStringList problems; // why one could not be read, when it could not
         QList<ProgrammingDiff::Difference> differences;
     };

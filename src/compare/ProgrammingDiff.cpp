@@ -29,7 +29,8 @@ QString scheduleText(int schedule)
 
 QString boardsText(int boards)
 {
-    return QString::number(boards) + (boards == 1 ? QStringLiteral(" expansion board") : QStringLiteral(" expansion boards"));
+    return QString::number(boards) +
+           (boards == 1 ? QStringLiteral(" expansion board") : QStringLiteral(" expansion boards"));
 }
 
 QString serviceText(int service)
@@ -64,12 +65,18 @@ QString weekdayText(int weekday)
 // phone's flag reads as its two choices.
 QString optionLine(int column, int from, int to)
 {
-    static const char *const names[] = {"Low Priority Station 21", "Low Priority Station 22",
-                                        "Low Priority Station 23", "Low Priority Station 24",
-                                        "3 Digit Dial Plan",       "Queue Tone",
-                                        "Dial Tone",               "Handsfree Alert Tone",
-                                        "Page Alert Tone",         "Ringback Tone",
-                                        "Privacy Tone",            "Priority Phone",
+    static const char *const names[] = {"Low Priority Station 21",
+                                        "Low Priority Station 22",
+                                        "Low Priority Station 23",
+                                        "Low Priority Station 24",
+                                        "3 Digit Dial Plan",
+                                        "Queue Tone",
+                                        "Dial Tone",
+                                        "Handsfree Alert Tone",
+                                        "Page Alert Tone",
+                                        "Ringback Tone",
+                                        "Privacy Tone",
+                                        "Priority Phone",
                                         "Override External Global"};
     constexpr int kPriorityGlobal = 11;
     if (column == kPriorityGlobal) {
@@ -198,25 +205,28 @@ QList<ProgrammingDiff::Difference> ProgrammingDiff::compare(const ProgrammingMod
     compareMaps(first.weekdays, second.weekdays, [&](int weekday, const int *a, const int *b) {
         if (a && b && *a == *b)
             return;
-        const auto text = [](const int *schedule) { return schedule ? scheduleText(*schedule) : QStringLiteral("not sent"); };
-        out.add(QStringLiteral("Weekdays"), weekdayText(weekday) + QStringLiteral(": ") + text(a) + kArrow + text(b));
+        const auto text = [](const int *schedule) {
+            return schedule ? scheduleText(*schedule) : QStringLiteral("not sent");
+        };
+        out.add(QStringLiteral("Weekdays"), QStringLiteral("Weekdays, ") + weekdayText(weekday) + QStringLiteral(": ") +
+                                                text(a) + kArrow + text(b));
     });
 
-    compareMaps(first.stations, second.stations,
-                [&](int station, const ProgrammingModel::Station *a, const ProgrammingModel::Station *b) {
-                    const QString prefix = QStringLiteral("Station %1: ").arg(station);
-                    const QString area = QStringLiteral("Stations");
-                    if (!a || !b) {
-                        out.add(area, prefix + (a ? QStringLiteral("removed") : QStringLiteral("added")));
-                        return;
-                    }
-                    if (a->archnum != b->archnum)
-                        out.add(area, prefix + change(QStringLiteral("arch number"), quoted(a->archnum),
-                                                      quoted(b->archnum)));
-                    if (a->clidString != b->clidString)
-                        out.add(area, prefix + change(QStringLiteral("caller ID"), quoted(a->clidString),
-                                                      quoted(b->clidString)));
-                });
+    compareMaps(
+        first.stations, second.stations,
+        [&](int station, const ProgrammingModel::Station *a, const ProgrammingModel::Station *b) {
+            const QString prefix = QStringLiteral("Station %1: ").arg(station);
+            const QString area = QStringLiteral("Stations");
+            if (!a || !b) {
+                out.add(area, prefix + (a ? QStringLiteral("removed") : QStringLiteral("added")));
+                return;
+            }
+            if (a->archnum != b->archnum)
+                out.add(area, prefix + change(QStringLiteral("arch number"), quoted(a->archnum), quoted(b->archnum)));
+            if (a->clidString != b->clidString)
+                out.add(area,
+                        prefix + change(QStringLiteral("caller ID"), quoted(a->clidString), quoted(b->clidString)));
+        });
 
     if (first.options && second.options) {
         const ProgrammingModel::Options &a = *first.options;
@@ -235,7 +245,8 @@ QList<ProgrammingDiff::Difference> ProgrammingDiff::compare(const ProgrammingMod
                     change(QStringLiteral("Options: Tone Source"), source(a.toneSource), source(b.toneSource)));
         }
     } else if (first.options.has_value() != second.options.has_value()) {
-        out.add(QStringLiteral("Options"), first.options ? QStringLiteral("Options: removed") : QStringLiteral("Options: added"));
+        out.add(QStringLiteral("Options"),
+                first.options ? QStringLiteral("Options: removed") : QStringLiteral("Options: added"));
     }
 
     comparePageGroups(QStringLiteral("Background music"), first.backgroundMusic, second.backgroundMusic, out);
@@ -248,11 +259,15 @@ QList<ProgrammingDiff::Difference> ProgrammingDiff::compare(const ProgrammingMod
         const QString area = QStringLiteral("Clocks");
         const auto number = [](int value) { return QString::number(value); };
         if (a.installed != b.installed) {
-            const auto board = [](bool on) { return on ? QStringLiteral("installed") : QStringLiteral("not installed"); };
+            const auto board = [](bool on) {
+                return on ? QStringLiteral("installed") : QStringLiteral("not installed");
+            };
             out.add(area, change(QStringLiteral("Clocks: clock board"), board(a.installed), board(b.installed)));
         }
         if (a.direction != b.direction) {
-            const auto direction = [](int output) { return output ? QStringLiteral("output") : QStringLiteral("input"); };
+            const auto direction = [](int output) {
+                return output ? QStringLiteral("output") : QStringLiteral("input");
+            };
             out.add(area, change(QStringLiteral("Clocks: direction"), direction(a.direction), direction(b.direction)));
         }
         if (a.codeFormat != b.codeFormat)
@@ -262,13 +277,16 @@ QList<ProgrammingDiff::Difference> ProgrammingDiff::compare(const ProgrammingMod
         if (a.lineB != b.lineB)
             out.add(area, change(QStringLiteral("Clocks: line B type"), number(a.lineB), number(b.lineB)));
     } else if (first.clock.has_value() != second.clock.has_value()) {
-        out.add(QStringLiteral("Clocks"), first.clock ? QStringLiteral("Clocks: removed") : QStringLiteral("Clocks: added"));
+        out.add(QStringLiteral("Clocks"),
+                first.clock ? QStringLiteral("Clocks: removed") : QStringLiteral("Clocks: added"));
     }
 
     compareMaps(first.classOfService, second.classOfService, [&](int group, const int *a, const int *b) {
         if (a && b && *a == *b)
             return;
-        const auto text = [](const int *service) { return service ? serviceText(*service) : QStringLiteral("not sent"); };
+        const auto text = [](const int *service) {
+            return service ? serviceText(*service) : QStringLiteral("not sent");
+        };
         out.add(QStringLiteral("Class of service"),
                 QStringLiteral("Class of service, group %1: ").arg(group) + text(a) + kArrow + text(b));
     });

@@ -30,11 +30,8 @@ ProgrammingModel ProgrammingModel::fromBodies(const QStringList &bodies)
         bool read = true;
         switch (type.unicode()) {
         case 'S':
-        case 'A':
-            break;
-        case 'X':
-            read = model.boards.has_value();
-            break;
+        case 'A': break;
+        case 'X': read = model.boards.has_value(); break;
         case 'E':
             if (const auto row = parseEvent(body)) {
                 Event event{(*row)[2].toInt(), (*row)[3].toInt(), toInts(row->mid(4))};
@@ -66,15 +63,9 @@ ProgrammingModel ProgrammingModel::fromBodies(const QStringList &bodies)
             model.options = Options{toInts(dip.flags), dip.ringPattern, dip.extToneSource};
             break;
         }
-        case 'M':
-            model.backgroundMusic = toInts(parseBgm(body));
-            break;
-        case 'N':
-            model.emergencyTone = toInts(parseTonePageGroups(body, boards));
-            break;
-        case 'K':
-            model.timeTone = toInts(parseTonePageGroups(body, boards));
-            break;
+        case 'M': model.backgroundMusic = toInts(parseBgm(body)); break;
+        case 'N': model.emergencyTone = toInts(parseTonePageGroups(body, boards)); break;
+        case 'K': model.timeTone = toInts(parseTonePageGroups(body, boards)); break;
         case 'I':
             if (const auto clock = parseClock(body))
                 model.clock = Clock{clock->enabled, clock->direction, clock->bcdType, clock->clockA, clock->clockB};
@@ -86,8 +77,7 @@ ProgrammingModel ProgrammingModel::fromBodies(const QStringList &bodies)
                 if (const auto service = classServiceOf(body, group))
                     model.classOfService[group] = *service;
             break;
-        default:
-            read = false;
+        default: read = false;
         }
         if (!read)
             model.unreadable << body;

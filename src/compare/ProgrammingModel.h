@@ -38,7 +38,7 @@ public:
     // By schedule and start time; more than one only when a file holds the
     // same start time twice in a schedule.
     std::map<std::pair<int, QString>, QList<Event>> events;
-    std::map<int, int> weekdays;           // 1 = Sunday ... 7 = Saturday → schedule, 0 for none
+    std::map<int, int> weekdays;            // 1 = Sunday ... 7 = Saturday → schedule, 0 for none
     std::map<int, PageGroups> customGroups; // the dial code's last digit → page groups
     std::map<int, Station> stations;        // 1-96
     std::optional<Options> options;

@@ -13,7 +13,7 @@ class ErrorLog;
 class SendBodies {
 public:
     QStringList bodies;
-    QStringList problems; // lines the senders wrote to the communications log
+    QStringList problems;  // lines the senders wrote to the communications log
     bool complete = false; // every step ran and nothing was reported
 
     static SendBodies build(Database &db, ErrorLog &log);

@@ -17,8 +17,8 @@
 #include "platform/Database.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 namespace {
 // Prints what the progress window would show, each change once.
@@ -104,7 +104,8 @@ int SendCliCommand::run(CliSession &session, const QStringList &args)
     // meant for the revision question.
     if (yes)
         session.prompter().answer(Prompter::AnswerYes);
-    return transfer(session, true, verify ? VerifyAfterSend::hook(session.context(), true) : TransferCommands::Verify());
+    return transfer(session, true,
+                    verify ? VerifyAfterSend::hook(session.context(), true) : TransferCommands::Verify());
 }
 
 int ReceiveCliCommand::run(CliSession &session, const QStringList &args)
