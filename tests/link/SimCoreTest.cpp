@@ -49,13 +49,17 @@ TEST_F(SimCoreTest, NamedFaultsParse)
 {
     SimCore::Faults f;
     QString error;
-    for (const char *name : {"silent", "blank-ack", "bad-checksum", "unknown-type", "delay=250", "nak-h=5", "nak-E=2"})
+    for (const char *name : {"silent", "blank-ack", "bad-checksum", "unknown-type", "delay=250", "nak-h=5", "nak-E=2",
+                             "drop-record=c:12", "drop-record=e"})
         EXPECT_TRUE(SimOptions::applyFault(QString::fromLatin1(name), f, &error)) << name;
     EXPECT_TRUE(f.silent && f.blankAck && f.badChecksum && f.unknownType);
     EXPECT_EQ(f.delay, 250ms);
     EXPECT_EQ(f.naks.value('H'), 5);
     EXPECT_EQ(f.naks.value('E'), 2);
-    for (const char *name : {"nak-h", "delay=x", "loud", "nak-hh=1"})
+    EXPECT_EQ(f.drops.value('C'), 12);
+    EXPECT_EQ(f.drops.value('E'), 1);
+    for (const char *name :
+         {"nak-h", "delay=x", "loud", "nak-hh=1", "drop-record=c:0", "drop-record=", "drop-record=c:"})
         EXPECT_FALSE(SimOptions::applyFault(QString::fromLatin1(name), f, &error)) << name;
 
     SimOptions options;

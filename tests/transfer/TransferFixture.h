@@ -82,7 +82,7 @@ protected:
     TransferFixture()
         : port(clock), comm(port, ports, state, app.context().log, app.context().paths, clock),
           engine(comm, state, app.context().log, app.context().paths), programming(app.context().paths.DefaultDbPath()),
-          commands(app.context(), engine, screen, {&host, nullptr, [this] { ++updateData; }, {}, [](int) {}})
+          commands(app.context(), engine, screen, {&host, nullptr, [this] { ++updateData; }, {}, [](int) {}, {}})
     {
         state.variant.ModelName = QStringLiteral("Linnet");
         state.variant.ProductTitle = QStringLiteral("Linnet Programming Tool");

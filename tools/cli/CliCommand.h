@@ -20,6 +20,7 @@ public:
 namespace CliExit {
 constexpr int Ok = 0;
 constexpr int NoController = 1; // the port could not be opened or the controller did not answer
+constexpr int Different = 1;    // diff, verify: the programmings differ
 constexpr int Usage = 2;
 constexpr int Setup = 3;          // the application folder could not be prepared
 constexpr int TransferFailed = 4; // the transfer ended without its completion message

@@ -12,6 +12,8 @@ std::vector<std::unique_ptr<CliCommand>> allCliCommands()
     commands.push_back(std::make_unique<SendCliCommand>());
     commands.push_back(std::make_unique<ReceiveCliCommand>());
     commands.push_back(std::make_unique<DumpCliCommand>());
+    commands.push_back(std::make_unique<DiffCliCommand>());
+    commands.push_back(std::make_unique<VerifyCliCommand>());
     commands.push_back(std::make_unique<PrintCliCommand>());
     commands.push_back(std::make_unique<DateTimeCliCommand>());
     return commands;

@@ -2,14 +2,15 @@
 
 #include "CliSession.h"
 #include "ConfigurationFile.h"
+#include "compare/ProgrammingCompare.h"
+#include "compare/SendBodies.h"
+#include "compare/VerifyAfterSend.h"
 #include "config/AtomicDatabaseWriter.h"
 #include "config/FileLifecycle.h"
 #include "config/ValueCheck.h"
 #include "core/OwnFiles.h"
 #include "core/ProgressSink.h"
-#include "link/records/RecordSenders.h"
-#include "link/records/TransferLink.h"
-#include "link/transfer/SendOrder.h"
+#include "core/Utility.h"
 #include "link/transfer/TransferCommands.h"
 #include "link/transfer/TransferEngine.h"
 #include "link/transfer/TransferScreen.h"
@@ -17,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 namespace {
 // Prints what the progress window would show, each change once.
@@ -51,20 +53,7 @@ private:
     QString m_last;
 };
 
-// Collects the bodies the senders build, acknowledging each.
-class CollectingLink : public TransferLink {
-public:
-    bool Send_Msg(const QString &body) override
-    {
-        bodies << body;
-        return true;
-    }
-    void writeCommLog(const QString &line) override { problems << line; }
-    void setExceptionsOccurred() override {}
-    QStringList bodies, problems;
-};
-
-int transfer(CliSession &session, bool send)
+int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {})
 {
     AppContext &context = session.context();
     ConsoleScreen screen(session.out(), session.err());
@@ -75,6 +64,7 @@ int transfer(CliSession &session, bool send)
         hooks.pause = [](int) {};
     // Data from a controller older than the tool is brought up to date, as the tool does.
     hooks.updateData = [&lifecycle] { lifecycle.UpdateData(); };
+    hooks.verify = std::move(verify);
     TransferCommands commands(context, engine, screen, std::move(hooks));
     if (send)
         commands.mnuSend_Click();
@@ -95,8 +85,9 @@ int SendCliCommand::run(CliSession &session, const QStringList &args)
 {
     QStringList rest = args;
     const bool yes = rest.removeAll(QStringLiteral("--yes")) > 0;
+    const bool verify = rest.removeAll(QStringLiteral("--verify")) > 0;
     if (rest.size() != 1) {
-        session.err() << "usage: send [--yes] FILE.mdb" << Qt::endl;
+        session.err() << "usage: send [--yes] [--verify] FILE.mdb" << Qt::endl;
         return CliExit::Usage;
     }
     const QString file = QFileInfo(rest.first()).absoluteFilePath();
@@ -113,7 +104,8 @@ int SendCliCommand::run(CliSession &session, const QStringList &args)
     // meant for the revision question.
     if (yes)
         session.prompter().answer(Prompter::AnswerYes);
-    return transfer(session, true);
+    return transfer(session, true,
+                    verify ? VerifyAfterSend::hook(session.context(), true) : TransferCommands::Verify());
 }
 
 int ReceiveCliCommand::run(CliSession &session, const QStringList &args)
@@ -168,19 +160,119 @@ int DumpCliCommand::run(CliSession &session, const QStringList &args)
         session.err() << ValueCheck::message(problems).replace(QLatin1String("\r\n"), QLatin1String("\n")) << Qt::endl;
         return CliExit::Refused;
     }
-    CollectingLink link;
-    TransferFlags flags;
-    RecordSenders senders(db, context.state, link, context.log, flags);
     // The order of a send, after its start request, ending where a send ends.
-    link.bodies << QStringLiteral("S");
-    for (const SendStep &step : kSendOrder) {
-        (senders.*step.send)();
-        if (flags.AllDone || flags.AbortSession)
-            break;
-    }
-    for (const QString &body : link.bodies)
+    const SendBodies bodies = SendBodies::build(db, context.log);
+    for (const QString &body : bodies.bodies)
         session.out() << body << Qt::endl;
-    for (const QString &line : link.problems)
+    for (const QString &line : bodies.problems)
         session.err() << line << Qt::endl;
-    return link.problems.isEmpty() && !flags.AbortSession ? CliExit::Ok : CliExit::TransferFailed;
+    return bodies.complete ? CliExit::Ok : CliExit::TransferFailed;
+}
+
+namespace {
+// Opens a file as File > Open does and reads the programming its send would
+// carry; nothing, with the reason printed, when it is refused.
+std::optional<ProgrammingModel> openedProgramming(CliSession &session, const QString &file)
+{
+    if (!openConfiguration(session, file))
+        return std::nullopt;
+    AppContext &context = session.context();
+    {
+        Database db(context.paths.TempDbPath(), Database::Mode::ReadOnly);
+        if (const QList<ValueCheck::Problem> problems = ValueCheck::check(db); !problems.isEmpty()) {
+            session.err() << ValueCheck::message(problems).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                          << Qt::endl;
+            return std::nullopt;
+        }
+    }
+    QStringList problems;
+    ProgrammingModel model = ProgrammingCompare::model(context.paths.TempDbPath(), context.log, &problems);
+    for (const QString &line : problems)
+        session.err() << line << Qt::endl;
+    if (!problems.isEmpty())
+        return std::nullopt;
+    return model;
+}
+
+void printDifferences(CliSession &session, const QList<ProgrammingDiff::Difference> &differences, bool json)
+{
+    if (json) {
+        session.out() << QJsonDocument(ProgrammingDiff::toJson(differences)).toJson(QJsonDocument::Indented);
+        return;
+    }
+    for (const QString &line : ProgrammingDiff::lines(differences))
+        session.out() << line << Qt::endl;
+}
+
+bool refusedArgument(CliSession &session, const QString &file, const QString &use)
+{
+    const QString refused = OwnFiles::refusal(session.context().paths, QFileInfo(file).absoluteFilePath(), use);
+    if (!refused.isEmpty())
+        session.err() << refused << Qt::endl;
+    return !refused.isEmpty();
+}
+} // namespace
+
+int DiffCliCommand::run(CliSession &session, const QStringList &args)
+{
+    QStringList rest = args;
+    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
+    if (rest.size() != 2) {
+        session.err() << "usage: diff [--json] A.mdb B.mdb" << Qt::endl;
+        return CliExit::Usage;
+    }
+    for (const QString &file : rest)
+        if (refusedArgument(session, file, QStringLiteral("compared")))
+            return CliExit::Usage;
+    if (workingCopyHoldsUnsavedWork(session))
+        return CliExit::Setup;
+    // Standard output carries the differences only.
+    session.setPromptsToStandardError(true);
+    const std::optional<ProgrammingModel> first = openedProgramming(session, rest[0]);
+    if (!first)
+        return CliExit::Refused;
+    const std::optional<ProgrammingModel> second = openedProgramming(session, rest[1]);
+    if (!second)
+        return CliExit::Refused;
+    const QList<ProgrammingDiff::Difference> differences = ProgrammingDiff::compare(*first, *second);
+    printDifferences(session, differences, json);
+    return differences.isEmpty() ? CliExit::Ok : CliExit::Different;
+}
+
+int VerifyCliCommand::run(CliSession &session, const QStringList &args)
+{
+    QStringList rest = args;
+    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
+    if (rest.size() != 1) {
+        session.err() << "usage: verify [--json] FILE.mdb" << Qt::endl;
+        return CliExit::Usage;
+    }
+    if (refusedArgument(session, rest.first(), QStringLiteral("verified")))
+        return CliExit::Usage;
+    if (workingCopyHoldsUnsavedWork(session))
+        return CliExit::Setup;
+    session.setPromptsToStandardError(true);
+    if (!openedProgramming(session, rest.first()))
+        return CliExit::Refused;
+    AppContext &context = session.context();
+    ConsoleScreen screen(session.err(), session.err());
+    TransferEngine engine(session.comm(), context.state, context.log, context.paths);
+    // The revision exchange and the pause of a receive, then the programming
+    // into a scratch copy: the file and the working copy stay as opened.
+    const QString revision = engine.prepare().value_or(QString());
+    if (session.options().pause)
+        Utility::Sleep(1);
+    const VerifyAfterSend::Result result = VerifyAfterSend::run(context, engine, revision, &screen);
+    if (!result.received) {
+        session.err() << "Error receiving data" << Qt::endl;
+        if (!session.comm().port().isOpen() && !session.comm().openFailure().isEmpty())
+            session.err() << session.comm().openFailure() << Qt::endl;
+        return CliExit::TransferFailed;
+    }
+    for (const QString &line : result.problems)
+        session.err() << line << Qt::endl;
+    if (!result.problems.isEmpty())
+        return CliExit::TransferFailed;
+    printDifferences(session, result.differences, json);
+    return result.differences.isEmpty() ? CliExit::Ok : CliExit::Different;
 }

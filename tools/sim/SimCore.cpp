@@ -114,6 +114,11 @@ void SimCore::onFrame(const QByteArray &text, TimePoint at)
         return;
     }
     answer(kAck, answerAt);
+    const int count = ++m_acknowledged[letter];
+    if (const auto drop = m_faults.drops.constFind(letter); drop != m_faults.drops.cend() && *drop == count) {
+        m_dropped.append(body);
+        return;
+    }
     if (const auto handler = m_handlers.find(letter); handler != m_handlers.end())
         (*handler)(*this, body);
     if (!m_outgoing.empty() && !m_awaitingAnswer)

@@ -49,6 +49,9 @@ public:
         QHash<char, int> naks;              // type letter → number of NAKs before the first ACK
         bool noDaylight = false;            // keeps no daylight-saving information (answers Z with U00)
         bool lostClock = false;             // reports an impossible date until the tool sets the clock
+        // Type letter → which of the records of that type received (counting
+        // from 1) is acknowledged and then not stored.
+        QHash<char, int> drops;
     };
 
     SimCore();
@@ -74,6 +77,8 @@ public:
     const QList<QByteArray> &framesReceived() const { return m_frames; }
     int naksSent() const { return m_naksSent; }
     int messagesAbandoned() const { return m_abandoned; }
+    // Records acknowledged and not stored under the drop fault.
+    const QList<QByteArray> &dropped() const { return m_dropped; }
 
 private:
     void onFrame(const QByteArray &text, TimePoint at);
@@ -98,6 +103,8 @@ private:
     int m_sendTries = 0;
 
     QList<QByteArray> m_frames;
+    QHash<char, int> m_acknowledged; // per type letter
+    QList<QByteArray> m_dropped;
     int m_naksSent = 0;
     int m_abandoned = 0;
 };

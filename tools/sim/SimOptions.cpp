@@ -17,6 +17,7 @@ bool SimOptions::applyFault(const QString &fault, SimCore::Faults &faults, QStri
 {
     static const QRegularExpression nak(QStringLiteral("^nak-([a-zA-Z])=(\\d+)$"));
     static const QRegularExpression delay(QStringLiteral("^delay=(\\d+)$"));
+    static const QRegularExpression drop(QStringLiteral("^drop-record=([a-zA-Z])(?::(\\d+))?$"));
     if (fault == QLatin1String("silent")) {
         faults.silent = true;
     } else if (fault == QLatin1String("blank-ack")) {
@@ -31,6 +32,14 @@ bool SimOptions::applyFault(const QString &fault, SimCore::Faults &faults, QStri
         faults.lostClock = true;
     } else if (const auto m = delay.match(fault); m.hasMatch()) {
         faults.delay = std::chrono::milliseconds(m.captured(1).toInt());
+    } else if (const auto d = drop.match(fault); d.hasMatch()) {
+        const int which = d.captured(2).isEmpty() ? 1 : d.captured(2).toInt();
+        if (which < 1) {
+            if (error)
+                *error = QStringLiteral("drop-record counts records from 1: ") + fault;
+            return false;
+        }
+        faults.drops[d.captured(1).toUpper().at(0).toLatin1()] = which;
     } else if (const auto n = nak.match(fault); n.hasMatch()) {
         faults.naks[n.captured(1).toUpper().at(0).toLatin1()] = n.captured(2).toInt();
     } else {
@@ -49,7 +58,9 @@ QString SimOptions::usage()
         "Without --device, opens a pseudo-terminal and prints \"PTY <path>\" as its first line.\n"
         "--rev is the second CPU's revision (the one a transfer checks).\n"
         "Faults: silent, blank-ack, bad-checksum, unknown-type, delay=MS, nak-<type>=N (e.g. nak-h=5),\n"
-        "        no-dst (no daylight-saving support), invalid-date (the clock reports month 13 until set)\n");
+        "        no-dst (no daylight-saving support), invalid-date (the clock reports month 13 until set),\n"
+        "        drop-record=<type>[:N] (acknowledges the Nth record of that type, default the first, and does\n"
+        "        not store it; e.g. drop-record=c:12)\n");
 }
 
 bool SimOptions::parse(const QStringList &args, SimOptions &out, QString *error)

@@ -16,7 +16,8 @@ struct SimOptions {
     // Parses the arguments after the program name; false with a message on error.
     static bool parse(const QStringList &args, SimOptions &out, QString *error);
     // One named fault: silent, blank-ack, bad-checksum, unknown-type, delay=MS,
-    // nak-<letter>=N (nak-h=5: NAK the first five H requests), no-dst, invalid-date.
+    // nak-<letter>=N (nak-h=5: NAK the first five H requests), no-dst, invalid-date,
+    // drop-record=<letter>[:N] (acknowledge the Nth record of that type and do not store it).
     static bool applyFault(const QString &fault, SimCore::Faults &faults, QString *error);
     // "2.05" → major 2, minor 5.
     static bool parseRevision(const QString &text, int &major, int &minor);

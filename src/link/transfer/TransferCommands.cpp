@@ -13,10 +13,14 @@
 #include "link/transfer/TransferScreen.h"
 #include "platform/Database.h"
 
+#include <algorithm>
+
 namespace {
 const QString kLogFileName = QStringLiteral("log_file.txt");
 const QString kFrmMenu = QStringLiteral("frmMenu");
 constexpr int kPauseSeconds = 1;
+// The read-back's failure message lists this many differences, then counts the rest.
+constexpr qsizetype kShownDifferences = 20;
 
 // A failure message, followed by the device when it went away under the
 // transfer, so the user looks at the cable rather than the configuration.
@@ -92,6 +96,8 @@ void TransferCommands::mnuSend_Click()
     m_succeeded = false;
     m_refused = false;
     m_lastOutcome = {};
+    m_lastVerify.reset();
+    m_revision.clear();
     if (modemDialling())
         return;
     AppState &state = m_context.state;
@@ -122,6 +128,7 @@ void TransferCommands::mnuSend_Click()
 
     std::optional<QString> revision;
     link([&] { revision = m_engine.prepare(); });
+    m_revision = revision.value_or(QString());
     if (revision && *revision < Capacities::kSupportedControllerRev) {
         const auto answer =
             m_context.prompter.ask(SendWarningText(modelName()), title(), Prompter::YesNo, Prompter::Exclamation);
@@ -144,6 +151,10 @@ void TransferCommands::Send_Data()
     TransferEngine::Outcome outcome;
     link([&] { outcome = m_engine.Send_Data(&m_screen.linkSink()); });
     m_lastOutcome = outcome;
+    // Verify after Send: the programming is read back and compared before the
+    // outcome is told, so that a difference turns it into a failure.
+    if (outcome.delivered && m_hooks.verify)
+        link([&] { m_lastVerify = m_hooks.verify(m_engine, m_revision, &m_screen.linkSink()); });
     m_screen.setMainWindowEnabled(true);
     m_screen.closeProgress();
     setBusy(false);
@@ -156,11 +167,14 @@ void TransferCommands::Send_Data()
     // Success only when the controller acknowledged every record: a refused
     // record leaves the controller without part of the programming even when
     // the sequence went on to its end.
-    if (outcome.delivered)
+    const QString verifyFailure = outcome.delivered ? this->verifyFailure() : QString();
+    if (outcome.delivered && verifyFailure.isEmpty())
         m_context.prompter.message(QStringLiteral("Send data completed successfully."), title(), Prompter::Information);
+    else if (outcome.delivered)
+        m_context.prompter.message(failure + verifyFailure, title(), Prompter::Exclamation);
     else
         m_context.prompter.message(withLostDevice(failure, outcome.lostDevice), title(), Prompter::Exclamation);
-    m_succeeded = outcome.delivered;
+    m_succeeded = outcome.delivered && verifyFailure.isEmpty();
     if (outcome.ExceptionsOccurred) {
         QString text = QStringLiteral("Exceptions have occurred while sending data to ") + modelName() +
                        QStringLiteral(". Check the Log file for more information.");
@@ -168,6 +182,31 @@ void TransferCommands::Send_Data()
             text += QStringLiteral("\r\n\r\nRefused by the controller:\r\n") + outcome.refused.join(u"\r\n");
         m_screen.showExceptions(text, kLogFileName);
     }
+}
+
+QString TransferCommands::verifyFailure()
+{
+    if (!m_lastVerify)
+        return {};
+    const QString procedure = QStringLiteral("mnuSend");
+    if (!m_lastVerify->received) {
+        const QString text = QStringLiteral("The programming could not be read back from the controller to verify it.");
+        m_context.log.LogError(ErrNo::InvalidProcedureCall, text, kFrmMenu, kFrmMenu, procedure);
+        return QStringLiteral("\r\n") + text;
+    }
+    const QStringList &lines = m_lastVerify->differences;
+    if (lines.isEmpty())
+        return {};
+    m_context.log.LogError(ErrNo::InvalidProcedureCall,
+                           QStringLiteral("Read back after send: %1 difference(s), first: ").arg(lines.size()) +
+                               lines.first(),
+                           kFrmMenu, kFrmMenu, procedure);
+    QString text = QStringLiteral("\r\nThe programming read back from the controller differs from the one sent:");
+    for (qsizetype i = 0; i < std::min(lines.size(), kShownDifferences); ++i)
+        text += QStringLiteral("\r\n") + lines[i];
+    if (lines.size() > kShownDifferences)
+        text += QStringLiteral("\r\n... and %1 more.").arg(lines.size() - kShownDifferences);
+    return text;
 }
 
 void TransferCommands::mnuRx_Click()

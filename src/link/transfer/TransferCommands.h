@@ -3,11 +3,14 @@
 #include "link/transfer/TransferEngine.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class FileCommands;
 class MainWindowHost;
+class ProgressSink;
 class TransferScreen;
 struct AppContext;
 
@@ -16,6 +19,18 @@ struct AppContext;
 // through runOnLink, so the command reads in order while windows repaint.
 class TransferCommands {
 public:
+    // What reading the programming back after a send found.
+    struct VerifyResult {
+        bool received = false;   // the controller's programming came back whole
+        QStringList differences; // how it differs from what was sent, one line each
+    };
+    // Runs where the link lives, after a send every record of which was
+    // acknowledged: reads the programming back (the revision is the one the
+    // send read) and compares it with the working database. Nothing when
+    // verifying is switched off.
+    using Verify = std::function<std::optional<VerifyResult>(TransferEngine &engine, const QString &revision,
+                                                             ProgressSink *progress)>;
+
     struct Hooks {
         MainWindowHost *host = nullptr;   // none on the command line
         FileCommands *files = nullptr;    // File > Open when nothing is open
@@ -24,6 +39,8 @@ public:
         std::function<void(const std::function<void()> &)> runOnLink;
         // The pause before a transfer, in seconds; by default Utility::Sleep.
         std::function<void(int)> pause;
+        // Verify after Send; none: a send is not read back.
+        Verify verify;
     };
 
     TransferCommands(AppContext &context, TransferEngine &engine, TransferScreen &screen, Hooks hooks);
@@ -38,6 +55,8 @@ public:
     // What the link reported for the last command's transfer; empty when it
     // stopped before the transfer.
     const TransferEngine::Outcome &lastOutcome() const { return m_lastOutcome; }
+    // The read-back of the last Send; empty when none ran.
+    const std::optional<VerifyResult> &lastVerify() const { return m_lastVerify; }
 
 private:
     // Runs the value check on the working database; false (after showing the
@@ -45,6 +64,9 @@ private:
     bool valuesAllowed();
     void Send_Data();
     void Receive_Data(const QString &revision);
+    // The lines the Send's failure message gets from the read-back ("" when
+    // it passed or did not run); a failure is logged.
+    QString verifyFailure();
     bool modemDialling() const;
     void enableMenus();
     void setBusy(bool busy);
@@ -59,4 +81,6 @@ private:
     bool m_succeeded = false;
     bool m_refused = false;
     TransferEngine::Outcome m_lastOutcome;
+    std::optional<VerifyResult> m_lastVerify;
+    QString m_revision; // the controller's, as the last Send read it
 };

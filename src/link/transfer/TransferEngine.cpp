@@ -97,7 +97,8 @@ TransferEngine::Outcome TransferEngine::Send_Data(ProgressSink *progress)
     return outcome;
 }
 
-TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, ProgressSink *progress)
+TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, ProgressSink *progress,
+                                                     const QString &database)
 {
     Outcome outcome;
     ClidCount = 0;
@@ -108,7 +109,7 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
     outcome.portOpened = true;
 
     ReceiveTables tables(m_log);
-    tables.Open_Tables(m_paths.TempDbPath());
+    tables.Open_Tables(database.isEmpty() ? m_paths.TempDbPath() : database);
     m_comm.files().closeData();
     m_comm.files().createReceive();
     m_comm.link().ExceptionsOccurred = false;

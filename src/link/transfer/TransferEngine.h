@@ -50,8 +50,9 @@ public:
     // Sends R and stores every received record in the working database until
     // the end message A. revision decides the revision-conflict rule. The
     // application state is not written: the boards and the clock board come
-    // back in the outcome.
-    Outcome Receive_Data(const QString &revision, ProgressSink *progress);
+    // back in the outcome. database: where to store instead of the working
+    // database (the read-back after a send stores into a scratch copy).
+    Outcome Receive_Data(const QString &revision, ProgressSink *progress, const QString &database = {});
 
     // Dispatches the validated body of a received message to its reader.
     void Process_Msg(RecordReaders &readers, const QByteArray &body, ProgressSink *progress);

@@ -1,0 +1,49 @@
+#include "compare/SendBodies.h"
+
+#include "core/AppState.h"
+#include "link/records/RecordSenders.h"
+#include "link/records/TransferLink.h"
+#include "link/transfer/SendOrder.h"
+#include "platform/Database.h"
+
+namespace {
+// Collects the bodies the senders build, acknowledging each.
+class CollectingLink : public TransferLink {
+public:
+    bool Send_Msg(const QString &body) override
+    {
+        bodies << body;
+        return true;
+    }
+    void writeCommLog(const QString &line) override { problems << line; }
+    void setExceptionsOccurred() override {}
+    QStringList bodies, problems;
+};
+} // namespace
+
+int SendBodies::expansionBoards(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT System_Config FROM Config")).value_or(QVariant(0)).toInt();
+}
+
+SendBodies SendBodies::build(Database &db, ErrorLog &log)
+{
+    // The senders read the boards from the application state; each database
+    // gets a state of its own so that two configurations never mix.
+    AppState state;
+    state.ExpansionBoards = expansionBoards(db);
+    CollectingLink link;
+    TransferFlags flags;
+    RecordSenders senders(db, state, link, log, flags);
+    link.bodies << QStringLiteral("S");
+    for (const SendStep &step : kSendOrder) {
+        (senders.*step.send)();
+        if (flags.AllDone || flags.AbortSession)
+            break;
+    }
+    SendBodies result;
+    result.bodies = link.bodies;
+    result.problems = link.problems;
+    result.complete = link.problems.isEmpty() && !flags.AbortSession && !flags.RecordMissing;
+    return result;
+}

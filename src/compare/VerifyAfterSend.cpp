@@ -1,0 +1,71 @@
+#include "compare/VerifyAfterSend.h"
+
+#include "core/AppContext.h"
+#include "link/transfer/TransferEngine.h"
+#include "platform/IniFile.h"
+
+#include <QFile>
+
+const QString VerifyAfterSend::kSection = QStringLiteral("Linnet Tools");
+const QString VerifyAfterSend::kKey = QStringLiteral("VerifyAfterSend");
+
+namespace {
+const QString kModule = QStringLiteral("VerifyAfterSend");
+} // namespace
+
+bool VerifyAfterSend::enabled(const AppPaths &paths)
+{
+    return IniFile(paths.IniFilePath()).readInt(kSection, kKey) != 0;
+}
+
+bool VerifyAfterSend::setEnabled(const AppPaths &paths, bool on)
+{
+    return IniFile(paths.IniFilePath()).write(kSection, kKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString VerifyAfterSend::scratchPath(const AppPaths &paths)
+{
+    return paths.file(QStringLiteral("~VERIFY"));
+}
+
+VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine &engine, const QString &revision,
+                                             ProgressSink *progress)
+{
+    Result result;
+    const QString scratch = scratchPath(context.paths);
+    const QString procedure = QStringLiteral("run");
+    QFile::remove(scratch);
+    if (!context.files.fcnCopyFile(context.paths.DefaultDbPath(), scratch)) {
+        result.problems << QStringLiteral("cannot copy ") + context.paths.DefaultDbPath() + QStringLiteral(" to ") +
+                               scratch;
+        context.log.LogError(ErrNo::PathFileAccessError, result.problems.last(), kModule, kModule, procedure);
+        return result;
+    }
+    QFile::setPermissions(scratch, QFile::permissions(scratch) | QFile::WriteOwner);
+    const TransferEngine::Outcome outcome = engine.Receive_Data(revision, progress, scratch);
+    result.received = outcome.portOpened && outcome.delivered;
+    if (!result.received) {
+        result.problems << QStringLiteral("the programming could not be received from the controller");
+    } else {
+        const ProgrammingCompare::Result compared =
+            ProgrammingCompare::databases(context.paths.TempDbPath(), scratch, context.log);
+        result.problems << compared.problems;
+        result.differences = compared.differences;
+    }
+    QFile::remove(scratch);
+    return result;
+}
+
+TransferCommands::Verify VerifyAfterSend::hook(AppContext &context, bool force)
+{
+    return [&context, force](TransferEngine &engine, const QString &revision,
+                             ProgressSink *progress) -> std::optional<TransferCommands::VerifyResult> {
+        if (!force && !enabled(context.paths))
+            return std::nullopt;
+        const Result result = run(context, engine, revision, progress);
+        TransferCommands::VerifyResult verify;
+        verify.received = result.received;
+        verify.differences = result.problems + ProgrammingDiff::lines(result.differences);
+        return verify;
+    };
+}
