@@ -67,6 +67,15 @@ bool ModModem::GetOK(int)
     }
 }
 
+void ModModem::setDtr(bool on)
+{
+    SerialPort &serial = m_comm.port();
+    if (!m_noDtrDevice.isEmpty() && serial.device() == m_noDtrDevice)
+        return;
+    if (!serial.setDtr(on))
+        m_noDtrDevice = serial.device();
+}
+
 int ModModem::ModemAttention(int port)
 {
     SerialPort &serial = m_comm.port();
@@ -75,11 +84,12 @@ int ModModem::ModemAttention(int port)
         return NoAnswer;
     }
     for (int attempt = 0; attempt < kAttentionAttempts; ++attempt) {
-        // A pseudo-terminal or an adapter without the line refuses DTR; the
-        // pauses still give the modem its guard time before "+++".
-        serial.setDtr(false);
+        // A pseudo-terminal or an adapter without the line refuses DTR: it is
+        // not asked again (the port warns each time), and the pauses still
+        // give the modem its guard time before "+++".
+        setDtr(false);
         m_clock.sleepFor(kDtrWait);
-        serial.setDtr(true);
+        setDtr(true);
         m_clock.sleepFor(kDtrWait);
         for (const QByteArray &command : {QByteArray("AT\r"), QByteArray("+++"), QByteArray("ATV1Q0\r")}) {
             serial.clearInput();

@@ -82,6 +82,7 @@ public:
 
 private:
     void send(const QByteArray &command);
+    void setDtr(bool on);
     // Reads up to kAnswerLines lines; true as soon as one holds OK.
     bool okWithinLines();
     void logFailure(int number, const QString &description, const QString &procedure);
@@ -90,4 +91,6 @@ private:
     AppState &m_state;
     ErrorLog &m_log;
     Clock &m_clock;
+    // The device that refused DTR, so it is not asked again.
+    QString m_noDtrDevice;
 };
