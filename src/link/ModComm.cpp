@@ -55,6 +55,7 @@ bool ModComm::Init_Comm(int handshaking)
         return false;
     m_port.clearInput();
     m_opened = true;
+    m_handshaking = handshaking;
     m_link.LostDevice.clear();
     return true;
 }

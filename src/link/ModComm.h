@@ -60,6 +60,8 @@ public:
     TraceFiles &files() { return m_files; }
     SerialPort &port() { return m_port; }
     const PortMap &ports() const { return m_ports; }
+    // The handshaking mode the port was last opened with by Init_Comm.
+    int handshaking() const { return m_handshaking; }
     // Why the last Init_Comm could not open the port ("" when it could).
     QString openFailure() const;
 
@@ -80,4 +82,5 @@ private:
     Revisions m_revs;
     // Init_Comm opened the port and Exit_Comm has not closed it since.
     bool m_opened = false;
+    int m_handshaking = 0;
 };

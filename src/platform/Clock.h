@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <thread>
 
 // Time source for time-outs (steady) and for dates written to logs (wall clock).
 // Tests inject a fake so retry loops run without sleeping.
@@ -12,6 +13,9 @@ public:
     virtual ~Clock() = default;
     virtual TimePoint now() const = 0;
     virtual QDateTime wallNow() const = 0;
+    // Waits that long (the modem's DTR and settling pauses). A test clock
+    // moves itself instead, so a wait of seconds costs no real time.
+    virtual void sleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 };
 
 class SystemClock : public Clock {

@@ -14,6 +14,7 @@ public:
     {
         return m_wallStart.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(m_now - TimePoint{}).count());
     }
+    void sleepFor(std::chrono::milliseconds d) override { m_now += d; }
     void advance(std::chrono::steady_clock::duration d) { m_now += d; }
     void advanceTo(TimePoint t)
     {

@@ -1,6 +1,7 @@
 // linnet-cli: the tool's link and transfer procedures from the command line,
 // for scripts and tests. It never asks anything on the terminal.
 #include "CliCommands.h"
+#include "CliModem.h"
 #include "CliSession.h"
 
 #include <QGuiApplication>
@@ -15,8 +16,10 @@ namespace {
 QString usage(const std::vector<std::unique_ptr<CliCommand>> &commands)
 {
     QString text = QStringLiteral("usage: linnet-cli [--app-dir DIR] [--port N | --device PATH] [--trace] [--no-pause] "
-                                  "COMMAND [ARGS]\n"
+                                  "[--modem NUMBER] COMMAND [ARGS]\n"
                                   "  --no-pause  skip the one-second pause before a transfer (for a simulator)\n"
+                                  "  --modem NUMBER  dial NUMBER through the modem on the port first, run the\n"
+                                  "              command over the call, then hang up\n"
                                   "commands:\n");
     for (const auto &c : commands)
         text += QStringLiteral("  ") + c->name().leftJustified(10) + c->summary() + QLatin1Char('\n');
@@ -30,7 +33,7 @@ std::string commandName(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--", 2) != 0)
             return argv[i];
-        for (const char *withValue : {"--app-dir", "--device", "--port"})
+        for (const char *withValue : {"--app-dir", "--device", "--port", "--modem"})
             if (std::strcmp(argv[i], withValue) == 0)
                 ++i;
     }
@@ -59,6 +62,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
 
     CliSession::Options options;
+    QString modemNumber;
     qsizetype i = 0;
     for (; i < args.size() && args.at(i).startsWith(QLatin1String("--")); ++i) {
         const QString &arg = args.at(i);
@@ -69,6 +73,8 @@ int main(int argc, char **argv)
             options.pause = false;
         } else if (arg == QLatin1String("--app-dir") && hasValue) {
             options.appDir = args.at(++i);
+        } else if (arg == QLatin1String("--modem") && hasValue) {
+            modemNumber = args.at(++i);
         } else if (arg == QLatin1String("--device") && hasValue) {
             options.device = args.at(++i);
         } else if (arg == QLatin1String("--port") && hasValue) {
@@ -101,7 +107,18 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "linnet-cli: %s\n", qPrintable(error));
             return CliExit::Setup;
         }
-        return command->run(session, args.mid(i + 1));
+        if (modemNumber.isEmpty())
+            return command->run(session, args.mid(i + 1));
+        // Over a modem: the port the dial opened stays open for the command.
+        CliModem modem(session);
+        if (!modem.dial(modemNumber)) {
+            std::fprintf(stderr, "linnet-cli: no modem connection to %s\n", qPrintable(modemNumber));
+            return CliExit::NoModemLink;
+        }
+        const int status = command->run(session, args.mid(i + 1));
+        if (!modem.release())
+            std::fprintf(stderr, "linnet-cli: the modem did not hang up\n");
+        return status;
     }
     std::fprintf(stderr, "linnet-cli: unknown command %s\n%s", qPrintable(name), qPrintable(usage(commands)));
     return CliExit::Usage;

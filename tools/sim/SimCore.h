@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimDevice.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -17,7 +19,7 @@
 // it models a wire of that speed: a received frame counts as complete only when
 // its last byte would have arrived, and its output bytes fall due one by one on
 // an absolute schedule.
-class SimCore {
+class SimCore : public SimDevice {
 public:
     using Clock = std::chrono::steady_clock;
     using TimePoint = Clock::time_point;
@@ -68,10 +70,10 @@ public:
     // A message the controller sends once the link is free (from a handler).
     void queueMessage(const QByteArray &body);
 
-    void receive(const char *data, std::size_t size, TimePoint now);
+    void receive(const char *data, std::size_t size, TimePoint now) override;
     // Bytes due at or before now, in order.
-    QByteArray takeDue(TimePoint now);
-    std::optional<TimePoint> nextDue() const;
+    QByteArray takeDue(TimePoint now) override;
+    std::optional<TimePoint> nextDue() const override;
 
     // Every checked frame received (bodies of the valid ones, whole text of the others).
     const QList<QByteArray> &framesReceived() const { return m_frames; }

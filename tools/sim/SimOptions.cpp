@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "SimModem.h"
+
 #include <QRegularExpression>
 
 bool SimOptions::parseRevision(const QString &text, int &major, int &minor)
@@ -55,12 +57,26 @@ QString SimOptions::usage()
     return QStringLiteral(
         "usage: linnet-sim [--device PATH] [--pace BAUD] [--rev M.mm] [--main-rev M.mm] [--third-rev M.mm]\n"
         "                  [--option-card 1|2] [--clock-card] [--fault NAME]... [--verbose]\n"
+        "                  [--modem [--connect-delay MS] [--modem-answer NUMBER=RESULT]...]\n"
         "Without --device, opens a pseudo-terminal and prints \"PTY <path>\" as its first line.\n"
         "--rev is the second CPU's revision (the one a transfer checks).\n"
         "Faults: silent, blank-ack, bad-checksum, unknown-type, delay=MS, nak-<type>=N (e.g. nak-h=5),\n"
-        "        no-dst (no daylight-saving support), invalid-date (the clock reports month 13 until set),\n"
-        "        drop-record=<type>[:N] (acknowledges the Nth record of that type, default the first, and does\n"
-        "        not store it; e.g. drop-record=c:12)\n");
+        "        no-dst (no daylight-saving support), invalid-date (the clock reports month 13 until set),
+"
+        "        drop-record=<type>[:N] (acknowledges the Nth record of that type, default the first, and does
+"
+        "        not store it; e.g. drop-record=c:12)
+"
+        "--modem puts a Hayes modem in front of the controller: it answers AT commands, and a dial
+"
+        "        (ATDT<number>, or ATX1D) after --connect-delay MS (default 1500) with CONNECT 9600, or
+"
+        "        with the result --modem-answer NUMBER=RESULT gives that number: BUSY, NO DIAL TONE,
+"
+        "        NO CARRIER, CONNECT <speed>, CARRIER <speed> or SILENT (no answer). Once connected,
+"
+        "        bytes pass to the controller until \"+++\" returns to command mode.
+");
 }
 
 bool SimOptions::parse(const QStringList &args, SimOptions &out, QString *error)
@@ -83,6 +99,20 @@ bool SimOptions::parse(const QStringList &args, SimOptions &out, QString *error)
             out.revision.clockCard = true;
         } else if (arg == QLatin1String("--verbose")) {
             out.verbose = true;
+        } else if (arg == QLatin1String("--modem")) {
+            out.modem = true;
+        } else if (arg == QLatin1String("--connect-delay")) {
+            bool ok = false;
+            int ms = 0;
+            if (!value(v) || (ms = v.toInt(&ok), !ok) || ms < 0)
+                return fail(QStringLiteral("--connect-delay needs milliseconds"));
+            out.connectDelay = std::chrono::milliseconds(ms);
+        } else if (arg == QLatin1String("--modem-answer")) {
+            const qsizetype eq = value(v) ? v.indexOf(QLatin1Char('=')) : -1;
+            if (eq < 1 || !SimModem::validAnswer(v.mid(eq + 1)))
+                return fail(QStringLiteral("--modem-answer needs NUMBER=RESULT (BUSY, NO DIAL TONE, NO CARRIER, "
+                                           "CONNECT <speed>, CARRIER <speed> or SILENT)"));
+            out.modemAnswers.insert(v.left(eq), v.mid(eq + 1));
         } else if (arg == QLatin1String("--device")) {
             if (!value(out.device))
                 return fail(QStringLiteral("--device needs a path"));

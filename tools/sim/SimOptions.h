@@ -2,6 +2,7 @@
 
 #include "SimCore.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,10 @@ struct SimOptions {
     bool verbose = false;
     SimCore::Revision revision;
     SimCore::Faults faults;
+    // A Hayes modem in front of the controller.
+    bool modem = false;
+    std::chrono::milliseconds connectDelay{1500};
+    QHash<QString, QString> modemAnswers; // number → result of dialling it
 
     // Parses the arguments after the program name; false with a message on error.
     static bool parse(const QStringList &args, SimOptions &out, QString *error);

@@ -3,6 +3,7 @@
 #include "PseudoTerminal.h"
 #include "SimCore.h"
 #include "SimDateTime.h"
+#include "SimModem.h"
 #include "SimOptions.h"
 #include "SimProgramming.h"
 #include "SimRunner.h"
@@ -99,7 +100,12 @@ int main(int argc, char **argv)
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    const int status = SimRunner(core, fd).run(g_stop, options.verbose);
+    // With --modem the tool reaches the controller through a modem it dials.
+    std::unique_ptr<SimModem> modem;
+    if (options.modem)
+        modem = std::make_unique<SimModem>(core, options.connectDelay, options.modemAnswers);
+    SimDevice &device = modem ? static_cast<SimDevice &>(*modem) : core;
+    const int status = SimRunner(device, fd).run(g_stop, options.verbose);
     if (!pty)
         ::close(fd);
     return status;
