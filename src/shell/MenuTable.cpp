@@ -2,6 +2,8 @@
 
 #include "core/Capacities.h"
 
+using namespace Qt::StringLiterals;
+
 namespace MenuTable {
 namespace {
 using Kind = MenuEntry::Kind;
@@ -87,7 +89,19 @@ QList<MenuEntry> entries(MenuCommands &c)
         << item("mnuPageGroup", "", "Custom &Page Groups", [&c] { c.mnuPageGroup_Click(); })
         << item("mnuSysOpt", "", "S&ystem", [&c] { c.mnuSysOpt_Click(); })
         << item("mnuBGM", "", "A&udio Connections", [&c] { c.mnuBGM_Click(); })
-        << item("mnuDate", "", "&Date/Time", other("mnuDate")) << submenu("mnuWindow", "", "&Window")
+        << item("mnuDate", "", "&Date/Time", other("mnuDate"))
+        // Our own tools for installers, before the Window menu.
+        << submenu("mnuTools", "", "&Tools")
+        << item("mnuCompareFile", "mnuTools", u"Compare with &File\u2026"_s, other("mnuCompareFile"))
+        << item("mnuCompareController", "mnuTools", u"Compare with &Controller\u2026"_s, other("mnuCompareController"))
+        << item("mnuVerifyAfterSend", "mnuTools", "&Verify after Send", other("mnuVerifyAfterSend"), {},
+                MenuEntry::Checkable)
+        << separator("mnuToolsStationsDiv", "mnuTools")
+        << item("mnuExportStations", "mnuTools", u"E&xport Stations\u2026"_s, other("mnuExportStations"))
+        << item("mnuImportStations", "mnuTools", u"&Import Stations\u2026"_s, other("mnuImportStations"))
+        << separator("mnuToolsCheckDiv", "mnuTools")
+        << item("mnuConnectionCheck", "mnuTools", u"Connection &Check\u2026"_s, other("mnuConnectionCheck"))
+        << submenu("mnuWindow", "", "&Window")
         << item("mnuWindowCloseAll", "mnuWindow", "&Close All", [&c] { c.mnuWindowCloseAll_Click(); })
         << item(
                "mnuSwitchBoard", "mnuWindow", "SwitchBoard", [&c] { c.mnuSwitchBoard_Click(); }, {},
@@ -106,9 +120,12 @@ QList<MenuEntry> entries(MenuCommands &c)
 const QStringList &configurationItems()
 {
     static const QStringList items{
-        QStringLiteral("mnuConfig"),    QStringLiteral("mnuSchedules"),  QStringLiteral("mnuStation"),
-        QStringLiteral("mnuPageGroup"), QStringLiteral("mnuSysOpt"),     QStringLiteral("mnuBGM"),
-        QStringLiteral("mnuFileClose"), QStringLiteral("mnuFileSaveAs"), QStringLiteral("mnuPrint")};
+        QStringLiteral("mnuConfig"), QStringLiteral("mnuSchedules"), QStringLiteral("mnuStation"),
+        QStringLiteral("mnuPageGroup"), QStringLiteral("mnuSysOpt"), QStringLiteral("mnuBGM"),
+        QStringLiteral("mnuFileClose"), QStringLiteral("mnuFileSaveAs"), QStringLiteral("mnuPrint"),
+        // Our tools that work on the open configuration.
+        QStringLiteral("mnuCompareFile"), QStringLiteral("mnuCompareController"), QStringLiteral("mnuExportStations"),
+        QStringLiteral("mnuImportStations")};
     return items;
 }
 
@@ -129,7 +146,8 @@ const QStringList &closedOnlyDisabled()
 
 const QStringList &rootMenus()
 {
-    static const QStringList items{QStringLiteral("mnuFile"), QStringLiteral("mnuDate"), QStringLiteral("mnuHelp")};
+    static const QStringList items{QStringLiteral("mnuFile"), QStringLiteral("mnuDate"), QStringLiteral("mnuTools"),
+                                   QStringLiteral("mnuHelp")};
     return items;
 }
 } // namespace MenuTable

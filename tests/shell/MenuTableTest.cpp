@@ -94,6 +94,15 @@ TEST(MenuTable, HoldsEveryItemInOrderWithItsCaptionKeyAndCommand)
         {"mnuSysOpt", "", "S&ystem", kNone, "sysopt"},
         {"mnuBGM", "", "A&udio Connections", kNone, "bgm"},
         {"mnuDate", "", "&Date/Time", kNone, "run mnuDate"},
+        {"mnuTools", "", "+&Tools", kNone, ""},
+        {"mnuCompareFile", "mnuTools", "Compare with &File\u2026", kNone, "run mnuCompareFile"},
+        {"mnuCompareController", "mnuTools", "Compare with &Controller\u2026", kNone, "run mnuCompareController"},
+        {"mnuVerifyAfterSend", "mnuTools", "&Verify after Send", kNone, "run mnuVerifyAfterSend"},
+        {"mnuToolsStationsDiv", "mnuTools", "-", kNone, ""},
+        {"mnuExportStations", "mnuTools", "E&xport Stations\u2026", kNone, "run mnuExportStations"},
+        {"mnuImportStations", "mnuTools", "&Import Stations\u2026", kNone, "run mnuImportStations"},
+        {"mnuToolsCheckDiv", "mnuTools", "-", kNone, ""},
+        {"mnuConnectionCheck", "mnuTools", "Connection &Check\u2026", kNone, "run mnuConnectionCheck"},
         {"mnuWindow", "", "+&Window", kNone, ""},
         {"mnuWindowCloseAll", "mnuWindow", "&Close All", kNone, "closeall"},
         {"mnuSwitchBoard", "mnuWindow", "SwitchBoard", kNone, "switchboard"},
@@ -111,7 +120,7 @@ TEST(MenuTable, HoldsEveryItemInOrderWithItsCaptionKeyAndCommand)
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const MenuEntry &e = entries[i];
         const Row &row = expected[i];
-        const QString caption = QString::fromLatin1(row.caption);
+        const QString caption = QString::fromUtf8(row.caption);
         SCOPED_TRACE(row.name);
         EXPECT_EQ(e.name, QString::fromLatin1(row.name));
         EXPECT_EQ(e.parent, QString::fromLatin1(row.parent));
@@ -140,6 +149,7 @@ TEST(MenuTable, StartsWithTheRecentFilesHiddenAndTheSwitchBoardDisabledAndChecka
         EXPECT_EQ(bool(e.initially & MenuEntry::Hidden), recent) << e.name.toStdString();
         const bool switchBoard = e.name == QLatin1String("mnuSwitchBoard");
         EXPECT_EQ(bool(e.initially & MenuEntry::Disabled), switchBoard) << e.name.toStdString();
-        EXPECT_EQ(bool(e.initially & MenuEntry::Checkable), switchBoard) << e.name.toStdString();
+        const bool checkable = switchBoard || e.name == QLatin1String("mnuVerifyAfterSend");
+        EXPECT_EQ(bool(e.initially & MenuEntry::Checkable), checkable) << e.name.toStdString();
     }
 }

@@ -61,22 +61,14 @@ QString SimOptions::usage()
         "Without --device, opens a pseudo-terminal and prints \"PTY <path>\" as its first line.\n"
         "--rev is the second CPU's revision (the one a transfer checks).\n"
         "Faults: silent, blank-ack, bad-checksum, unknown-type, delay=MS, nak-<type>=N (e.g. nak-h=5),\n"
-        "        no-dst (no daylight-saving support), invalid-date (the clock reports month 13 until set),
-"
-        "        drop-record=<type>[:N] (acknowledges the Nth record of that type, default the first, and does
-"
-        "        not store it; e.g. drop-record=c:12)
-"
-        "--modem puts a Hayes modem in front of the controller: it answers AT commands, and a dial
-"
-        "        (ATDT<number>, or ATX1D) after --connect-delay MS (default 1500) with CONNECT 9600, or
-"
-        "        with the result --modem-answer NUMBER=RESULT gives that number: BUSY, NO DIAL TONE,
-"
-        "        NO CARRIER, CONNECT <speed>, CARRIER <speed> or SILENT (no answer). Once connected,
-"
-        "        bytes pass to the controller until \"+++\" returns to command mode.
-");
+        "        no-dst (no daylight-saving support), invalid-date (the clock reports month 13 until set),\n"
+        "        drop-record=<type>[:N] (acknowledges the Nth record of that type, default the first, and does\n"
+        "        not store it; e.g. drop-record=c:12)\n"
+        "--modem puts a Hayes modem in front of the controller: it answers AT commands, and a dial\n"
+        "        (ATDT<number>, or ATX1D) after --connect-delay MS (default 1500) with CONNECT 9600, or\n"
+        "        with the result --modem-answer NUMBER=RESULT gives that number: BUSY, NO DIAL TONE,\n"
+        "        NO CARRIER, CONNECT <speed>, CARRIER <speed> or SILENT (no answer). Once connected,\n"
+        "        bytes pass to the controller until \"+++\" returns to command mode.\n");
 }
 
 bool SimOptions::parse(const QStringList &args, SimOptions &out, QString *error)
