@@ -25,4 +25,5 @@ constexpr int Setup = 3;          // the application folder could not be prepare
 constexpr int TransferFailed = 4; // the transfer ended without its completion message
 constexpr int Refused = 5;        // the configuration file was refused: invalid, or values the controller cannot take
 constexpr int PrintFailed = 6;    // a report could not be printed
+constexpr int CsvRefused = 7;     // a CSV file was refused: its problems are printed one a line
 } // namespace CliExit
