@@ -149,13 +149,11 @@ void RowChecker::check(const Record &record)
         return;
     }
     QStringList values;
+    bool utf8Error = false;
     for (const QByteArray &field : record.fields) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         values << ClidTable::trimBlanks(utf8.decode(field));
-        if (utf8.hasError()) {
-            add(line, u"the text is not UTF-8"_s);
-            return;
-        }
+        utf8Error = utf8Error || utf8.hasError();
     }
     const QString &stationText = values.at(0);
     bool numeric = false;
@@ -169,6 +167,10 @@ void RowChecker::check(const Record &record)
         return;
     }
     m_lineOf[station - 1] = line;
+    if (utf8Error) {
+        add(line, u"the text is not UTF-8"_s);
+        return;
+    }
 
     bool passed = true;
     const int board = (station - 1) / StationsCsv::kStationsPerBoard;
