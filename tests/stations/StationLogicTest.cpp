@@ -3,10 +3,10 @@
 // checks and plan of auto numbering.
 #include "TempAppFolder.h"
 
+#include "config/stations/ClidTable.h"
+#include "config/stations/StationConflicts.h"
 #include "editors/stations/AutoNumbering.h"
 #include "editors/stations/ClidCharacters.h"
-#include "editors/stations/ClidTable.h"
-#include "editors/stations/StationConflicts.h"
 #include "editors/stations/StationLine.h"
 #include "platform/Database.h"
 

@@ -27,4 +27,5 @@ constexpr int TransferFailed = 4; // the transfer ended without its completion m
 constexpr int Refused = 5;        // the configuration file was refused: invalid, or values the controller cannot take
 constexpr int PrintFailed = 6;    // a report could not be printed
 constexpr int NoModemLink = 7;    // --modem: the modem did not connect
+constexpr int CsvRefused = 8;     // a CSV file was refused: its problems are printed one a line
 } // namespace CliExit

@@ -3,6 +3,7 @@
 #include "DateTimeCliCommand.h"
 #include "PrintCliCommand.h"
 #include "RevsCommand.h"
+#include "StationsCliCommand.h"
 #include "TransferCliCommands.h"
 
 std::vector<std::unique_ptr<CliCommand>> allCliCommands()
@@ -16,5 +17,6 @@ std::vector<std::unique_ptr<CliCommand>> allCliCommands()
     commands.push_back(std::make_unique<VerifyCliCommand>());
     commands.push_back(std::make_unique<PrintCliCommand>());
     commands.push_back(std::make_unique<DateTimeCliCommand>());
+    commands.push_back(std::make_unique<StationsCliCommand>());
     return commands;
 }

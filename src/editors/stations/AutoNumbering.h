@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/stations/StationConflicts.h"
+#include "config/stations/StationConflicts.h"
 
 #include <QList>
 #include <QPair>

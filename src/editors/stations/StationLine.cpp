@@ -1,6 +1,7 @@
 #include "editors/stations/StationLine.h"
 
 #include "config/Schema.h"
+#include "config/stations/ClidTable.h"
 #include "core/Utility.h"
 
 namespace StationLine {
@@ -28,13 +29,7 @@ QString clid(const QString &line)
 
 QString trimBlanks(const QString &text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
+    return ClidTable::trimBlanks(text);
 }
 
 } // namespace StationLine

@@ -1,23 +1,21 @@
-#include "editors/stations/StationConflicts.h"
-
-#include "editors/stations/StationLine.h"
+#include "config/stations/StationConflicts.h"
 
 namespace {
 ConflictList search(const QList<StationEntry> &rows, int skipStation, const QString &archNum)
 {
     ConflictList result;
-    const QString wanted = StationLine::trimBlanks(archNum);
+    const QString wanted = ClidTable::trimBlanks(archNum);
     if (wanted.isEmpty())
         return result;
     for (const StationEntry &row : rows)
-        if (row.station != skipStation && StationLine::trimBlanks(row.archnum).startsWith(wanted))
+        if (row.station != skipStation && ClidTable::trimBlanks(row.archnum).startsWith(wanted))
             result.append({row.station, row.archnum});
     // Every station holding a shorter leading part is listed, not only the
     // first of them, so clearing the list leaves no conflict behind.
     for (qsizetype length = 1; length < wanted.size(); ++length) {
         const QString part = wanted.left(length);
         for (const StationEntry &row : rows)
-            if (row.station != skipStation && StationLine::trimBlanks(row.archnum) == part)
+            if (row.station != skipStation && ClidTable::trimBlanks(row.archnum) == part)
                 result.append({row.station, row.archnum});
     }
     return result;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/stations/ClidTable.h"
+#include "config/stations/ClidTable.h"
 
 #include <QList>
 #include <QString>

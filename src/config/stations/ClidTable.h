@@ -37,11 +37,16 @@ public:
     bool clearStation(int station);
     // Several arch numbers in one transaction: all are written or none.
     bool writeArchnums(const QList<QPair<int, QString>> &numbers);
+    // The arch numbers and CLID texts of several stations (found by station
+    // number, rowId unused), in one transaction: all are written or none.
+    bool writeStations(const QList<StationEntry> &rows);
     // Puts back the values of rows taken by load(), in one transaction.
     bool restore(const QList<StationEntry> &rows);
 
     Database &database() const { return m_db; }
 
+    // text without its leading and trailing blanks; other white space stays.
+    static QString trimBlanks(const QString &text);
     static QString storedArchnum(const QString &archnum);
     static QString storedClid(const QString &clid);
 

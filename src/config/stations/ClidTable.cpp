@@ -1,22 +1,32 @@
-#include "editors/stations/ClidTable.h"
+#include "config/stations/ClidTable.h"
 
 #include "config/Schema.h"
 #include "core/Utility.h"
-#include "editors/stations/StationLine.h"
 #include "platform/Database.h"
 
 #include <functional>
 
 using namespace Qt::StringLiterals;
 
+QString ClidTable::trimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
 QString ClidTable::storedArchnum(const QString &archnum)
 {
-    return Utility::PadRight(StationLine::trimBlanks(archnum), Schema::kArchNumWidth);
+    return Utility::PadRight(trimBlanks(archnum), Schema::kArchNumWidth);
 }
 
 QString ClidTable::storedClid(const QString &clid)
 {
-    return Utility::PadRight(StationLine::trimBlanks(clid), Schema::kClidWidth);
+    return Utility::PadRight(trimBlanks(clid), Schema::kClidWidth);
 }
 
 std::optional<QList<StationEntry>> ClidTable::select(const QString &sql, const QVariantList &binds) const
@@ -75,6 +85,17 @@ bool ClidTable::writeArchnums(const QList<QPair<int, QString>> &numbers)
     return inTransaction([&] {
         for (const auto &[station, archnum] : numbers)
             if (!m_db.exec(u"UPDATE Clid SET archnum = ? WHERE clid_station = ?"_s, {storedArchnum(archnum), station}))
+                return false;
+        return true;
+    });
+}
+
+bool ClidTable::writeStations(const QList<StationEntry> &rows)
+{
+    return inTransaction([&] {
+        for (const StationEntry &row : rows)
+            if (!m_db.exec(u"UPDATE Clid SET archnum = ?, clid_string = ? WHERE clid_station = ?"_s,
+                           {storedArchnum(row.archnum), storedClid(row.clid), row.station}))
                 return false;
         return true;
     });

@@ -1,0 +1,338 @@
+#include "config/stations/StationsCsv.h"
+
+#include "config/Schema.h"
+#include "config/stations/ClidTable.h"
+#include "config/stations/StationConflicts.h"
+#include "core/AppContext.h"
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
+
+#include <csv.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kModule = u"StationsCsv"_s;
+const std::array<QString, 4> kColumns = {u"Station"_s, u"Board"_s, u"ArchNumber"_s, u"CallerID"_s};
+constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
+
+// One CSV record and the line of the file it starts on.
+struct Record {
+    int line = 0;
+    QList<QByteArray> fields;
+};
+
+// What libcsv's callbacks fill while the file is fed to it byte by byte, so
+// that every record knows the line it starts on even when a quoted text
+// before it spans several lines.
+struct ParseState {
+    QList<Record> records;
+    QList<QByteArray> fields;
+    int line = 1;  // line of the byte being fed
+    int start = 0; // line where the current record began; 0 between records
+};
+
+void onField(void *bytes, size_t length, void *data)
+{
+    auto &state = *static_cast<ParseState *>(data);
+    state.fields.append(QByteArray(static_cast<const char *>(bytes), static_cast<qsizetype>(length)));
+}
+
+void onRecord(int, void *data)
+{
+    auto &state = *static_cast<ParseState *>(data);
+    state.records.append({state.start ? state.start : state.line, std::move(state.fields)});
+    state.fields.clear();
+    state.start = 0;
+}
+
+struct Parsed {
+    QList<Record> records;
+    QString problem; // the first place the text is not well-formed CSV
+};
+
+Parsed parse(QByteArrayView bytes)
+{
+    Parsed result;
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+        result.problem = u"the file cannot be read: out of memory"_s;
+        return result;
+    }
+    ParseState state;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes.at(i);
+        // libcsv skips blank lines and blanks before a record without a callback.
+        if (!state.start && byte != '\r' && byte != '\n' && byte != ' ' && byte != '\t')
+            state.start = state.line;
+        if (csv_parse(&parser, &byte, 1, onField, onRecord, &state) != 1) {
+            result.problem = u"line %1: a quotation mark is out of place"_s.arg(state.line);
+            csv_free(&parser);
+            return result;
+        }
+        if (byte == '\n' || (byte == '\r' && (i + 1 == bytes.size() || bytes.at(i + 1) != '\n')))
+            ++state.line;
+    }
+    if (csv_fini(&parser, onField, onRecord, &state) != 0)
+        result.problem = u"line %1: a quoted text is not closed"_s.arg(state.start ? state.start : state.line);
+    csv_free(&parser);
+    result.records = std::move(state.records);
+    return result;
+}
+
+// field quoted as RFC 4180 asks: in quotation marks, each one inside doubled.
+QByteArray quoted(const QByteArray &field)
+{
+    const size_t size = csv_write(nullptr, 0, field.constData(), static_cast<size_t>(field.size()));
+    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+    csv_write(out.data(), size, field.constData(), static_cast<size_t>(field.size()));
+    return out;
+}
+
+QString describe(char32_t c)
+{
+    const QString code = u"U+"_s + QString::number(c, 16).toUpper().rightJustified(4, u'0');
+    return QChar::isPrint(c) ? u"\""_s + QString::fromUcs4(&c, 1) + u"\" ("_s + code + u')' : code;
+}
+
+// The first character of text the controller cannot show.
+std::optional<char32_t> firstRefused(const QString &text)
+{
+    for (const char32_t c : text.toUcs4())
+        if (c > 0xFFFF || !Schema::isShownByController(QChar(static_cast<char16_t>(c))))
+            return c;
+    return std::nullopt;
+}
+
+// One station as a line of the import, once its values passed their checks.
+struct Row {
+    int line = 0;
+    StationEntry entry;
+};
+
+struct Problem {
+    int line = 0; // 0 sorts after every line: problems of the file as a whole
+    QString text;
+};
+
+class RowChecker {
+public:
+    explicit RowChecker(int expansionBoards) : m_boards(expansionBoards) {}
+
+    void check(const Record &record);
+    // The stations with no line, and the conflicts among the arch numbers.
+    void finish();
+
+    QList<Problem> problems;
+    QList<Row> rows;
+
+private:
+    void add(int line, const QString &text) { problems.append({line, u"line %1: "_s.arg(line) + text}); }
+
+    int m_boards;
+    std::array<int, Schema::kStations> m_lineOf{}; // index station - 1; 0: no line yet
+};
+
+void RowChecker::check(const Record &record)
+{
+    const int line = record.line;
+    if (record.fields.size() != static_cast<qsizetype>(kColumns.size())) {
+        add(line, u"%1 fields where %2 are expected"_s.arg(record.fields.size()).arg(kColumns.size()));
+        return;
+    }
+    QStringList values;
+    bool utf8Error = false;
+    for (const QByteArray &field : record.fields) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        values << ClidTable::trimBlanks(utf8.decode(field));
+        utf8Error = utf8Error || utf8.hasError();
+    }
+    const QString &stationText = values.at(0);
+    bool numeric = false;
+    const int station = stationText.toInt(&numeric);
+    if (!numeric || station < 1 || station > Schema::kStations) {
+        add(line, u"\"%1\" is not a station number from 1 to %2"_s.arg(stationText).arg(Schema::kStations));
+        return;
+    }
+    if (const int earlier = m_lineOf[station - 1]) {
+        add(line, u"station %1 is also on line %2"_s.arg(station).arg(earlier));
+        return;
+    }
+    m_lineOf[station - 1] = line;
+    if (utf8Error) {
+        add(line, u"the text is not UTF-8"_s);
+        return;
+    }
+
+    bool passed = true;
+    const int board = (station - 1) / StationsCsv::kStationsPerBoard;
+    if (values.at(1) != QString::number(board)) {
+        add(line, u"station %1 is on board %2, not \"%3\""_s.arg(station).arg(board).arg(values.at(1)));
+        passed = false;
+    }
+    const QString &archnum = values.at(2);
+    const QString &clid = values.at(3);
+    if (board > m_boards && (!archnum.isEmpty() || !clid.isEmpty())) {
+        add(line,
+            u"station %1 is on expansion board %2, which this configuration does not have"_s.arg(station).arg(board));
+        passed = false;
+    }
+    if (std::any_of(archnum.begin(), archnum.end(), [](QChar c) { return c < u'0' || c > u'9'; })) {
+        add(line, u"the arch number \"%1\" may hold only the digits 0-9"_s.arg(archnum));
+        passed = false;
+    } else if (archnum.size() > Schema::kArchNumWidth) {
+        add(line, u"the arch number \"%1\" is longer than %2 digits"_s.arg(archnum).arg(Schema::kArchNumWidth));
+        passed = false;
+    }
+    if (const auto refused = firstRefused(clid)) {
+        add(line,
+            u"the caller-ID text holds the character %1, which the controller cannot show"_s.arg(describe(*refused)));
+        passed = false;
+    } else if (clid.size() > Schema::kClidWidth) {
+        add(line, u"the caller-ID text is %1 characters long; %2 at most"_s.arg(clid.size()).arg(Schema::kClidWidth));
+        passed = false;
+    }
+    if (passed)
+        rows.append({line, {0, station, archnum, clid}});
+}
+
+void RowChecker::finish()
+{
+    for (int station = 1; station <= Schema::kStations; ++station)
+        if (!m_lineOf[station - 1])
+            problems.append({0, u"station %1 has no line"_s.arg(station)});
+
+    // The rule is symmetric, so each pair is named once: on the later of its two lines.
+    QList<StationEntry> entries;
+    for (const Row &row : rows)
+        entries.append(row.entry);
+    for (const Row &row : rows) {
+        for (const Conflict &conflict : Find_Conflicts(entries, row.entry.station, row.entry.archnum)) {
+            const int otherLine = m_lineOf[conflict.Station - 1];
+            if (otherLine < row.line)
+                add(row.line, u"the arch number \"%1\" of station %2 conflicts with \"%3\" of station %4 (line %5)"_s
+                                  .arg(row.entry.archnum)
+                                  .arg(row.entry.station)
+                                  .arg(ClidTable::trimBlanks(conflict.Archnum))
+                                  .arg(conflict.Station)
+                                  .arg(otherLine));
+        }
+    }
+}
+} // namespace
+
+QString StationsCsv::header()
+{
+    QStringList names;
+    for (const QString &name : kColumns)
+        names << name;
+    return names.join(u',');
+}
+
+void StationsCsv::log(int number, const QString &description, const QString &procedure)
+{
+    m_context.log.LogError(number, description, kModule, kModule, procedure);
+}
+
+StationsCsv::Result StationsCsv::exportTo(const QString &path)
+{
+    const QString procedure = u"exportTo"_s;
+    Result result;
+    Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
+    const auto rows = db.isOpen() ? ClidTable(db).load() : std::nullopt;
+    if (!rows) {
+        log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
+        result.problems << u"The stations cannot be read from the configuration."_s;
+        return result;
+    }
+    QList<StationEntry> stations = *rows;
+    std::stable_sort(stations.begin(), stations.end(),
+                     [](const StationEntry &a, const StationEntry &b) { return a.station < b.station; });
+
+    QByteArray text = header().toUtf8() + "\r\n";
+    for (const StationEntry &row : std::as_const(stations)) {
+        if (row.station < 1 || row.station > Schema::kStations)
+            continue;
+        text += QByteArray::number(row.station) + ',' + QByteArray::number((row.station - 1) / kStationsPerBoard) +
+                ',' + quoted(ClidTable::trimBlanks(row.archnum).toUtf8()) + ',' +
+                quoted(ClidTable::trimBlanks(row.clid).toUtf8()) + "\r\n";
+    }
+    // Written beside the target and renamed over it: a failed export leaves
+    // an earlier file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        log(ErrNo::PathFileAccessError, path + u": "_s + file.errorString(), procedure);
+        result.problems << u"%1 cannot be written: %2"_s.arg(path, file.errorString());
+        return result;
+    }
+    result.applied = true;
+    return result;
+}
+
+StationsCsv::Result StationsCsv::importFrom(const QString &path)
+{
+    const QString procedure = u"importFrom"_s;
+    Result result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        log(ErrNo::FileNotFound, path + u": "_s + file.errorString(), procedure);
+        result.problems << u"%1 cannot be read: %2"_s.arg(path, file.errorString());
+        return result;
+    }
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.startsWith(kByteOrderMark))
+        bytes.remove(0, kByteOrderMark.size());
+
+    Parsed parsed = parse(bytes);
+    if (!parsed.problem.isEmpty()) {
+        result.problems << parsed.problem;
+        return result;
+    }
+    if (parsed.records.isEmpty()) {
+        result.problems << u"line 1: the file is empty; it must begin with the line %1"_s.arg(header());
+        return result;
+    }
+    const Record &first = parsed.records.first();
+    QStringList names;
+    for (const QByteArray &field : first.fields)
+        names << ClidTable::trimBlanks(QString::fromUtf8(field));
+    if (names.join(u',').compare(header(), Qt::CaseInsensitive) != 0) {
+        result.problems << u"line %1: the first line must be the header %2"_s.arg(first.line).arg(header());
+        return result;
+    }
+
+    RowChecker checker(m_context.state.ExpansionBoards);
+    for (qsizetype i = 1; i < parsed.records.size(); ++i)
+        checker.check(parsed.records.at(i));
+    checker.finish();
+    if (!checker.problems.isEmpty()) {
+        std::stable_sort(checker.problems.begin(), checker.problems.end(), [](const Problem &a, const Problem &b) {
+            return (a.line ? a.line : INT_MAX) < (b.line ? b.line : INT_MAX);
+        });
+        for (const Problem &problem : std::as_const(checker.problems))
+            result.problems << problem.text;
+        return result;
+    }
+
+    QList<StationEntry> entries;
+    for (const Row &row : std::as_const(checker.rows))
+        entries.append(row.entry);
+    Database db(m_context.paths.TempDbPath());
+    if (!db.isOpen() || !ClidTable(db).writeStations(entries)) {
+        log(ErrNo::DatabaseError, db.lastError(), procedure);
+        result.problems << u"The stations cannot be written to the configuration; nothing was imported."_s;
+        return result;
+    }
+    m_context.state.markUnsaved();
+    result.applied = true;
+    return result;
+}

@@ -1,0 +1,120 @@
+#include "editors/stations/StationsCsvCommands.h"
+
+#include "config/stations/StationsCsv.h"
+#include "core/AppContext.h"
+#include "core/MainWindowHost.h"
+#include "core/OwnFiles.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace StationsCsvCommands {
+namespace {
+const QString kFilter = u"CSV Files (*.csv)|*.csv"_s;
+const QString kQtFilter = u"CSV Files (*.csv)"_s;
+const QString kCrLf = u"\r\n"_s;
+const QString kStationWindow = u"frmClid"_s;
+
+std::optional<QString> chooseSaveFile(AppContext &context, QWidget *parent, const QString &proposed)
+{
+    if (context.host)
+        return context.host->chooseSaveFile(kFilter, proposed);
+    const QString file = QFileDialog::getSaveFileName(parent, u"Export Stations"_s, proposed, kQtFilter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+}
+
+std::optional<QString> chooseOpenFile(AppContext &context, QWidget *parent)
+{
+    if (context.host)
+        return context.host->chooseOpenFile(kFilter);
+    const QString file = QFileDialog::getOpenFileName(parent, u"Import Stations"_s, QString(), kQtFilter);
+    return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+}
+
+bool stationWindowOpen(const AppContext &context)
+{
+    if (!context.host)
+        return false;
+    for (int i = 0; i < context.host->loadedWindowCount(); ++i)
+        if (context.host->loadedWindowName(i) == kStationWindow)
+            return true;
+    return false;
+}
+} // namespace
+
+QString refusal(const QString &file, const QStringList &problems)
+{
+    QString text = u"The stations of "_s + file + u" were not imported:"_s + kCrLf;
+    for (qsizetype i = 0; i < problems.size() && i < kShownProblems; ++i)
+        text += kCrLf + problems.at(i);
+    if (problems.size() > kShownProblems)
+        text += kCrLf + u"and %1 more"_s.arg(problems.size() - kShownProblems);
+    return text;
+}
+
+void exportStations(AppContext &context, QWidget *parent)
+{
+    AppState &state = context.state;
+    if (!state.configurationOpen())
+        return;
+    const QString title = state.variant.ProductTitle;
+    const QString suffix = u" stations.csv"_s;
+    const QFileInfo current(state.CurrentFileName);
+    const QString proposed = state.CurrentFileName == state.untitled()
+                                 ? state.untitled() + suffix
+                                 : current.dir().filePath(current.completeBaseName() + suffix);
+    const std::optional<QString> chosen = chooseSaveFile(context, parent, proposed);
+    if (!chosen || chosen->isEmpty())
+        return;
+    QString file = *chosen;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += u".csv"_s;
+    if (const QString refused = OwnFiles::refusal(context.paths, file, u"the output of an export"_s);
+        !refused.isEmpty()) {
+        context.prompter.message(refused, title, Prompter::Exclamation);
+        return;
+    }
+    // The file dialog does not ask; an existing file is replaced only when the user agrees.
+    if (QFileInfo::exists(file) &&
+        context.prompter.ask(file + u" already exists."_s + kCrLf + u"Do you want to replace it?"_s, title,
+                             Prompter::YesNo, Prompter::Exclamation) != Prompter::AnswerYes)
+        return;
+    const StationsCsv::Result result = StationsCsv(context).exportTo(file);
+    if (result.applied)
+        context.prompter.message(u"The stations were exported to "_s + file + u'.', title, Prompter::Information);
+    else
+        context.prompter.message(result.problems.join(kCrLf), title, Prompter::Exclamation);
+}
+
+void importStations(AppContext &context, QWidget *parent)
+{
+    AppState &state = context.state;
+    if (!state.configurationOpen())
+        return;
+    const QString title = state.variant.ProductTitle;
+    if (stationWindowOpen(context)) {
+        context.prompter.message(u"Close the Architectural Number and CLID Programming window before importing "
+                                 u"stations."_s,
+                                 title, Prompter::Exclamation);
+        return;
+    }
+    const std::optional<QString> chosen = chooseOpenFile(context, parent);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString file = *chosen;
+    const StationsCsv::Result result = StationsCsv(context).importFrom(file);
+    if (!result.applied) {
+        context.prompter.message(refusal(file, result.problems), title, Prompter::Exclamation);
+        return;
+    }
+    if (context.host)
+        context.host->UpdateFileSaveOpt();
+    context.prompter.message(u"The stations were imported from "_s + file + u'.', title, Prompter::Information);
+}
+} // namespace StationsCsvCommands
