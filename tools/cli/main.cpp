@@ -19,7 +19,7 @@ QString usage(const std::vector<std::unique_ptr<CliCommand>> &commands)
                                   "  --no-pause  skip the one-second pause before a transfer (for a simulator)\n"
                                   "commands:\n");
     for (const auto &c : commands)
-        text += QStringLiteral("  ") + c->name().leftJustified(10) + c->summary() + QLatin1Char('\n');
+        text += QStringLiteral("  ") + c->name().leftJustified(12) + c->summary() + QLatin1Char('\n');
     return text;
 }
 
