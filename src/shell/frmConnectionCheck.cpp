@@ -4,12 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,6 +40,11 @@ QString colourOf(Result r)
     return {};
 }
 
+QUrl iconUrl(Result r)
+{
+    return QUrl(QStringLiteral("result:") + ConnectionFinding::resultName(r));
+}
+
 QLabel *wrapped(const QString &text, const QString &name, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -58,15 +62,15 @@ frmConnectionCheck::frmConnectionCheck(Hook check, QWidget *parent) : QDialog(pa
 
     m_status = wrapped(QString(), QStringLiteral("lblStatus"), this);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("fraFindings"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rows = new QWidget(scroll);
-    m_rows->setObjectName(QStringLiteral("fraRows"));
-    m_rowsLayout = new QVBoxLayout(m_rows);
-    m_rowsLayout->addStretch(1);
-    scroll->setWidget(m_rows);
+    m_list = new QTextBrowser(this);
+    m_list->setObjectName(QStringLiteral("txtFindings"));
+    m_list->setOpenLinks(false);
+    // The result icons, drawn at the screen's scale.
+    const qreal ratio = devicePixelRatioF();
+    for (const Result r : {Result::Ok, Result::Warning, Result::Problem}) {
+        QPixmap icon = style()->standardIcon(iconOf(r)).pixmap(QSize(kIconSize, kIconSize), ratio);
+        m_list->document()->addResource(QTextDocument::ImageResource, iconUrl(r), icon.toImage());
+    }
 
     m_checkAgain = commandButton(QStringLiteral("Check &Again"), QStringLiteral("cmdCheck"), this);
     m_copy = commandButton(QStringLiteral("&Copy"), QStringLiteral("cmdCopy"), this);
@@ -83,7 +87,7 @@ frmConnectionCheck::frmConnectionCheck(Hook check, QWidget *parent) : QDialog(pa
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
 
     resize(twips(kWidthTwips), twips(kHeightTwips));
@@ -113,49 +117,26 @@ void frmConnectionCheck::runCheck()
     showFindings(findings);
 }
 
-void frmConnectionCheck::clearRows()
-{
-    while (m_rowsLayout->count() > 1) {
-        QLayoutItem *item = m_rowsLayout->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-}
-
 void frmConnectionCheck::showFindings(const QList<ConnectionFinding> &findings)
 {
     m_findings = findings;
-    clearRows();
     int problems = 0;
     int warnings = 0;
-    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize) > kIconSize
-                         ? style()->pixelMetric(QStyle::PM_SmallIconSize)
-                         : kIconSize;
-    for (int i = 0; i < findings.size(); ++i) {
-        const ConnectionFinding &f = findings[i];
+    QString html;
+    for (const ConnectionFinding &f : findings) {
         problems += f.result == Result::Problem;
         warnings += f.result == Result::Warning;
-        auto *row = new QWidget(m_rows);
-        row->setObjectName(QStringLiteral("fraFinding%1").arg(i));
-        auto *grid = new QGridLayout(row);
-        grid->setContentsMargins(0, 0, 0, 0);
-        auto *image = new QLabel(row);
-        image->setObjectName(QStringLiteral("imgResult%1").arg(i));
-        image->setPixmap(style()->standardIcon(iconOf(f.result)).pixmap(icon, icon));
-        image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-        image->setAccessibleName(ConnectionFinding::resultName(f.result));
-        auto *check = wrapped(f.checked, QStringLiteral("lblCheck%1").arg(i), row);
-        check->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(colourOf(f.result)));
-        grid->addWidget(image, 0, 0, 3, 1);
-        grid->addWidget(check, 0, 1);
-        grid->addWidget(wrapped(f.text, QStringLiteral("lblText%1").arg(i), row), 1, 1);
+        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\"><tr>"
+                               "<td width=\"%1\" valign=\"top\"><img src=\"%2\" width=\"%1\" height=\"%1\"></td>"
+                               "<td valign=\"top\"><b style=\"color:%3\">%4</b><br>%5")
+                    .arg(kIconSize)
+                    .arg(iconUrl(f.result).toString(), colourOf(f.result), f.checked.toHtmlEscaped(),
+                         f.text.toHtmlEscaped());
         if (!f.action.isEmpty())
-            grid->addWidget(
-                wrapped(QStringLiteral("What to do: ") + f.action, QStringLiteral("lblAction%1").arg(i), row), 2, 1);
-        grid->setColumnMinimumWidth(0, icon + 8);
-        grid->setColumnStretch(1, 1);
-        m_rowsLayout->insertWidget(i, row);
+            html += QStringLiteral("<br><i>What to do:</i> ") + f.action.toHtmlEscaped();
+        html += QStringLiteral("</td></tr></table>");
     }
+    m_list->setHtml(html);
     if (problems > 0)
         m_status->setText(
             QStringLiteral("%1 problem(s) and %2 warning(s) found; each says what to do.").arg(problems).arg(warnings));

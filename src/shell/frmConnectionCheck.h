@@ -8,7 +8,7 @@
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
+class QTextBrowser;
 
 // The connection check's window: runs the check through a hook (the app runs
 // it on the link thread), lists each finding with its icon, in its colour,
@@ -36,14 +36,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void clearRows();
-
     Hook m_check;
     QList<ConnectionFinding> m_findings;
     bool m_checkedOnce = false;
     QLabel *m_status = nullptr;
-    QWidget *m_rows = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
+    QTextBrowser *m_list = nullptr;
     QPushButton *m_checkAgain = nullptr;
     QPushButton *m_copy = nullptr;
 };

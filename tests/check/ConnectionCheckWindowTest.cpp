@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -35,18 +36,19 @@ TEST(ConnectionCheckWindow, ChecksOnShowListsFindingsCopiesThemAndEscapeCloses)
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(label(window, QStringLiteral("lblCheck1")), QStringLiteral("Port in use"));
-    EXPECT_EQ(label(window, QStringLiteral("lblText1")), QStringLiteral("/dev/ttyUSB0 is in use by minicom (pid 77)."));
-    EXPECT_EQ(label(window, QStringLiteral("lblAction1")),
-              QStringLiteral("What to do: Close that program (or end it: kill 77), then check again."));
-    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("lblAction0")), nullptr);
+    auto *list = window.findChild<QTextBrowser *>(QStringLiteral("txtFindings"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->toPlainText().remove(QChar::ObjectReplacementCharacter).simplified(),
+              QStringLiteral("Device /dev/ttyUSB0 exists. Port in use /dev/ttyUSB0 is in use by minicom (pid 77). "
+                             "What to do: Close that program (or end it: kill 77), then check again."));
     EXPECT_EQ(label(window, QStringLiteral("lblStatus")),
               QStringLiteral("1 problem(s) and 0 warning(s) found; each says what to do."));
 
-    // Checking again replaces the rows rather than adding to them.
+    // Checking again replaces the findings rather than adding to them.
+    const QString first = list->toPlainText();
     window.findChild<QPushButton *>(QStringLiteral("cmdCheck"))->click();
     EXPECT_EQ(runs, 2);
-    EXPECT_EQ(window.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^lblText\\d+$"))).size(), 2);
+    EXPECT_EQ(list->toPlainText(), first);
 
     window.findChild<QPushButton *>(QStringLiteral("cmdCopy"))->click();
     EXPECT_EQ(QApplication::clipboard()->text(),
