@@ -19,13 +19,20 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <chrono>
 
 namespace {
 const QString kName = QStringLiteral("frmMenu");
+// How often the status bar's file part is read again from the application state.
+constexpr auto kStatusRefresh = std::chrono::milliseconds(500);
 } // namespace
 
 frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *parent)
@@ -47,6 +54,7 @@ frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *pa
     QMenu *windowMenu = m_menu->submenu(QStringLiteral("mnuWindow"));
     connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { m_children->fillWindowList(windowMenu); });
     m_shutDown.callbacks().modemReleaseCommand = [this] { runCommand(QStringLiteral("mnuModemRelease")); };
+    createStatusBar();
     m_context.host = this;
 }
 
@@ -125,6 +133,7 @@ bool frmMenu::initializeWindow()
     s.ClockBoard = false;
     s.UnsavedChanges = false;
     s.DateTimeInProgress = false;
+    refreshStatusBar();
     return true;
 }
 
@@ -177,6 +186,65 @@ void frmMenu::setClocksEnabled(bool enabled)
 void frmMenu::setSaveEnabled(bool enabled)
 {
     m_menu->setEnabled(QStringLiteral("mnuFileSave"), enabled);
+    refreshStatusBar();
+}
+
+void frmMenu::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    refreshStatusBar();
+    // The file commands set the caption before the file's name: read it again
+    // once the command has returned.
+    QTimer::singleShot(0, this, [this] { refreshStatusBar(); });
+}
+
+// ---------------------------------------------------------------- status bar
+
+void frmMenu::createStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    const auto label = [bar](const QString &name, int stretch) {
+        auto *l = new QLabel(bar);
+        l->setObjectName(name);
+        bar->addPermanentWidget(l, stretch);
+        return l;
+    };
+    m_statusFile = label(QStringLiteral("lblStatusFile"), 1);
+    m_statusPort = label(QStringLiteral("lblStatusPort"), 0);
+    m_statusRevision = label(QStringLiteral("lblStatusRevision"), 0);
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(kStatusRefresh);
+    connect(m_statusTimer, &QTimer::timeout, this, &frmMenu::refreshStatusBar);
+    m_statusTimer->start();
+}
+
+void frmMenu::refreshStatusBar()
+{
+    if (!m_statusFile)
+        return;
+    const AppState &s = m_context.state;
+    QString text;
+    if (s.configurationOpen()) {
+        text = s.CurrentFileName == s.untitled() ? s.untitled() : QFileInfo(s.CurrentFileName).fileName();
+        if (s.UnsavedChanges)
+            text += QLatin1Char('*');
+    }
+    if (m_statusFile->text() != text) {
+        m_statusFile->setText(text);
+        m_statusFile->setToolTip(s.CurrentFileName == s.untitled() ? QString() : s.CurrentFileName);
+    }
+}
+
+void frmMenu::setStatusPort(const QString &device)
+{
+    m_statusPort->setText(device);
+}
+
+void frmMenu::setStatusRevision(const std::optional<QString> &revision)
+{
+    m_statusRevision->setText(revision ? QStringLiteral("Controller rev ") + *revision
+                                       : QStringLiteral("Controller: no answer"));
 }
 
 void frmMenu::disableModemRelease()
@@ -296,6 +364,7 @@ void frmMenu::UpdateFileSaveOpt()
         setSaveEnabled(false);
     if (m_children->anyUncommittedChanges(false))
         setSaveEnabled(true);
+    refreshStatusBar();
 }
 
 // ---------------------------------------------------------------- Window menu
@@ -328,6 +397,8 @@ void frmMenu::showSwitchBoard()
     m_switchBoard->show();
     item->setEnabled(true);
     item->setChecked(true);
+    // Opening a file shows the switchboard last, after the file's name is set.
+    refreshStatusBar();
 }
 
 void frmMenu::mnuSwitchBoard_Click()

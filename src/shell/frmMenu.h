@@ -21,7 +21,9 @@
 class FileCommands;
 class MenuItems;
 class QAction;
+class QLabel;
 class QMdiArea;
+class QTimer;
 class WindowRegistry;
 
 struct AppContext;
@@ -69,6 +71,17 @@ public:
     // process; a later close of the window asks nothing either.
     void shutDownWithoutQuestions();
 
+    // The status bar: the open file's name (with "*" while there are unsaved
+    // changes), the port's device and the controller's revision after the
+    // last exchange. The file part follows the application state by itself;
+    // the app sets the other two.
+    void setStatusPort(const QString &device);
+    // "Controller rev 2.05"; without a revision, "Controller: no answer".
+    void setStatusRevision(const std::optional<QString> &revision);
+    // Reads the file part again from the application state (also done by a
+    // short timer, since editors mark changes without telling the main window).
+    void refreshStatusBar();
+
     // A menu item (or the item of a submenu) by its control name; nullptr if unknown.
     QAction *menuItem(const QString &name) const;
     QMdiArea *mdiArea() const { return m_mdi; }
@@ -84,7 +97,7 @@ public:
     void DisableAllRootMenus() override;
     void InableAllRootMenus() override;
     QString caption() const override { return windowTitle(); }
-    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    void setCaption(const QString &caption) override;
     bool SaveOpenForms(const QString &title) override { return m_children->SaveOpenForms(title); }
     void UpdateFileSaveOpt() override;
     bool saveEnabled() const override;
@@ -159,6 +172,7 @@ protected:
 
 private:
     void bringProgressWindowToFront();
+    void createStatusBar();
     void logError(int number, const QString &description, const QString &procedure);
     void exitTool();
 
@@ -175,6 +189,10 @@ private:
     std::unique_ptr<ModalCommands> m_modal;
     std::unique_ptr<HelpCommands> m_help;
     QPointer<frmSwitchBoard> m_switchBoard;
+    QLabel *m_statusFile = nullptr;
+    QLabel *m_statusPort = nullptr;
+    QLabel *m_statusRevision = nullptr;
+    QTimer *m_statusTimer = nullptr;
     QString m_helpFile;
     int m_busyDepth = 0;
     bool m_exiting = false;

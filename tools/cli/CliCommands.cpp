@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "CheckPortCommand.h"
 #include "DateTimeCliCommand.h"
 #include "PrintCliCommand.h"
 #include "RevsCommand.h"
@@ -18,5 +19,6 @@ std::vector<std::unique_ptr<CliCommand>> allCliCommands()
     commands.push_back(std::make_unique<PrintCliCommand>());
     commands.push_back(std::make_unique<DateTimeCliCommand>());
     commands.push_back(std::make_unique<StationsCliCommand>());
+    commands.push_back(std::make_unique<CheckPortCommand>());
     return commands;
 }

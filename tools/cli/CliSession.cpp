@@ -17,6 +17,7 @@ void CliSession::echo(const ScriptedPrompter::Prompt &prompt, Prompter::Answer a
     const bool problem =
         prompt.buttons == Prompter::Ok && (prompt.icon == Prompter::Exclamation || prompt.icon == Prompter::Critical);
     QTextStream &stream = problem || m_promptsToError ? m_err : m_out;
+    m_progress.end();
     stream << QString(prompt.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (prompt.buttons == Prompter::YesNo)
         stream << (answer == Prompter::AnswerYes ? " Yes" : " No");

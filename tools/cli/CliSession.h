@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgressLine.h"
 #include "core/AppContext.h"
 #include "link/ModComm.h"
 #include "platform/Registry.h"
@@ -44,6 +45,9 @@ public:
     const Options &options() const { return m_options; }
     QTextStream &out() { return m_out; }
     QTextStream &err() { return m_err; }
+    // Progress on standard output: one updating line on a terminal. Prompts
+    // end an open progress line before they are printed.
+    ProgressLine &progress() { return m_progress; }
 
     // Prompts are printed as they come: messages that report a problem
     // (exclamation or critical icon) on standard error, the rest and every
@@ -64,5 +68,6 @@ private:
     std::unique_ptr<ModComm> m_comm;
     QTextStream m_out;
     QTextStream m_err;
+    ProgressLine m_progress{m_out, ProgressLine::standardOutputIsTerminal()};
     bool m_promptsToError = false;
 };

@@ -22,7 +22,7 @@ QString usage(const std::vector<std::unique_ptr<CliCommand>> &commands)
                                   "              command over the call, then hang up\n"
                                   "commands:\n");
     for (const auto &c : commands)
-        text += QStringLiteral("  ") + c->name().leftJustified(10) + c->summary() + QLatin1Char('\n');
+        text += QStringLiteral("  ") + c->name().leftJustified(12) + c->summary() + QLatin1Char('\n');
     return text;
 }
 

@@ -21,10 +21,11 @@
 #include <QJsonDocument>
 
 namespace {
-// Prints what the progress window would show, each change once.
+// Prints what the progress window would show, each change once (on a
+// terminal, as one updating line).
 class ConsoleScreen : public TransferScreen, public ProgressSink {
 public:
-    ConsoleScreen(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
+    ConsoleScreen(ProgressLine &progress, QTextStream &err) : m_progress(progress), m_err(err) {}
 
     void showProgress() override {}
     void closeProgress() override {}
@@ -33,6 +34,7 @@ public:
     void setMainWindowEnabled(bool) override {}
     void showExceptions(const QString &text, const QString &logFileName) override
     {
+        m_progress.end();
         m_err << text << " (" << logFileName << ")" << Qt::endl;
     }
 
@@ -40,7 +42,7 @@ public:
     {
         const QString line = QStringLiteral("%1 %2 %3 %").arg(label, text).arg(percent).simplified();
         if (line != m_last)
-            m_out << line << Qt::endl;
+            m_progress.show(line);
         m_last = line;
     }
     void SetModemComm() override {}
@@ -48,7 +50,7 @@ public:
     void ChangeCaption(const QString &) override {}
 
 private:
-    QTextStream &m_out;
+    ProgressLine &m_progress;
     QTextStream &m_err;
     QString m_last;
 };
@@ -56,7 +58,7 @@ private:
 int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {})
 {
     AppContext &context = session.context();
-    ConsoleScreen screen(session.out(), session.err());
+    ConsoleScreen screen(session.progress(), session.err());
     TransferEngine engine(session.comm(), context.state, context.log, context.paths);
     FileLifecycle lifecycle(context);
     TransferCommands::Hooks hooks;
@@ -70,6 +72,7 @@ int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {
         commands.mnuSend_Click();
     else
         commands.mnuRx_Click();
+    session.progress().end();
     if (commands.refused())
         return CliExit::Refused;
     if (commands.succeeded())
