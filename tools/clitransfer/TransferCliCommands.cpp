@@ -258,7 +258,10 @@ int VerifyCliCommand::run(CliSession &session, const QStringList &args)
     if (!openedProgramming(session, rest.first()))
         return CliExit::Refused;
     AppContext &context = session.context();
-    ConsoleScreen screen(session.err(), session.err());
+    // Standard output carries the result (JSON for scripts): the progress goes
+    // to standard error, a line per step.
+    ProgressLine progress(session.err(), false);
+    ConsoleScreen screen(progress, session.err());
     TransferEngine engine(session.comm(), context.state, context.log, context.paths);
     // The revision exchange and the pause of a receive, then the programming
     // into a scratch copy: the file and the working copy stay as opened.
