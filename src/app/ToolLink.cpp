@@ -22,6 +22,8 @@ TransferCommands::Hooks ToolLink::hooks(frmMenu &menu, FileCommands *files, std:
     h.files = files;
     h.updateData = std::move(updateData);
     h.runOnLink = [this](const std::function<void()> &job) { m_link.call(job); };
+    // Verify after Send, while the Tools menu's option is on.
+    h.verify = VerifyAfterSend::hook(m_context);
     return h;
 }
 
@@ -87,6 +89,7 @@ void ToolLink::runTransfer(bool send)
     m_busy = false;
     if (!m_windows.transferAttempted())
         return;
+    noteExchange();
     // The failure message says the transfer failed; this one says why the port
     // could not be opened, so the user can act on it.
     const QString cause = m_commands.lastOutcome().openFailure;
@@ -115,6 +118,35 @@ void ToolLink::mnuDate_Click()
     m_busy = true;
     m_dateTime.mnuDate_Click();
     m_busy = false;
+    noteExchange();
+}
+
+void ToolLink::noteExchange()
+{
+    if (!m_exchangeListener)
+        return;
+    const std::optional<QString> revision = m_link.call([this] { return m_comm.controllerRevision(); });
+    m_exchangeListener(revision);
+}
+
+std::optional<VerifyAfterSend::Result> ToolLink::readBackAndCompare()
+{
+    if (m_busy)
+        return std::nullopt;
+    m_busy = true;
+    m_windows.showProgress();
+    m_windows.setMainWindowEnabled(false);
+    ProgressSink *sink = &m_windows.linkSink();
+    const bool dialling = BusyRules::modemDialling(m_menu);
+    VerifyAfterSend::Result result = m_link.call([this, sink, dialling] {
+        const QString revision = m_engine.prepare(dialling).value_or(QString());
+        return VerifyAfterSend::run(m_context, m_engine, revision, sink);
+    });
+    m_windows.setMainWindowEnabled(true);
+    m_windows.closeProgress();
+    m_busy = false;
+    noteExchange();
+    return result;
 }
 
 void ToolLink::showDateDialog(DateTimeSession &session)
@@ -151,6 +183,7 @@ QWidget *ToolLink::createAbout(AppContext &context, QWidget *parent)
         return m_comm.revisions();
     });
     m_busy = false;
+    noteExchange();
     auto *about = new AboutWithRevisions(context, revisions.lines(), parent);
     m_windows.closeProgress();
     return about;

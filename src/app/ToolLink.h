@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare/VerifyAfterSend.h"
 #include "link/LinkThread.h"
 #include "link/ModComm.h"
 #include "link/datetime/DateTimeCommand.h"
@@ -56,8 +57,20 @@ public:
     TransferCommands &commands() { return m_commands; }
     DateTimeCommand &dateTimeCommand() { return m_dateTime; }
     LinkThread &linkThread() { return m_link; }
+    // The link's procedures; used on the link thread only.
+    ModComm &comm() { return m_comm; }
     // The device the link opens for the current port number.
     QString devicePath() const;
+    // Called on the user-interface thread after each exchange with the
+    // controller, with the revision it reported (nothing when it did not answer).
+    void setExchangeListener(std::function<void(const std::optional<QString> &)> listener)
+    {
+        m_exchangeListener = std::move(listener);
+    }
+    // Reads the controller's programming into a scratch copy and compares the
+    // working copy with it, with the progress window; nothing when the command
+    // could not start (another exchange is under way).
+    std::optional<VerifyAfterSend::Result> readBackAndCompare();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,6 +80,7 @@ private:
     void runTransfer(bool send);
     QWidget *createAbout(AppContext &context, QWidget *parent);
     void showDateDialog(DateTimeSession &session);
+    void noteExchange();
 
     AppContext &m_context;
     frmMenu &m_menu;
@@ -81,6 +95,7 @@ private:
     DateTimeProgress m_dateProgress;
     DateTimeCommand m_dateTime;
     bool m_busy = false;
+    std::function<void(const std::optional<QString> &)> m_exchangeListener;
     // Last, so it is the first to go: its queued jobs (the last Exit_Comm) run
     // while the port and the link still exist.
     LinkThread m_link;

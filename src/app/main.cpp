@@ -1,4 +1,6 @@
 #include "app/ToolLink.h"
+#include "app/ToolModem.h"
+#include "app/ToolTools.h"
 #include "config/FileLifecycle.h"
 #include "core/AppContext.h"
 #include "editors/EditorsRegistration.h"
@@ -83,6 +85,8 @@ int main(int argc, char **argv)
 
     linkOptions.updateData = [&fileLifecycle] { fileLifecycle.UpdateData(); };
     ToolLink link(context, menu, windows, &fileLifecycle, linkOptions);
+    ToolModem modem(context, menu, windows, link);
+    ToolTools tools(context, menu, link);
 
     if (!menu.Load(!parser.isSet(noSplashOption)))
         return 1;

@@ -62,6 +62,10 @@ public:
     }
     // Releasing the modem and closing the serial link at shut-down.
     void setReleaseModem(std::function<bool()> release) { m_shutDown.callbacks().releaseModem = std::move(release); }
+    void setModemReleaseCommand(std::function<void()> command)
+    {
+        m_shutDown.callbacks().modemReleaseCommand = std::move(command);
+    }
     void setExitComm(std::function<void()> exitComm) { m_shutDown.callbacks().exitComm = std::move(exitComm); }
 
     // The start-up sequence; false when the tool must end.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QAction;
+class ToolLink;
+class frmMenu;
+struct AppContext;
+
+// The Tools menu: compare the open configuration with a file or with the
+// controller, the Verify after Send option, the stations as CSV, and the
+// connection check; and the main window's status bar (the port's device and
+// the controller's revision after each exchange).
+class ToolTools : public QObject {
+    Q_OBJECT
+public:
+    ToolTools(AppContext &context, frmMenu &menu, ToolLink &link);
+
+    void mnuCompareFile_Click();
+    void mnuCompareController_Click();
+    void mnuVerifyAfterSend_Click();
+    void mnuConnectionCheck_Click();
+
+private:
+    bool configurationOpen() const;
+    void showDifferences(const QString &title, const QString &summary, const QStringList &lines);
+    void refreshStatus();
+
+    AppContext &m_context;
+    frmMenu &m_menu;
+    ToolLink &m_link;
+    QTimer m_statusTimer;
+};
