@@ -77,7 +77,9 @@ void ToolModem::setBusyCursor(bool busy)
 
 void ToolModem::setMainWindowEnabled(bool enabled)
 {
-    m_menu.setEnabled(enabled);
+    // Through the transfer windows, which put back the menus' own states:
+    // enabling the window alone would enable menus that must stay disabled.
+    m_link.windows().setMainWindowEnabled(enabled);
 }
 
 void ToolModem::setEnabled(const QString &menuName, bool on)
