@@ -234,6 +234,12 @@ TEST_F(ModemCommandsTest, ManualConnectTakesTheLine)
     EXPECT_EQ(port.writes().last(), QByteArray("ATX1D\r"));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Modem connected succesfully")});
     EXPECT_TRUE(screen.linked());
+    // A Send or Receive now opens the port as it always does (no handshaking):
+    // the open port of the modem link is used as it is, not reopened.
+    const int opens = port.openCount();
+    EXPECT_TRUE(comm.Init_Comm(SerialPort::HandshakeNone));
+    EXPECT_EQ(port.openCount(), opens);
+    EXPECT_EQ(comm.handshaking(), int(SerialPort::HandshakeRtsCts));
 
     screen.setLinked(false);
     app.prompter().clear();
