@@ -81,7 +81,7 @@ void ToolTools::mnuCompareFile_Click()
     }
     // The chosen file is read from a scratch copy, so nothing holds or
     // changes the file itself.
-    const QString scratch = m_context.paths.appDir() + u"~COMPARE"_s;
+    const QString scratch = m_context.paths.file(u"~COMPARE"_s);
     QFile::remove(scratch);
     if (!QFile::copy(file, scratch)) {
         m_context.prompter.message(file + u"\r\ncould not be read."_s, title, Prompter::Exclamation);
