@@ -173,7 +173,10 @@ TEST_F(ModemLayer, SingleCommandsLookForOkInFiveLines)
     openPort();
     EXPECT_TRUE(modem.SendModemCommand(QStringLiteral("S0=1"), 1));
     EXPECT_TRUE(modem.SetModemDefaults(QStringLiteral("&W")));
-    EXPECT_EQ(port.writes(), writes({"ATS0=1\r", "AT&W\r"}));
+    // A whole command from the list is sent as it stands, not as "ATAT…".
+    EXPECT_TRUE(modem.SendModemCommand(QStringLiteral("AT&FE0Q0V1S0=1&W"), 1));
+    EXPECT_TRUE(modem.SetModemDefaults(QStringLiteral(" AT&W ")));
+    EXPECT_EQ(port.writes(), writes({"ATS0=1\r", "AT&W\r", "AT&FE0Q0V1S0=1&W\r", "AT&W\r"}));
     EXPECT_EQ(comm.link().MsgBuffer, QByteArray("AT&W\r"));
 
     // Five lines without OK (the first is the blank one before a result).

@@ -61,6 +61,11 @@ TEST(RemoteModemSetup, CommandsGoOutOnlyAfterATestThatPassedOnTheChosenPort)
         s.modemAnswers = true;
         EXPECT_TRUE(setup.testModem());
         setup.sendCommands();
+        EXPECT_EQ(setup.commandText(), QString());
+        setup.noteCommand(u" AT&W "_s, false);
+        EXPECT_EQ(setup.commandText(), u"The modem did not answer OK to AT&W.  Check the command and send it again."_s);
+        setup.noteCommand(u"AT&W"_s, true);
+        EXPECT_EQ(setup.commandText(), u"The modem answered OK to AT&W."_s);
     }
     // Leaving without Finish still releases the port, once.
     EXPECT_EQ(s.done, (QStringList{u"port window"_s, u"test 3"_s, u"test 3"_s, u"commands"_s, u"release"_s}));

@@ -185,9 +185,17 @@ bool ModModem::okWithinLines()
     return false;
 }
 
+QByteArray ModModem::atCommand(const QString &command)
+{
+    // The command lists hold whole modem commands ("AT&F…") as often as the
+    // part after "AT"; a second "AT" in front would make the modem refuse it.
+    const QByteArray text = command.trimmed().toLatin1();
+    return (text.left(2).toUpper() == "AT" ? text : "AT" + text) + kCr;
+}
+
 bool ModModem::SendModemCommand(const QString &command, int)
 {
-    m_comm.link().MsgBuffer = "AT" + command.toLatin1() + kCr;
+    m_comm.link().MsgBuffer = atCommand(command);
     m_comm.port().clearOutput();
     send(m_comm.link().MsgBuffer);
     return okWithinLines();
@@ -195,7 +203,7 @@ bool ModModem::SendModemCommand(const QString &command, int)
 
 bool ModModem::SetModemDefaults(const QString &command)
 {
-    m_comm.link().MsgBuffer = "AT" + command.toLatin1() + kCr;
+    m_comm.link().MsgBuffer = atCommand(command);
     m_comm.port().clearInput();
     send(m_comm.link().MsgBuffer);
     return okWithinLines();

@@ -79,6 +79,8 @@ public:
     // characters after "CONNECT" (leading blanks skipped, reading stops at the
     // first character that is not a digit); 0 when there is none.
     static qint32 connectSpeed(const QByteArray &line);
+    // "AT" + command + CR, or the command + CR when it already starts with "AT".
+    static QByteArray atCommand(const QString &command);
 
 private:
     void send(const QByteArray &command);

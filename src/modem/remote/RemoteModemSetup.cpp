@@ -25,6 +25,7 @@ bool RemoteModemSetup::selectPort()
     // The port window sets the selected port; the modem being prepared is on it.
     const int chosen = std::clamp<int>(m_state.settings.CommPort, PortMap::kFirstPort, PortMap::kLastPort);
     if (chosen != m_port) {
+        m_command.clear();
         // A test of the previous port says nothing about this one, and the
         // previous port may still be open from that test.
         if (m_tested && m_hooks.releasePort)
@@ -46,6 +47,21 @@ void RemoteModemSetup::sendCommands()
 {
     if (canSendCommands() && m_hooks.sendCommands)
         m_hooks.sendCommands();
+}
+
+void RemoteModemSetup::noteCommand(const QString &command, bool answered)
+{
+    m_command = command.trimmed();
+    m_commandAnswered = answered;
+}
+
+QString RemoteModemSetup::commandText() const
+{
+    if (m_command.isEmpty())
+        return {};
+    if (m_commandAnswered)
+        return u"The modem answered OK to %1."_s.arg(m_command);
+    return u"The modem did not answer OK to %1.  Check the command and send it again."_s.arg(m_command);
 }
 
 void RemoteModemSetup::finish()

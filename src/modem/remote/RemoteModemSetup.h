@@ -45,6 +45,8 @@ public:
     // port the test opened.
     bool canSendCommands() const { return m_tested && m_answered; }
     void sendCommands();
+    // A command the list sent to the modem, and whether the modem answered OK.
+    void noteCommand(const QString &command, bool answered);
     // The end, however the setup is left: the remote port is released.
     void finish();
 
@@ -53,6 +55,8 @@ public:
     int remotePort() const { return m_port; }
     QString portText() const;
     QString testText() const;
+    // What the last command sent got from the modem ("" before any).
+    QString commandText() const;
 
 private:
     AppState &m_state;
@@ -61,4 +65,6 @@ private:
     bool m_answered = false;
     bool m_finished = false;
     int m_port = 1;
+    QString m_command;
+    bool m_commandAnswered = false;
 };

@@ -29,10 +29,14 @@ bool choosePort(const WindowRegistry &registry, AppContext &context, QWidget *pa
 }
 
 // The modem-command list, kept in front of the setup until it closes.
-void showCommands(AppContext &context, QWidget *parent, const RemoteModemLink &link)
+void showCommands(AppContext &context, frmRemoteModem *parent, const RemoteModemLink &link)
 {
     frmPhoneList::Hooks hooks;
-    hooks.sendCommand = link.sendCommand;
+    hooks.sendCommand = [link, parent](const QString &command) {
+        const bool answered = link.sendCommand && link.sendCommand(command);
+        parent->noteCommand(command, answered);
+        return answered;
+    };
     QPointer<frmPhoneList> list = frmPhoneList::openCommands(context, parent, hooks);
     if (!list)
         return;

@@ -41,13 +41,14 @@ frmRemoteModem::frmRemoteModem(AppContext &context, RemoteModemSetup::Hooks hook
     auto *finish = commandButton(u"Finish"_s, u"cmdFinish"_s, this);
     m_port = label(QString(), u"lblPort"_s, this);
     m_test = label(QString(), u"lblTest"_s, this);
-    auto *commands = label(u"Choose the modem's command from the list (or type it) and press Enter.  The modem "
-                           u"answers on this port."_s,
-                           u"lblCommands"_s, this);
+    m_commands = label(u"Choose the modem's command from the list (or type it) and press Enter.  The modem "
+                       u"answers on this port."_s,
+                       u"lblCommands"_s, this);
     auto *end = label(u"Finish releases the port.  Then move the modem to the controller."_s, u"lblFinish"_s, this);
     const QString numbers[4] = {u"1 -"_s, u"2 -"_s, u"3 -"_s, u"4 -"_s};
     QPushButton *buttons[4] = {portButton, m_testButton, m_commandsButton, finish};
-    QLabel *texts[4] = {m_port, m_test, commands, end};
+    m_commandsHint = m_commands->text();
+    QLabel *texts[4] = {m_port, m_test, m_commands, end};
     for (int i = 0; i < 4; ++i) {
         steps->addWidget(label(numbers[i], u"lblStep"_s + QString::number(i + 1), this), i, 0, Qt::AlignTop);
         steps->addWidget(texts[i], i, 1);
@@ -74,6 +75,8 @@ void frmRemoteModem::refresh()
 {
     m_port->setText(m_setup.portText());
     m_test->setText(m_setup.testText());
+    const QString answer = m_setup.commandText();
+    m_commands->setText(answer.isEmpty() ? m_commandsHint : m_commandsHint + u"\n"_s + answer);
     m_commandsButton->setEnabled(m_setup.canSendCommands());
 }
 

@@ -29,6 +29,9 @@ public:
     void cmdFinish_Click();
 
     void setHooks(RemoteModemSetup::Hooks hooks) { m_setup.setHooks(std::move(hooks)); }
+    // A command the list sent and whether the modem answered OK; shown in
+    // the window when the list closes.
+    void noteCommand(const QString &command, bool answered) { m_setup.noteCommand(command, answered); }
     const RemoteModemSetup &setup() const { return m_setup; }
 
 protected:
@@ -41,6 +44,8 @@ private:
     RemoteModemSetup m_setup;
     QLabel *m_port = nullptr;
     QLabel *m_test = nullptr;
+    QLabel *m_commands = nullptr;
+    QString m_commandsHint;
     QPushButton *m_testButton = nullptr;
     QPushButton *m_commandsButton = nullptr;
 };
