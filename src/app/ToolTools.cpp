@@ -70,10 +70,13 @@ void ToolTools::mnuCompareFile_Click()
 {
     if (!configurationOpen() || !m_menu.SaveOpenForms(m_context.state.variant.ProductTitle))
         return;
-    const std::optional<QString> chosen = m_menu.chooseOpenFile(u"Configuration Files (*.mdb)"_s);
-    if (!chosen)
-        return;
-    const QString file = *chosen;
+    const std::optional<QString> chosen = m_menu.chooseOpenFile(u"Database Files (*.mdb)|*.mdb"_s);
+    if (chosen)
+        compareWithFile(*chosen);
+}
+
+void ToolTools::compareWithFile(const QString &file)
+{
     const QString title = u"Compare with File"_s;
     if (const QString refusal = OwnFiles::refusal(m_context.paths, file, u"compared"_s); !refusal.isEmpty()) {
         m_context.prompter.message(refusal, title, Prompter::Exclamation);
@@ -131,11 +134,14 @@ void ToolTools::mnuVerifyAfterSend_Click()
     QAction *verify = m_menu.menuItem(u"mnuVerifyAfterSend"_s);
     if (!verify)
         return;
-    if (!VerifyAfterSend::setEnabled(m_context.paths, verify->isChecked())) {
-        verify->setChecked(!verify->isChecked());
+    // The menu hands a command its mark as it was before the click.
+    const bool on = !verify->isChecked();
+    if (!VerifyAfterSend::setEnabled(m_context.paths, on)) {
         m_context.prompter.message(u"The setting could not be written to settings.ini."_s,
                                    m_context.state.variant.ProductTitle, Prompter::Exclamation);
+        return;
     }
+    verify->setChecked(on);
 }
 
 void ToolTools::mnuConnectionCheck_Click()

@@ -18,6 +18,9 @@ public:
     ToolTools(AppContext &context, frmMenu &menu, ToolLink &link);
 
     void mnuCompareFile_Click();
+    // The open configuration against file (chosen by the command), in the
+    // differences window.
+    void compareWithFile(const QString &file);
     void mnuCompareController_Click();
     void mnuVerifyAfterSend_Click();
     void mnuConnectionCheck_Click();
