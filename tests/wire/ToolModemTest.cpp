@@ -139,3 +139,59 @@ TEST_F(ToolCommands, VerifyAfterSendIsKeptInTheSettingsAndCompareWithFileListsTh
         << shown.toStdString();
     EXPECT_FALSE(QFile::exists(app.context().paths.file(u"~COMPARE"_s)));
 }
+
+TEST_F(ToolCommands, ManualConnectTakesTheLineTheUserDialled)
+{
+    connectWithModem(startSim({}, {u"--modem"_s, u"--connect-delay"_s, u"200"_s}));
+    bool windowShown = false;
+    QTimer::singleShot(0, [&windowShown] {
+        // The window opens once the modem is initialised; press its Connect.
+        const auto press = [&windowShown](const auto &self) -> void {
+            QWidget *window = topLevel(u"frmManConnect"_s);
+            if (!window) {
+                QTimer::singleShot(50, [self] { self(self); });
+                return;
+            }
+            windowShown = true;
+            window->findChild<QPushButton *>(u"cmdConnect"_s)->click();
+        };
+        press(press);
+    });
+    menu->menuItem(u"mnuManualConnect"_s)->trigger();
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(prompts(), QStringList{u"Modem connected succesfully"_s});
+    EXPECT_TRUE(enabled("mnuModemRelease"));
+    EXPECT_FALSE(enabled("mnuManualConnect"));
+}
+
+TEST_F(ToolCommands, CompareWithControllerReadsItBackWithoutTouchingTheWorkingCopy)
+{
+    connectWithModem(startSim());
+    files->mnuFileNew_Click();
+    menu->menuItem(u"mnuSend"_s)->trigger();
+    ASSERT_EQ(prompts(), QStringList{u"Send data completed successfully."_s});
+    {
+        Database db(app.context().paths.TempDbPath());
+        ASSERT_TRUE(db.exec(u"UPDATE Clid SET clid_string = 'Rm 12' WHERE clid_station = 12"_s));
+    }
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        const auto take = [&shown](const auto &self) -> void {
+            auto *w = qobject_cast<frmDifferences *>(QApplication::activeModalWidget());
+            if (!w) {
+                QTimer::singleShot(50, [self] { self(self); });
+                return;
+            }
+            shown = w->text();
+            w->accept();
+        };
+        take(take);
+    });
+    menu->menuItem(u"mnuCompareController"_s)->trigger();
+    EXPECT_TRUE(
+        shown.startsWith(u"1 difference(s): the open configuration → the controller.\n\nStation 12: caller ID"_s))
+        << shown.toStdString();
+    Database db(app.context().paths.TempDbPath());
+    EXPECT_EQ(db.scalar(u"SELECT clid_string FROM Clid WHERE clid_station = 12"_s).value_or(QVariant()).toString(),
+              u"Rm 12"_s);
+}
