@@ -63,7 +63,7 @@ TEST_F(ModemLayer, ClosedPortFailsAtOnceAndIsLogged)
     EXPECT_NE(modem.ModemInit(1), 0);
     EXPECT_EQ(modem.GetConnectStr(1), -1);
     EXPECT_LT(elapsedSeconds(), 1.0);
-    const QList<QVariantList> rows = logged();
+    const QList<QVariantList> rows = errorRows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], (QVariantList{8012, rows[0][1], kModule, kModule, QStringLiteral("ModemAttention")}));
     EXPECT_EQ(rows[2][4], QStringLiteral("GetConnectStr"));
@@ -125,14 +125,14 @@ TEST_F(ModemLayer, ConnectionDetailsAreTracedAndAWrongSpeedIsLogged)
     EXPECT_EQ(modem.GetConnectStr(3), -10);
 
     const QString fcn = QStringLiteral("GetNumber");
-    EXPECT_EQ(logged(), (QList<QVariantList>{
-                            {0, QStringLiteral("Connect Speed = 9600"), kNotAnError, kNotAnError, fcn},
-                            {0, QStringLiteral("Connect Settings = 9600,n,8,1"), kNotAnError, kNotAnError, fcn},
-                            {0, QStringLiteral("Connect Comport = 3"), kNotAnError, kNotAnError, fcn},
-                            {0, QStringLiteral("Connect Handshaking = 2"), kNotAnError, kNotAnError, fcn},
-                            {0, QStringLiteral("Modem Connect error.  Baud Rate <> 9600."), kModule, kModule,
-                             QStringLiteral("GetConnectStr")},
-                        }));
+    EXPECT_EQ(errorRows(), (QList<QVariantList>{
+                               {0, QStringLiteral("Connect Speed = 9600"), kNotAnError, kNotAnError, fcn},
+                               {0, QStringLiteral("Connect Settings = 9600,n,8,1"), kNotAnError, kNotAnError, fcn},
+                               {0, QStringLiteral("Connect Comport = 3"), kNotAnError, kNotAnError, fcn},
+                               {0, QStringLiteral("Connect Handshaking = 2"), kNotAnError, kNotAnError, fcn},
+                               {0, QStringLiteral("Modem Connect error.  Baud Rate <> 9600."), kModule, kModule,
+                                QStringLiteral("GetConnectStr")},
+                           }));
 }
 
 TEST_F(ModemLayer, ConnectionWithoutTraceLogsNothing)
@@ -140,7 +140,7 @@ TEST_F(ModemLayer, ConnectionWithoutTraceLogsNothing)
     openPort();
     port.feed("\r\nCONNECT 9600\r\n");
     EXPECT_EQ(modem.GetConnectStr(1), 2);
-    EXPECT_TRUE(logged().isEmpty());
+    EXPECT_TRUE(errorRows().isEmpty());
 }
 
 TEST_F(ModemLayer, InitAndDialSendTheirCommands)
@@ -202,6 +202,6 @@ TEST_F(ModemLayer, RemotePortIsOpenedWithHardwareHandshakingInPlaceOfTheLinksPor
 
     port.failNextOpen(QStringLiteral("no such device"));
     EXPECT_FALSE(modem.InitComm_Remote());
-    ASSERT_EQ(logged().size(), 1);
-    EXPECT_EQ(logged()[0][4], QStringLiteral("InitComm_Remote"));
+    ASSERT_EQ(errorRows().size(), 1);
+    EXPECT_EQ(errorRows()[0][4], QStringLiteral("InitComm_Remote"));
 }

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "FakeSerialPort.h"
-#include "TempAppFolder.h"
-#include "link/ModComm.h"
+#include "LinkFixture.h"
 #include "modem/commands/ModModem.h"
-#include "platform/Database.h"
-#include "platform/serial/PortMap.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +36,9 @@ struct FakeModem {
 };
 
 // The modem layer on the in-memory port, opened as the modem commands open it.
-class ModemFixture : public ::testing::Test {
+class ModemFixture : public LinkFixture {
 protected:
-    ModemFixture()
-        : port(clock), comm(port, ports, app.context().state, app.context().log, app.context().paths, clock),
-          modem(comm, app.context().state, app.context().log, clock)
+    ModemFixture() : modem(comm, app.context().state, app.context().log, clock)
     {
         app.context().state.variant.ProductTitle = QStringLiteral("Linnet Programming Tool");
         port.setResponder([this](const QByteArray &written) { return far.respond(written); });
@@ -56,21 +50,6 @@ protected:
     void mark() { m_mark = clock.now(); }
     double elapsedSeconds() const { return std::chrono::duration<double>(clock.now() - m_mark).count(); }
 
-    // (number, description, module, program, procedure) of every logged row.
-    QList<QVariantList> logged()
-    {
-        Database errors(app.context().paths.ErrorsDbPath());
-        return errors
-            .rows(QStringLiteral("SELECT errno, errdesc, errmodule, ErrProgram, errfcn FROM Error ORDER BY "
-                                 "rowid"))
-            .value_or(QList<QVariantList>{});
-    }
-
-    TempAppFolder app;
-    ManualClock clock;
-    FakeSerialPort port;
-    PortMap ports;
-    ModComm comm;
     ModModem modem;
     FakeModem far;
 

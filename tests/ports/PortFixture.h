@@ -1,11 +1,6 @@
 #pragma once
 
-#include "FakeSerialPort.h"
-#include "TempAppFolder.h"
-#include "link/LinkFrame.h"
-#include "link/ModComm.h"
-#include "platform/Database.h"
-#include "platform/serial/PortMap.h"
+#include "LinkFixture.h"
 
 #include <QSet>
 
@@ -14,9 +9,9 @@
 // A link on the in-memory port with every port number mapped to a device
 // path of its own (/fake/COMn); which of them exist, and which one has a
 // controller behind it, is up to the test. Time-outs cost no real time.
-class PortFixture : public ::testing::Test {
+class PortFixture : public LinkFixture {
 protected:
-    PortFixture() : port(clock), comm(port, ports, app.context().state, app.context().log, app.context().paths, clock)
+    PortFixture()
     {
         for (int p = PortMap::kFirstPort; p <= PortMap::kLastPort; ++p)
             ports.setDevice(p, device(p));
@@ -25,8 +20,6 @@ protected:
     }
 
     static QString device(int p) { return QStringLiteral("/fake/COM") + QString::number(p); }
-    static QByteArray framed(const QByteArray &body) { return body + LinkFrame::checksum(body) + '\r'; }
-    static QByteArray ack() { return QByteArray(1, LinkFrame::kAck); }
 
     bool exists(const QString &path) const
     {
@@ -50,19 +43,6 @@ protected:
         });
     }
 
-    // (errfcn, ErrProgram) of every error-log row.
-    QList<QVariantList> errorRows()
-    {
-        Database db(app.context().paths.ErrorsDbPath());
-        return db.rows(QStringLiteral("SELECT errfcn, ErrProgram FROM \"Error\" ORDER BY rowid"))
-            .value_or(QList<QVariantList>{});
-    }
-
-    TempAppFolder app;
-    ManualClock clock;
-    FakeSerialPort port;
-    PortMap ports;
-    ModComm comm;
     QSet<int> existing;
     int dateRequests = 0;
 

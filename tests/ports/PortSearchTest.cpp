@@ -91,7 +91,10 @@ TEST_F(PortSearchTest, MissingDevicesArePassedOverWithoutAProbeButStillCounted)
     EXPECT_EQ(r.port, 9);
     EXPECT_EQ(percents(), (QList<int>{0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 100}));
     EXPECT_EQ(port.openCount(), 1); // only the controller's; COM5 failed, the rest were never tried
-    EXPECT_EQ(errorRows(), (QList<QVariantList>{{"CheckDate", "frmComport"}}));
+    const QList<QVariantList> rows = errorRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][4], QStringLiteral("CheckDate"));  // the procedure
+    EXPECT_EQ(rows[0][3], QStringLiteral("frmComport")); // the form
 }
 
 TEST_F(PortSearchTest, ControllerProbeGivesUpAfterThreeImpossibleDates)
