@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -44,7 +45,6 @@ frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *pa
     m_mdi->setBackground(palette().brush(QPalette::Dark));
     m_mdi->viewport()->installEventFilter(this);
     setCentralWidget(m_mdi);
-    resize(twips(kDesignWidth), twips(kDesignHeight));
     m_children = new ChildWindows(context, windows, *this, *m_mdi);
     m_editors = std::make_unique<EditorCommands>(context, windows, *m_children, *this);
     m_modal = std::make_unique<ModalCommands>(context, windows, *m_children, *this, *this);
@@ -55,6 +55,8 @@ frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *pa
     connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { m_children->fillWindowList(windowMenu); });
     m_shutDown.callbacks().modemReleaseCommand = [this] { runCommand(QStringLiteral("mnuModemRelease")); };
     createStatusBar();
+    const QSize design = designSizeTwips();
+    resize(twips(design.width()), twips(design.height()));
     m_context.host = this;
 }
 
@@ -257,6 +259,14 @@ void frmMenu::disableModemRelease()
 bool frmMenu::Load(bool showSplash)
 {
     return m_startUp.run(*this, showSplash);
+}
+
+QSize frmMenu::designSizeTwips() const
+{
+    // Wide enough for the whole menu bar in the current font, so Help is
+    // never folded away behind the bar's overflow arrow.
+    const int menuTwips = menuBar()->sizeHint().width() * kTwipsPerPixel;
+    return QSize(std::max(kDesignWidth, menuTwips), kDesignHeight);
 }
 
 QSize frmMenu::screenSizeTwips() const

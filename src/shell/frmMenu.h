@@ -125,7 +125,7 @@ public:
     QString loadedWindowName(int index) const override;
 
     // StartUpHost
-    QSize designSizeTwips() const override { return QSize(kDesignWidth, kDesignHeight); }
+    QSize designSizeTwips() const override;
     QSize screenSizeTwips() const override;
     void placeMainWindow(QSize sizeTwips, bool maximised) override;
     bool SetProjectOptions() override;

@@ -82,7 +82,7 @@ TEST_F(PortWindowTest, OkTakesTheChosenPortAndClosesTheOldOne)
     EXPECT_EQ(window->result(), QDialog::Accepted);
 }
 
-TEST_F(PortWindowTest, CancelAndEscapeChangeNothing)
+TEST_F(PortWindowTest, CancelEscapeAndEnterChangeNothing)
 {
     for (const bool escape : {false, true}) {
         commPort() = 4;
@@ -97,6 +97,15 @@ TEST_F(PortWindowTest, CancelAndEscapeChangeNothing)
         EXPECT_FALSE(window->closedWithOK());
         EXPECT_FALSE(window->isVisible());
     }
+    // No button is the default: Enter on the list takes nothing and closes nothing.
+    commPort() = 4;
+    open();
+    window->show();
+    list()->setCurrentIndex(8);
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_EQ(commPort(), 4);
+    EXPECT_FALSE(window->closedWithOK());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(PortWindowTest, OkWithoutAPortAsksForOne)

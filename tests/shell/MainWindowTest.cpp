@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -164,6 +165,20 @@ TEST_F(MainWindow, StartsWithTheMenusOfNoConfigurationAndTheVariantCaptions)
     EXPECT_FALSE(item("mnuDebug")->isVisible());
     EXPECT_FALSE(item("mnuFileArray0")->isVisible()); // an empty recent-file list shows no separator
     EXPECT_TRUE(app.context().state.CurrentFileName.isEmpty());
+}
+
+TEST_F(MainWindow, OpensWideEnoughForEveryRootMenuWithoutTheOverflowArrow)
+{
+    ASSERT_TRUE(menu->Load(false));
+    menu->show();
+    QCoreApplication::processEvents();
+    QMenuBar *bar = menu->menuBar();
+    for (QAction *root : bar->actions()) {
+        if (!root->isVisible())
+            continue;
+        const QRect at = bar->actionGeometry(root);
+        EXPECT_TRUE(at.isValid() && at.right() < bar->width()) << root->text().toStdString();
+    }
 }
 
 TEST_F(MainWindow, ShowsTheRecentFilesAndTheDebugMenuFromTheSettings)

@@ -46,9 +46,6 @@ frmComPort::frmComPort(AppContext &context, PortLink link, std::shared_ptr<int> 
     m_lblDevice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_cmdOK = commandButton(QStringLiteral("OK"), QStringLiteral("cmdOK"), this);
     m_cmdCancel = commandButton(QStringLiteral("Cancel"), QStringLiteral("cmdCancel"), this);
-    // A one-choice dialog: Enter accepts the port shown, as a technician
-    // expects after picking it from the list.
-    m_cmdOK->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
