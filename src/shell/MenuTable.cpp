@@ -49,7 +49,7 @@ QList<MenuEntry> entries(MenuCommands &c)
         separator("mnuTxRxDiv", "mnuFile"),
         submenu("mnuComSetup", "mnuFile", "&Communications Setup"),
         item("mnuComPort", "mnuComSetup", "&ComPort Selection", [&c] { c.mnuComPort_Click(); }),
-        item("mnuRemoteModem", "mnuComSetup", "&Remote Modem Setup", other("mnuRemoteModem")),
+        item("mnuRemoteModem", "mnuComSetup", "&Remote Modem Setup", [&c] { c.mnuRemoteModem_Click(); }),
         separator("mnuModemDiv", "mnuFile"),
         submenu("mnuModem", "mnuFile", "&Modem"),
         item("mnuModemConnect", "mnuModem", "Modem &Connect", other("mnuModemConnect")),

@@ -18,6 +18,7 @@ public:
     // A command owned by another part of the tool ("mnuRx", "mnuModemRelease", ...).
     virtual void runCommand(const QString &menuName) = 0;
     virtual void mnuComPort_Click() = 0;
+    virtual void mnuRemoteModem_Click() = 0;
     virtual void mnuPrint_Click() = 0;
     virtual void mnuFileArray_Click(int index) = 0;
     virtual void mnuExit_Click() = 0;

@@ -36,10 +36,8 @@ void ModalCommands::runCommand(const QString &menuName)
     if (runInstalled(menuName))
         return;
     // Without a handler, a command that only shows its window does so.
-    static const QHash<QString, QString> windows = {
-        {QStringLiteral("mnuDate"), QStringLiteral("frmDate")},
-        {QStringLiteral("mnuComPort"), QStringLiteral("frmComPort")},
-        {QStringLiteral("mnuRemoteModem"), QStringLiteral("frmRemoteModem")}};
+    static const QHash<QString, QString> windows = {{QStringLiteral("mnuDate"), QStringLiteral("frmDate")},
+                                                    {QStringLiteral("mnuComPort"), QStringLiteral("frmComPort")}};
     if (windows.contains(menuName) && m_windows.has(windows.value(menuName)))
         showModal(windows.value(menuName));
 }
@@ -106,12 +104,22 @@ void ModalCommands::mnuPrint_Click()
 
 void ModalCommands::mnuComPort_Click(bool modemLinked)
 {
-    if (runInstalled(QStringLiteral("mnuComPort")) || BusyRules::saveBusy(m_host))
+    portCommand(QStringLiteral("mnuComPort"), QStringLiteral("frmComPort"), modemLinked);
+}
+
+void ModalCommands::mnuRemoteModem_Click(bool modemLinked)
+{
+    portCommand(QStringLiteral("mnuRemoteModem"), QStringLiteral("frmRemoteModem"), modemLinked);
+}
+
+void ModalCommands::portCommand(const QString &menuName, const QString &windowName, bool modemLinked)
+{
+    if (runInstalled(menuName) || BusyRules::saveBusy(m_host))
         return;
     if (modemLinked) {
         m_context.prompter.message(QStringLiteral("You have to Release Modem before proceeding."),
                                    QStringLiteral("Remote Modem Connection"));
         return;
     }
-    showModal(QStringLiteral("frmComPort"));
+    showModal(windowName);
 }

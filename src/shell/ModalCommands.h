@@ -32,9 +32,15 @@ public:
     void mnuPrint_Click();
     // modemLinked: a modem link is up, which must be released first.
     void mnuComPort_Click(bool modemLinked);
+    // The remote-modem setup opens and closes the port itself, so it waits for
+    // the same things as the port selection.
+    void mnuRemoteModem_Click(bool modemLinked);
 
 private:
     bool runInstalled(const QString &menuName);
+    // A command that takes over the port: nothing while a modem is dialled, the
+    // release message while a modem link is up, otherwise its window.
+    void portCommand(const QString &menuName, const QString &windowName, bool modemLinked);
 
     AppContext &m_context;
     const WindowRegistry &m_windows;

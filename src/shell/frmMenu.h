@@ -157,6 +157,7 @@ public:
     void mnuConfig_Click() override;
     void mnuPrint_Click() override { m_modal->mnuPrint_Click(); }
     void mnuComPort_Click() override { m_modal->mnuComPort_Click(modemReleaseEnabled()); }
+    void mnuRemoteModem_Click() override { m_modal->mnuRemoteModem_Click(modemReleaseEnabled()); }
     void mnuWindowCloseAll_Click() override;
     void mnuWindowCascade_Click() override;
     void mnuWindowTile_Click() override;

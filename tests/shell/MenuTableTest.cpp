@@ -10,6 +10,7 @@ public:
     void fileCommand(File command) override { calls << QStringLiteral("file%1").arg(int(command)); }
     void runCommand(const QString &menuName) override { calls << QStringLiteral("run ") + menuName; }
     void mnuComPort_Click() override { calls << QStringLiteral("comport"); }
+    void mnuRemoteModem_Click() override { calls << QStringLiteral("remotemodem"); }
     void mnuPrint_Click() override { calls << QStringLiteral("print"); }
     void mnuFileArray_Click(int index) override { calls << QStringLiteral("recent%1").arg(index); }
     void mnuExit_Click() override { calls << QStringLiteral("exit"); }
@@ -56,7 +57,7 @@ TEST(MenuTable, HoldsEveryItemInOrderWithItsCaptionKeyAndCommand)
         {"mnuTxRxDiv", "mnuFile", "-", kNone, ""},
         {"mnuComSetup", "mnuFile", "+&Communications Setup", kNone, ""},
         {"mnuComPort", "mnuComSetup", "&ComPort Selection", kNone, "comport"},
-        {"mnuRemoteModem", "mnuComSetup", "&Remote Modem Setup", kNone, "run mnuRemoteModem"},
+        {"mnuRemoteModem", "mnuComSetup", "&Remote Modem Setup", kNone, "remotemodem"},
         {"mnuModemDiv", "mnuFile", "-", kNone, ""},
         {"mnuModem", "mnuFile", "+&Modem", kNone, ""},
         {"mnuModemConnect", "mnuModem", "Modem &Connect", kNone, "run mnuModemConnect"},
