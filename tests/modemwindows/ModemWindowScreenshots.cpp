@@ -25,6 +25,16 @@ int main(int argc, char **argv)
         run.save(window, QStringLiteral("frmRemoteModem.png"));
     }
     {
+        // After a passed test and a command the modem answered: the longest texts.
+        RemoteModemSetup::Hooks hooks;
+        hooks.test = [](int) { return true; };
+        frmRemoteModem window(run.ctx, hooks);
+        window.show();
+        window.noteCommand(QStringLiteral("AT&FE0Q0V1S0=1&W"), true);
+        window.cmdTest_Click();
+        run.save(window, QStringLiteral("frmRemoteModem-tested.png"));
+    }
+    {
         frmDifferences window(QStringLiteral("Compare with File"),
                               QStringLiteral("2 difference(s): the open configuration → SITE.MDB."),
                               {QStringLiteral("Station 12: caller ID \"Room 12\" → \"Rm 12\""),

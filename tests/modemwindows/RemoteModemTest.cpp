@@ -5,6 +5,7 @@
 #include "modem/remote/RemoteModemSetup.h"
 #include "modemui/remote/frmRemoteModem.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -121,8 +122,16 @@ TEST_F(RemoteModemWindow, EnablesTheCommandsAfterAPassedTestAndReleasesThePortWh
     EXPECT_EQ(control<QLabel>(w, u"lblTest"_s)->text(), u"The modem on Com4 answered.  Send it its settings next."_s);
     EXPECT_TRUE(commands->isEnabled());
     commands->click();
+    w->noteCommand(u"AT&FE0Q0V1S0=1&W"_s, true);
+    control<QPushButton>(w, u"cmdTest"_s)->click();
+    // The longer texts wrap; every step keeps the lines it needs.
+    QCoreApplication::processEvents();
+    for (const QString &name : {u"lblPort"_s, u"lblTest"_s, u"lblCommands"_s, u"lblFinish"_s}) {
+        const QLabel *text = control<QLabel>(w, name);
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << name.toStdString();
+    }
     w->reject(); // Escape or the close box
-    EXPECT_EQ(s.done, (QStringList{u"port window"_s, u"test 4"_s, u"commands"_s, u"release"_s}));
+    EXPECT_EQ(s.done, (QStringList{u"port window"_s, u"test 4"_s, u"commands"_s, u"test 4"_s, u"release"_s}));
     delete w;
     EXPECT_EQ(s.done.count(u"release"_s), 1);
 }

@@ -51,7 +51,7 @@ frmRemoteModem::frmRemoteModem(AppContext &context, RemoteModemSetup::Hooks hook
     QLabel *texts[4] = {m_port, m_test, m_commands, end};
     for (int i = 0; i < 4; ++i) {
         steps->addWidget(label(numbers[i], u"lblStep"_s + QString::number(i + 1), this), i, 0, Qt::AlignTop);
-        steps->addWidget(texts[i], i, 1);
+        steps->addWidget(texts[i], i, 1, Qt::AlignTop);
         steps->addWidget(buttons[i], i, 2, Qt::AlignTop);
     }
 
@@ -78,6 +78,12 @@ void frmRemoteModem::refresh()
     const QString answer = m_setup.commandText();
     m_commands->setText(answer.isEmpty() ? m_commandsHint : m_commandsHint + u"\n"_s + answer);
     m_commandsButton->setEnabled(m_setup.canSendCommands());
+    // An answer can wrap a step onto more lines: grow the window to its
+    // layout's height at this width, so no step is cut off.
+    layout()->activate();
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void frmRemoteModem::cmdPort_Click()
