@@ -261,6 +261,10 @@ void frmPhoneList::showEvent(QShowEvent *e)
 void frmPhoneList::centreOverParent()
 {
     const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    // Over the main window, also when the list is opened from one of its
+    // dialogs (the remote-modem setup), which is smaller than the list.
+    while (owner && owner->parentWidget())
+        owner = owner->parentWidget()->window();
     if (!owner || !owner->isVisible()) {
         CenterScreen(this);
         return;
