@@ -138,6 +138,15 @@ TEST_F(PortWindowTest, EachPortShowsItsDeviceAndMissingOnesAreMarked)
     EXPECT_EQ(list()->itemData(2, Qt::ToolTipRole).toString(), device(3) + QStringLiteral(" (not present)"));
     EXPECT_TRUE(list()->itemData(2, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(list()->itemData(5, Qt::ForegroundRole).isValid());
+
+    // A device given on the command line takes every number: the window says so.
+    ports.setOverride(present.fileName());
+    open();
+    EXPECT_TRUE(control<QLabel>(window.get(), QStringLiteral("lblDevice"))
+                    ->text()
+                    .endsWith(QStringLiteral("This run uses %1, given on the command line, whatever number is "
+                                             "chosen here.")
+                                  .arg(present.fileName())));
 }
 
 TEST_F(PortWindowTest, WarningPageNamesTheSystemOrTheModem)

@@ -7,11 +7,14 @@
 #include "modemui/ports/frmCommWarning.h"
 #include "ui/WindowUtil.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 const QString frmComPort::kTitle = QStringLiteral("Communications Setup:");
@@ -20,6 +23,26 @@ namespace {
 const QString kForm = QStringLiteral("frmComport");
 // Room for a long device line (a by-id name is long) before it wraps.
 constexpr int kDeviceTextWidth = 380;
+
+// The open list shows each number with its device (and the adapter's name
+// where one is known), so the technician finds the adapter without trying
+// each number; the closed box keeps the bare number.
+class PortListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString device = index.data(Qt::ToolTipRole).toString();
+        if (device.isEmpty())
+            return;
+        // Figure spaces are as wide as a digit: the devices line up after 9.
+        constexpr QChar kFigureSpace(0x2007);
+        option->text = option->text.rightJustified(2, kFigureSpace) + QStringLiteral("    ") + device;
+    }
+};
 } // namespace
 
 frmComPort::frmComPort(AppContext &context, PortLink link, std::shared_ptr<int> modemMode, QWidget *parent)
@@ -37,6 +60,7 @@ frmComPort::frmComPort(AppContext &context, PortLink link, std::shared_ptr<int> 
     m_cboPort = new QComboBox(this);
     m_cboPort->setObjectName(QStringLiteral("cboPort"));
     m_cboPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_cboPort->setItemDelegate(new PortListDelegate(m_cboPort));
     m_label1->setBuddy(m_cboPort);
     m_cmdAuto = commandButton(QStringLiteral("Auto Find"), QStringLiteral("cmdAuto"), this);
     m_lblDevice = new QLabel(this);
@@ -87,6 +111,7 @@ void frmComPort::Load()
 
     const PortMap &ports = m_link.comm ? m_link.comm->ports() : m_ownPorts;
     m_devices = PortNames(ports).all();
+    m_override = ports.overrideDevice();
     const QColor missing = palette().color(QPalette::Disabled, QPalette::Text);
     for (int port = PortMap::kFirstPort; port <= PortMap::kLastPort; ++port) {
         m_cboPort->addItem(QString::number(port));
@@ -95,6 +120,8 @@ void frmComPort::Load()
         if (!d.exists)
             m_cboPort->setItemData(port - 1, missing, Qt::ForegroundRole);
     }
+    QAbstractItemView *list = m_cboPort->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     if (commPort > PortMap::kLastPort) {
         // Nothing is selected, and OK asks for a port.
         m_context.log.LogError(ErrNo::InvalidProcedureCall, QStringLiteral("Com Port ") + QString::number(commPort),
@@ -129,6 +156,9 @@ void frmComPort::showDevice(int index)
         about += (about.isEmpty() ? QString() : QStringLiteral(", ")) + d.manufacturer;
     if (!about.isEmpty())
         lines << about;
+    if (!m_override.isEmpty())
+        lines << QStringLiteral("This run uses %1, given on the command line, whatever number is chosen here.")
+                     .arg(m_override);
     m_lblDevice->setText(lines.join(QLatin1Char('\n')));
     m_lblDevice->setEnabled(d.exists);
 }

@@ -51,6 +51,7 @@ private:
     PortLink m_link;
     std::shared_ptr<int> m_modemMode;
     PortMap m_ownPorts; // used when there is no link to ask
+    QString m_override; // the device given on the command line, if any
     QList<PortDevice> m_devices;
     QLabel *m_label1 = nullptr;
     QComboBox *m_cboPort = nullptr;
