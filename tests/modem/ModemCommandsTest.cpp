@@ -129,6 +129,14 @@ TEST_F(ModemCommandsTest, DialStopsWhenTheModemCannotBeInitialisedOrWoken)
     EXPECT_FALSE(wrote("ATDT5551234\r"));
     EXPECT_TRUE(screen.mainEnabled);
     EXPECT_EQ(screen.events.last(), QStringLiteral("pointer"));
+
+    // A port that cannot be opened: the cause follows the failure.
+    app.prompter().clear();
+    comm.Exit_Comm();
+    port.failNextOpen(QStringLiteral("Cannot open /dev/ttyUSB0: permission denied."));
+    EXPECT_FALSE(commands.dialNumber(QStringLiteral("5551234")));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Modem could not be initialized."),
+                                    QStringLiteral("Cannot open /dev/ttyUSB0: permission denied.")}));
 }
 
 TEST_F(ModemCommandsTest, DialWithoutANumberSendsNothing)
@@ -205,12 +213,13 @@ TEST_F(ModemCommandsTest, ManualConnectRetriesAnUninitialisedPortAndThenOpensThe
     EXPECT_EQ(screen.events.mid(0, 4),
               (QStringList{"hourglass", "Manual Modem Connect | Status: Initializing ...", "pointer", "close"}));
 
-    // A port that cannot be opened is asked about the same way.
+    // A port that cannot be opened is asked about the same way, after the
+    // cause the port gave.
     app.prompter().clear();
     comm.Exit_Comm();
     port.failNextOpen(QStringLiteral("busy"));
     commands.mnuManualConnect_Click();
-    EXPECT_EQ(texts(), QStringList{question});
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("busy"), question}));
 
     far.answersOthers = true;
     app.prompter().clear();
@@ -293,8 +302,10 @@ TEST_F(ModemCommandsTest, ConnectionTestOfTheRemoteModem)
 
     far.silence();
     EXPECT_FALSE(commands.TestConnections());
+    app.prompter().clear();
     port.failNextOpen(QStringLiteral("gone"));
     port.reset();
     EXPECT_FALSE(commands.TestConnections());
     EXPECT_TRUE(port.writes().isEmpty());
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("gone")});
 }

@@ -1,6 +1,7 @@
 #include "modem/commands/ModemCommands.h"
 
 #include "core/AppContext.h"
+#include "core/ErrorLog.h"
 #include "core/MainWindowHost.h"
 #include "link/ModComm.h"
 #include "modem/commands/ModModem.h"
@@ -123,6 +124,25 @@ bool ModemCommands::ReleaseModem()
     return true;
 }
 
+QString ModemCommands::openPort()
+{
+    QString cause;
+    link([&] {
+        if (!m_modem.comm().Init_Comm(SerialPort::HandshakeRtsCts))
+            cause = m_modem.comm().openFailure();
+    });
+    return cause;
+}
+
+void ModemCommands::showOpenFailure(const QString &cause, const QString &form, const QString &procedure)
+{
+    if (cause.isEmpty())
+        return;
+    if (!form.isEmpty())
+        m_context.log.LogError(ErrNo::DeviceNotAvailable, cause, form, form, procedure);
+    m_context.prompter.message(cause, title(), Prompter::Exclamation);
+}
+
 bool ModemCommands::dialNumber(const QString &number)
 {
     if (number.isEmpty()) {
@@ -130,11 +150,12 @@ bool ModemCommands::dialNumber(const QString &number)
         return false;
     }
     // An open port (a link already up, or a direct cable) is used unchanged.
-    link([&] {
-        m_modem.comm().Init_Comm(SerialPort::HandshakeRtsCts);
-        m_modem.clock().sleepFor(ModModem::kSettle);
-    });
-    return ConnectModem(number);
+    const QString cause = openPort();
+    link([&] { m_modem.clock().sleepFor(ModModem::kSettle); });
+    const bool connected = ConnectModem(number);
+    if (!connected)
+        showOpenFailure(cause, QStringLiteral("frmPhoneList"), QStringLiteral("cmdDial"));
+    return connected;
 }
 
 void ModemCommands::mnuModemRelease_Click()
@@ -168,12 +189,17 @@ void ModemCommands::mnuManualConnect_Click()
         m_screen.setBusyCursor(true);
         m_screen.showProgress(kManualCaption, kManualInitializing);
         const int comPort = port();
+        const QString cause = openPort();
         bool ready = false;
-        link([&] { ready = m_modem.comm().Init_Comm(SerialPort::HandshakeRtsCts) && m_modem.ModemInit(comPort) == 0; });
+        if (cause.isEmpty())
+            link([&] { ready = m_modem.ModemInit(comPort) == 0; });
         m_screen.setBusyCursor(false);
         m_screen.closeProgress();
         if (ready)
             break;
+        // Why the port could not be opened comes before the question, so the
+        // user can put it right before trying again.
+        showOpenFailure(cause, QStringLiteral("frmMenu"), QStringLiteral("mnuManualConnect"));
         if (m_context.prompter.ask(kPortNotInitialized, kModemTitle, Prompter::YesNo, Prompter::Exclamation) !=
             Prompter::AnswerYes)
             return;
@@ -215,13 +241,19 @@ bool ModemCommands::TestConnections()
     m_screen.setBusyCursor(true);
     m_screen.showProgress(kTestCaption, kTestInitializing);
     bool opened = false;
-    link([&] { opened = m_modem.InitComm_Remote(); });
+    QString cause;
+    link([&] {
+        opened = m_modem.InitComm_Remote();
+        if (!opened)
+            cause = m_modem.comm().openFailure();
+    });
     if (opened) {
         m_screen.showProgress(kTestCaption, kTesting);
         link([&] { result = m_modem.testRemote(); });
     }
     m_screen.setBusyCursor(false);
     m_screen.closeProgress();
+    showOpenFailure(cause, QString(), QString());
     return result;
 }
 

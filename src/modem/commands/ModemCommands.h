@@ -62,6 +62,13 @@ private:
     int port() const;
     bool progressOpen() const;
     void showConnectResult(int code, const QString &connectedText);
+    // Opens the link's port with hardware handshaking (an open port is used
+    // unchanged); on failure, the cause the port gave.
+    QString openPort();
+    // After the command's own failure message: why the port could not be
+    // opened, logged under the window and procedure that tried (unless
+    // form is empty: the opening step logged it already) and shown.
+    void showOpenFailure(const QString &cause, const QString &form, const QString &procedure);
 
     AppContext &m_context;
     ModModem &m_modem;
