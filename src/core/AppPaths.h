@@ -28,8 +28,9 @@ public:
     QString RxTracePath() const { return file(QStringLiteral("rx_data.txt")); }
     QString CommLogPath() const { return file(QStringLiteral("log_file.txt")); }
 
-    // On first use (the folder is missing or empty) copies every template into
-    // it. Returns false when the folder cannot be created or a copy fails, and
+    // On first use (the folder is missing, empty, or holds only a settings.ini
+    // the user wrote) copies every template into it, keeping what is there.
+    // Returns false when the folder cannot be created or a copy fails, and
     // when it holds other files but none of the tool's: it is not an
     // application folder, and the tool neither fills nor uses it.
     bool seedFromTemplates(QString *error = nullptr) const;

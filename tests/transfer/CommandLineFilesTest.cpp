@@ -227,6 +227,31 @@ TEST(CommandLineFiles, AFolderOfOtherFilesIsNotAnApplicationFolder)
               QStringList{QStringLiteral("notes.txt")});
 }
 
+// A settings.ini written before the first start (mapping a port to an
+// adapter, as the README shows) does not keep the folder from being filled:
+// the tool's files are added and the settings kept.
+TEST(CommandLineFiles, AFolderHoldingOnlyTheUsersSettingsIsFilledOnFirstUse)
+{
+    TempAppFolder app;
+    const QString fresh = app.file(QStringLiteral("fresh"));
+    ASSERT_TRUE(QDir().mkpath(fresh));
+    const QByteArray settings = "[Port Devices]\nCOM3=/dev/linnet-no-such-adapter\n";
+    {
+        QFile ini(fresh + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(settings);
+    }
+    const CliRun run = runCli(
+        {QStringLiteral("--app-dir"), fresh, QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("revs")});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString(); // no controller: the start-up itself went through
+    EXPECT_TRUE(run.err.contains(QStringLiteral("/dev/linnet-no-such-adapter"))) << run.err.toStdString();
+    for (const char *name : {"DEFAULT", "errors", "Dphonelst", "Dmodem"})
+        EXPECT_TRUE(QFile::exists(fresh + QLatin1Char('/') + QLatin1String(name))) << name;
+    QFile ini(fresh + QStringLiteral("/settings.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("COM3=/dev/linnet-no-such-adapter"));
+}
+
 // The working copy holds changes the tool has not saved (it was killed): send
 // and receive, which overwrite it, leave it for the tool to offer back.
 TEST(CommandLineFiles, UnsavedChangesOfTheToolAreNotOverwritten)
