@@ -1,5 +1,5 @@
 // How long a search over the sixteen port numbers takes when no controller
-// answers and only one or two of the devices exist (pseudo-terminals nobody
+// answers and none, one or two of the devices exist (pseudo-terminals nobody
 // answers on; the other numbers name paths that do not exist). Prints the
 // median of several runs for each case: port_search_bench [RUNS]
 #include "PseudoTerminal.h"
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     FixedRegistry registry(QStringLiteral("6.0"));
     AppContext ctx(paths, prompter, registry);
 
-    for (const int devices : {1, 2}) {
+    for (const int devices : {0, 1, 2}) {
         std::vector<std::unique_ptr<PseudoTerminal>> terminals;
         PortMap ports;
         for (int p = PortMap::kFirstPort; p <= PortMap::kLastPort; ++p)
