@@ -156,6 +156,16 @@ TEST_F(StationsCsvFile, QuotesCommasAndNewlinesInsideTextsAreReadRight)
     EXPECT_EQ(table(), before);
 }
 
+TEST_F(StationsCsvFile, MissingStationsAreNamedInRuns)
+{
+    freshWorkingCopy(3);
+    const QByteArray text = "Station,Board,ArchNumber,CallerID\r\n1,0,\"\",\"\"\r\n3,0,\"\",\"\"\r\n50,2,\"\",\"\"\r\n";
+    const StationsCsv::Result result = StationsCsv(ctx()).importFrom(writeFile(u"short.csv"_s, text));
+    EXPECT_FALSE(result.applied);
+    EXPECT_EQ(result.problems, (QStringList{u"station 2 has no line"_s, u"stations 4-49 have no line"_s,
+                                            u"stations 51-96 have no line"_s}));
+}
+
 TEST_F(StationsCsvFile, AFileThatIsNotTheStationsCsvIsRefusedAsAWhole)
 {
     const QByteArray header = "Station,Board,ArchNumber,CallerID\r\n";

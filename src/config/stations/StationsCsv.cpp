@@ -206,9 +206,17 @@ void RowChecker::check(const Record &record)
 
 void RowChecker::finish()
 {
-    for (int station = 1; station <= Schema::kStations; ++station)
-        if (!m_lineOf[station - 1])
-            problems.append({0, u"station %1 has no line"_s.arg(station)});
+    // Missing stations are named in runs, so a short file gives one line, not ninety.
+    for (int station = 1; station <= Schema::kStations; ++station) {
+        if (m_lineOf[station - 1])
+            continue;
+        int last = station;
+        while (last < Schema::kStations && !m_lineOf[last])
+            ++last;
+        problems.append({0, last == station ? u"station %1 has no line"_s.arg(station)
+                                            : u"stations %1-%2 have no line"_s.arg(station).arg(last)});
+        station = last;
+    }
 
     // The rule is symmetric, so each pair is named once: on the later of its two lines.
     QList<StationEntry> entries;
