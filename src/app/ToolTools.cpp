@@ -146,6 +146,9 @@ void ToolTools::mnuVerifyAfterSend_Click()
 
 void ToolTools::mnuConnectionCheck_Click()
 {
+    // The check closes the port to see who else holds it: not under a modem link.
+    if (m_menu.portHeldByModem())
+        return;
     auto *window = new frmConnectionCheck(
         [this] {
             return m_link.linkThread().call([this] { return ConnectionCheck(m_link.comm(), m_context.state).run(); });

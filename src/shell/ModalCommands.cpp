@@ -112,14 +112,20 @@ void ModalCommands::mnuRemoteModem_Click(bool modemLinked)
     portCommand(QStringLiteral("mnuRemoteModem"), QStringLiteral("frmRemoteModem"), modemLinked);
 }
 
+bool ModalCommands::portHeldByModem(bool modemLinked)
+{
+    if (BusyRules::saveBusy(m_host))
+        return true;
+    if (!modemLinked)
+        return false;
+    m_context.prompter.message(QStringLiteral("You have to Release Modem before proceeding."),
+                               QStringLiteral("Remote Modem Connection"));
+    return true;
+}
+
 void ModalCommands::portCommand(const QString &menuName, const QString &windowName, bool modemLinked)
 {
-    if (runInstalled(menuName) || BusyRules::saveBusy(m_host))
+    if (runInstalled(menuName) || portHeldByModem(modemLinked))
         return;
-    if (modemLinked) {
-        m_context.prompter.message(QStringLiteral("You have to Release Modem before proceeding."),
-                                   QStringLiteral("Remote Modem Connection"));
-        return;
-    }
     showModal(windowName);
 }

@@ -35,6 +35,9 @@ public:
     // The remote-modem setup opens and closes the port itself, so it waits for
     // the same things as the port selection.
     void mnuRemoteModem_Click(bool modemLinked);
+    // Nothing may take the port over while a modem is dialled (true, quietly)
+    // or a modem link is up (true, after saying it must be released first).
+    bool portHeldByModem(bool modemLinked);
 
 private:
     bool runInstalled(const QString &menuName);

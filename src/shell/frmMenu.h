@@ -158,6 +158,8 @@ public:
     void mnuPrint_Click() override { m_modal->mnuPrint_Click(); }
     void mnuComPort_Click() override { m_modal->mnuComPort_Click(modemReleaseEnabled()); }
     void mnuRemoteModem_Click() override { m_modal->mnuRemoteModem_Click(modemReleaseEnabled()); }
+    // For other commands that close or reopen the port (the connection check).
+    bool portHeldByModem() { return m_modal->portHeldByModem(modemReleaseEnabled()); }
     void mnuWindowCloseAll_Click() override;
     void mnuWindowCascade_Click() override;
     void mnuWindowTile_Click() override;

@@ -163,14 +163,15 @@ TEST_F(ToolCommands, ManualConnectTakesTheLineTheUserDialled)
     EXPECT_TRUE(enabled("mnuModemRelease"));
     EXPECT_FALSE(enabled("mnuManualConnect"));
 
-    // Both commands that take the port over wait for the release.
-    for (const QString &command : {u"mnuComPort"_s, u"mnuRemoteModem"_s}) {
+    // The commands that take the port over wait for the release.
+    for (const QString &command : {u"mnuComPort"_s, u"mnuRemoteModem"_s, u"mnuConnectionCheck"_s}) {
         app.prompter().clear();
         menu->menuItem(command)->trigger();
         EXPECT_EQ(prompts(), QStringList{u"You have to Release Modem before proceeding."_s}) << command.toStdString();
         EXPECT_EQ(app.prompter().asked().value(0).title, u"Remote Modem Connection"_s);
         EXPECT_EQ(topLevel(u"frmComPort"_s), nullptr);
         EXPECT_EQ(topLevel(u"frmRemoteModem"_s), nullptr);
+        EXPECT_EQ(topLevel(u"frmConnectionCheck"_s), nullptr);
     }
     EXPECT_TRUE(enabled("mnuModemRelease"));
 }
