@@ -90,8 +90,8 @@ void ToolTools::compareWithFile(const QString &file)
         m_context.prompter.message(file + u"\r\ncould not be read."_s, title, Prompter::Exclamation);
         return;
     }
-    const ProgrammingCompare::Result result =
-        ProgrammingCompare::databases(m_context.paths.TempDbPath(), scratch, m_context.log);
+    const ProgrammingCompare::Result result = ProgrammingCompare::databases(
+        m_context.paths.TempDbPath(), scratch, m_context.log, u"The open configuration"_s, file);
     QFile::remove(scratch);
     if (!result.read) {
         m_context.prompter.message(u"The two programmings could not be compared:\r\n"_s +

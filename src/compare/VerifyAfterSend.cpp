@@ -47,8 +47,9 @@ VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine
     if (!result.received) {
         result.problems << QStringLiteral("the programming could not be received from the controller");
     } else {
-        const ProgrammingCompare::Result compared =
-            ProgrammingCompare::databases(context.paths.TempDbPath(), scratch, context.log);
+        const ProgrammingCompare::Result compared = ProgrammingCompare::databases(
+            context.paths.TempDbPath(), scratch, context.log, QStringLiteral("The open configuration"),
+            QStringLiteral("The controller's programming"));
         result.problems << compared.problems;
         result.differences = compared.differences;
     }

@@ -2,6 +2,7 @@
 // a file makes one line in the editors' words, and a change the controller
 // cannot see makes none.
 #include "LargestConfiguration.h"
+#include "OldFormatFile.h"
 #include "TempAppFolder.h"
 #include "compare/ProgrammingCompare.h"
 #include "platform/Database.h"
@@ -135,6 +136,28 @@ TEST_F(CompareFixture, TheLargestConfigurationAgainstItselfMakesNoLineAndLinesCo
     EXPECT_LT(firstOf(QStringLiteral("Schedule 1,")), firstOf(QStringLiteral("Schedule 2,")));
     EXPECT_LT(firstOf(QStringLiteral("Schedule 6,")), firstOf(QStringLiteral("Station ")));
     EXPECT_LT(firstOf(QStringLiteral("Station ")), firstOf(QStringLiteral("Class of service")));
+}
+
+// What a send refuses is not compared, and the refusal names the file by the
+// name given (a scratch copy's user file); a file of an older format, whose
+// columns are spelt otherwise, is read as its conversion would be.
+TEST_F(CompareFixture, AFileASendWouldRefuseIsNotComparedAndAnOlderFormatIs)
+{
+    const QString base = make(QStringLiteral("base.mdb"), {});
+    const QString refused = make(QStringLiteral("relay0.mdb"), {QStringLiteral("UPDATE Event SET Tone = 0")});
+    const ProgrammingCompare::Result result = ProgrammingCompare::databases(
+        base, refused, app.context().log, QStringLiteral("The open configuration"), QStringLiteral("SITE.MDB"));
+    EXPECT_FALSE(result.read);
+    EXPECT_TRUE(result.differences.isEmpty());
+    ASSERT_GE(result.problems.size(), 3);
+    EXPECT_EQ(result.problems.first(), QStringLiteral("SITE.MDB:"));
+    EXPECT_EQ(result.problems.at(1), QStringLiteral("The configuration cannot be sent: these values are not allowed."));
+
+    const QString old = app.file(QStringLiteral("old.mdb"));
+    writeOldFormatFile(app.context().paths.DefaultDbPath(), old);
+    const ProgrammingCompare::Result withOld = ProgrammingCompare::databases(old, old, app.context().log);
+    EXPECT_TRUE(withOld.read) << withOld.problems.join(u'\n').toStdString();
+    EXPECT_TRUE(withOld.differences.isEmpty());
 }
 
 TEST(ProgrammingDiffJson, CarriesEqualAndEachLineWithItsArea)

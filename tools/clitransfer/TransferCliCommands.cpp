@@ -180,16 +180,8 @@ std::optional<ProgrammingModel> openedProgramming(CliSession &session, const QSt
     if (!openConfiguration(session, file))
         return std::nullopt;
     AppContext &context = session.context();
-    {
-        Database db(context.paths.TempDbPath(), Database::Mode::ReadOnly);
-        if (const QList<ValueCheck::Problem> problems = ValueCheck::check(db); !problems.isEmpty()) {
-            session.err() << ValueCheck::message(problems).replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                          << Qt::endl;
-            return std::nullopt;
-        }
-    }
     QStringList problems;
-    ProgrammingModel model = ProgrammingCompare::model(context.paths.TempDbPath(), context.log, &problems);
+    ProgrammingModel model = ProgrammingCompare::model(context.paths.TempDbPath(), context.log, &problems, file);
     for (const QString &line : problems)
         session.err() << line << Qt::endl;
     if (!problems.isEmpty())
