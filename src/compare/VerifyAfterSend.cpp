@@ -45,7 +45,19 @@ VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine
     const TransferEngine::Outcome outcome = engine.Receive_Data(revision, progress, scratch);
     result.received = outcome.portOpened && outcome.delivered;
     if (!result.received) {
-        result.problems << QStringLiteral("the programming could not be received from the controller");
+        // Why, in words the technician can act on.
+        if (!outcome.portOpened)
+            result.problems << (outcome.openFailure.isEmpty() ? QStringLiteral("The port could not be opened.")
+                                                              : outcome.openFailure);
+        else if (!outcome.lostDevice.isEmpty())
+            result.problems << QStringLiteral("The device %1 went away during the transfer.").arg(outcome.lostDevice);
+        else if (revision.isEmpty())
+            result.problems << QStringLiteral("No controller answered. Check that it is powered and connected to "
+                                              "this port; the connection check (Tools > Connection Check, or "
+                                              "linnet-cli check-port) says more.");
+        else
+            result.problems << QStringLiteral("The controller's programming did not arrive whole; log_file.txt says "
+                                              "where it stopped.");
     } else {
         const ProgrammingCompare::Result compared = ProgrammingCompare::databases(
             context.paths.TempDbPath(), scratch, context.log, QStringLiteral("The open configuration"),

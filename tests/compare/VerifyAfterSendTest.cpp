@@ -109,6 +109,25 @@ TEST_F(VerifyCommandLine, SendVerifyPassesAndFailsListingTheDroppedRecord)
     EXPECT_TRUE(run.err.contains(QStringLiteral("Station 12: caller ID \"Rm 12\" → \"\""))) << run.err.toStdString();
 }
 
+// A reading that did not happen says why: the port's own failure, or that no
+// controller answered.
+TEST_F(VerifyCommandLine, AVerifyWithoutAReadingSaysWhy)
+{
+    const QString file = site(QStringLiteral("site.mdb"), {});
+    const CliRun missing =
+        runCli({QStringLiteral("--app-dir"), appDir.path(), QStringLiteral("--no-pause"), QStringLiteral("--device"),
+                QStringLiteral("/dev/linnet-no-such-device"), QStringLiteral("verify"), file});
+    EXPECT_EQ(missing.status, 4);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Cannot open /dev/linnet-no-such-device: the device does not "
+                                                    "exist")))
+        << missing.err.toStdString();
+    SimProcess silent({QStringLiteral("--fault"), QStringLiteral("silent")});
+    ASSERT_FALSE(silent.path().isEmpty());
+    const CliRun quiet = cli(silent, {QStringLiteral("verify"), file});
+    EXPECT_EQ(quiet.status, 4);
+    EXPECT_TRUE(quiet.err.contains(QStringLiteral("No controller answered."))) << quiet.err.toStdString();
+}
+
 TEST_F(VerifyCommandLine, DiffExitsByOutcome)
 {
     const QString a = site(QStringLiteral("a.mdb"), {});

@@ -261,12 +261,8 @@ int VerifyCliCommand::run(CliSession &session, const QStringList &args)
     if (session.options().pause)
         Utility::Sleep(1);
     const VerifyAfterSend::Result result = VerifyAfterSend::run(context, engine, revision, &screen);
-    if (!result.received) {
+    if (!result.received)
         session.err() << "Error receiving data" << Qt::endl;
-        if (!session.comm().port().isOpen() && !session.comm().openFailure().isEmpty())
-            session.err() << session.comm().openFailure() << Qt::endl;
-        return CliExit::TransferFailed;
-    }
     for (const QString &line : result.problems)
         session.err() << line << Qt::endl;
     if (!result.problems.isEmpty())

@@ -190,7 +190,10 @@ QString TransferCommands::verifyFailure()
         return {};
     const QString procedure = QStringLiteral("mnuSend");
     if (!m_lastVerify->received) {
-        const QString text = QStringLiteral("The programming could not be read back from the controller to verify it.");
+        QString text = QStringLiteral("The programming could not be read back from the controller to verify it.");
+        // Without a reading the lines are the reasons why.
+        if (!m_lastVerify->differences.isEmpty())
+            text += QStringLiteral("\r\n") + m_lastVerify->differences.join(QStringLiteral("\r\n"));
         m_context.log.LogError(ErrNo::InvalidProcedureCall, text, kFrmMenu, kFrmMenu, procedure);
         return QStringLiteral("\r\n") + text;
     }

@@ -22,7 +22,7 @@ public:
     // What reading the programming back after a send found.
     struct VerifyResult {
         bool received = false;   // the controller's programming came back whole
-        QStringList differences; // how it differs from what was sent, one line each
+        QStringList differences; // how it differs from what was sent, one line each; why, when not received
     };
     // Runs where the link lives, after a send every record of which was
     // acknowledged: reads the programming back (the revision is the one the
