@@ -33,35 +33,26 @@ QString AppPaths::defaultTemplatesDir()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/linnet"));
 }
 
-namespace {
-// The folder holds settings.ini and nothing else.
-bool onlySettings(const QDir &dir)
-{
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    return entries.size() == 1 && entries.first().compare(QLatin1String("settings.ini"), Qt::CaseInsensitive) == 0;
-}
-} // namespace
-
 bool AppPaths::seedFromTemplates(QString *error) const
 {
-    QDir dir(m_appDir);
-    if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    const QStringList entries = QDir(m_appDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    // Settings the user wrote before the first start (a port mapped to an
+    // adapter) leave the folder to be filled as a new one.
+    const bool onlySettings =
+        entries.size() == 1 && entries.first().compare(QLatin1String("settings.ini"), Qt::CaseInsensitive) == 0;
+    if (!entries.isEmpty() && !onlySettings) {
         // A folder the tool has used keeps what it holds: start-up restores or
-        // reports a missing file. Only settings the user wrote before the first
-        // start (a port mapped to an adapter) leave it to be filled as a new one.
-        const bool ours = OwnFiles::anyIn(m_appDir);
-        if (ours && !onlySettings(dir))
+        // reports a missing file.
+        if (OwnFiles::anyIn(m_appDir))
             return true;
         // A folder given by mistake (a home or a project folder) is neither
         // filled with the tool's files nor taken for a damaged application folder.
-        if (!ours) {
-            if (error)
-                *error = QStringLiteral("%1 is not an application folder of the tool: it holds other files and none "
-                                        "of the tool's own (DEFAULT, errors, settings.ini). Give a new or empty "
-                                        "folder, or the folder the tool already uses.")
-                             .arg(QDir::toNativeSeparators(m_appDir));
-            return false;
-        }
+        if (error)
+            *error = QStringLiteral("%1 is not an application folder of the tool: it holds other files and none of "
+                                    "the tool's own (DEFAULT, errors, settings.ini). Give a new or empty folder, or "
+                                    "the folder the tool already uses.")
+                         .arg(QDir::toNativeSeparators(m_appDir));
+        return false;
     }
     if (!QDir().mkpath(m_appDir)) {
         if (error)

@@ -124,23 +124,22 @@ bool ModemCommands::ReleaseModem()
     return true;
 }
 
-QString ModemCommands::openPort()
+QString ModemCommands::openPort(const QString &form, const QString &procedure)
 {
     QString cause;
     link([&] {
         if (!m_modem.comm().Init_Comm(SerialPort::HandshakeRtsCts))
             cause = m_modem.comm().openFailure();
     });
+    if (!cause.isEmpty())
+        m_context.log.LogError(ErrNo::DeviceNotAvailable, cause, form, form, procedure);
     return cause;
 }
 
-void ModemCommands::showOpenFailure(const QString &cause, const QString &form, const QString &procedure)
+void ModemCommands::showOpenFailure(const QString &cause)
 {
-    if (cause.isEmpty())
-        return;
-    if (!form.isEmpty())
-        m_context.log.LogError(ErrNo::DeviceNotAvailable, cause, form, form, procedure);
-    m_context.prompter.message(cause, title(), Prompter::Exclamation);
+    if (!cause.isEmpty())
+        m_context.prompter.message(cause, title(), Prompter::Exclamation);
 }
 
 bool ModemCommands::dialNumber(const QString &number)
@@ -150,11 +149,11 @@ bool ModemCommands::dialNumber(const QString &number)
         return false;
     }
     // An open port (a link already up, or a direct cable) is used unchanged.
-    const QString cause = openPort();
+    const QString cause = openPort(QStringLiteral("frmPhoneList"), QStringLiteral("cmdDial"));
     link([&] { m_modem.clock().sleepFor(ModModem::kSettle); });
     const bool connected = ConnectModem(number);
     if (!connected)
-        showOpenFailure(cause, QStringLiteral("frmPhoneList"), QStringLiteral("cmdDial"));
+        showOpenFailure(cause);
     return connected;
 }
 
@@ -189,7 +188,7 @@ void ModemCommands::mnuManualConnect_Click()
         m_screen.setBusyCursor(true);
         m_screen.showProgress(kManualCaption, kManualInitializing);
         const int comPort = port();
-        const QString cause = openPort();
+        const QString cause = openPort(QStringLiteral("frmMenu"), QStringLiteral("mnuManualConnect"));
         bool ready = false;
         if (cause.isEmpty())
             link([&] { ready = m_modem.ModemInit(comPort) == 0; });
@@ -199,7 +198,7 @@ void ModemCommands::mnuManualConnect_Click()
             break;
         // Why the port could not be opened comes before the question, so the
         // user can put it right before trying again.
-        showOpenFailure(cause, QStringLiteral("frmMenu"), QStringLiteral("mnuManualConnect"));
+        showOpenFailure(cause);
         if (m_context.prompter.ask(kPortNotInitialized, kModemTitle, Prompter::YesNo, Prompter::Exclamation) !=
             Prompter::AnswerYes)
             return;
@@ -253,7 +252,7 @@ bool ModemCommands::TestConnections()
     }
     m_screen.setBusyCursor(false);
     m_screen.closeProgress();
-    showOpenFailure(cause, QString(), QString());
+    showOpenFailure(cause); // InitComm_Remote logged it
     return result;
 }
 

@@ -63,12 +63,12 @@ private:
     bool progressOpen() const;
     void showConnectResult(int code, const QString &connectedText);
     // Opens the link's port with hardware handshaking (an open port is used
-    // unchanged); on failure, the cause the port gave.
-    QString openPort();
+    // unchanged). On failure, logs the cause the port gave under the window and
+    // procedure that asked, and returns it.
+    QString openPort(const QString &form, const QString &procedure);
     // After the command's own failure message: why the port could not be
-    // opened, logged under the window and procedure that tried (unless
-    // form is empty: the opening step logged it already) and shown.
-    void showOpenFailure(const QString &cause, const QString &form, const QString &procedure);
+    // opened (nothing when cause is empty).
+    void showOpenFailure(const QString &cause);
 
     AppContext &m_context;
     ModModem &m_modem;
