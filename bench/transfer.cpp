@@ -77,7 +77,7 @@ public:
         read += std::max<qint64>(0, m_port.bytesWaiting());
         m_port.clearInput();
     }
-    void clearOutput() override { m_port.clearOutput(); }
+    void drainOutput() override { m_port.drainOutput(); }
     bool setDtr(bool on) override { return m_port.setDtr(on); }
     void setNulDiscard(bool on) override { m_discard = on; }
 

@@ -128,8 +128,11 @@ void ToolModem::mnuModemConnect_Click()
         setEnabled(u"mnuComSetup"_s, true);
         if (enabled(u"mnuModemConnect"_s))
             setEnabled(u"mnuManualConnect"_s, true);
+        // The recent items come back only where they belong: while no
+        // configuration is open (with one open, choosing one would replace it).
+        const bool noConfiguration = !m_context.state.configurationOpen();
         for (int i = 1; i <= 4; ++i)
-            setEnabled(u"mnuFileArray%1"_s.arg(i), true);
+            setEnabled(u"mnuFileArray%1"_s.arg(i), noConfiguration);
     };
     frmPhoneList::openDialling(m_context, &m_menu, std::move(hooks));
 }

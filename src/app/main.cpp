@@ -88,6 +88,21 @@ int main(int argc, char **argv)
     ToolModem modem(context, menu, windows, link);
     ToolTools tools(context, menu, link);
 
+    // A termination signal (logging out, kill, Ctrl+C, a closed terminal) runs
+    // the shut-down without questions, from the first message start-up may
+    // wait on (the splash, a recovery offer, a file that does not open). The
+    // process then ends at once, so that nothing the signal interrupted (a
+    // dialog, a wait on the serial link) carries on after the port is closed
+    // and the working copy set aside. Before start-up owns the application
+    // folder there is nothing of this run's to keep, and nothing is written.
+    UnixSignals termination({SIGTERM, SIGINT, SIGHUP});
+    QObject::connect(&termination, &UnixSignals::received, &menu, [&menu] {
+        if (menu.ownsApplicationFolder())
+            menu.shutDownWithoutQuestions();
+        std::fflush(nullptr);
+        ::_exit(0);
+    });
+
     if (!menu.Load(!parser.isSet(noSplashOption)))
         return 1;
     menu.show();
@@ -104,15 +119,5 @@ int main(int argc, char **argv)
             fileLifecycle.OpenDatabase(files.first());
     }
 
-    // A termination signal (logging out, kill, Ctrl+C, a closed terminal) runs
-    // the shut-down without questions. The process then ends at once, so that
-    // nothing the signal interrupted (a dialog, a wait on the serial link)
-    // carries on after the port is closed and the working copy set aside.
-    UnixSignals termination({SIGTERM, SIGINT, SIGHUP});
-    QObject::connect(&termination, &UnixSignals::received, &menu, [&menu] {
-        menu.shutDownWithoutQuestions();
-        std::fflush(nullptr);
-        ::_exit(0);
-    });
     return app.exec();
 }

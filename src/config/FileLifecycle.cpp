@@ -4,6 +4,7 @@
 #include "config/SysBoards.h"
 #include "config/ValidityCheck.h"
 #include "core/AppContext.h"
+#include "core/FileProblems.h"
 #include "core/BusyRules.h"
 #include "core/MainWindowHost.h"
 #include "core/OwnFiles.h"
@@ -195,11 +196,10 @@ AtomicDatabaseWriter::Outcome FileLifecycle::writeWorkingDatabaseTo(const QStrin
 
 FileLifecycle::FileKind FileLifecycle::probe(const QString &file)
 {
-    const QFileInfo info(file);
-    if (!info.exists())
-        return FileKind::Missing;
+    if (const QString why = FileProblems::whyNotReadable(file); !why.isEmpty())
+        return FileProblems::isMissing(why) ? FileKind::Missing : FileKind::Unreadable;
     QFile f(file);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly))
         return FileKind::Unreadable;
     const QByteArray header = f.read(kSqliteHeaderSize);
     f.close();
@@ -492,6 +492,14 @@ bool FileLifecycle::OpenDatabase(QString file)
         prompter.message(file + kCrLf + kRequired, kOpenTitle, Prompter::Exclamation);
         return false;
     }
+    // Whatever asked for the open (a recent item, the command line, a menu
+    // left enabled by mistake), the open configuration is closed first, with
+    // Close's question: its unsaved changes are never dropped silently.
+    if (state.configurationOpen()) {
+        mnuFileClose_Click();
+        if (state.CancelClose || busyForSave())
+            return false;
+    }
     BusyCursor cursor(h);
     const QString work = m_context.paths.TempDbPath();
     if (!removeWorkingDatabase()) {
@@ -515,9 +523,13 @@ bool FileLifecycle::OpenDatabase(QString file)
     case FileKind::Missing:
         return fail(ErrNo::FileNotFound, ErrorLog::standardMessage(ErrNo::FileNotFound) + QStringLiteral(": ") + file,
                     file + kCrLf + QStringLiteral(" does not exist."), kOpenTitle);
-    case FileKind::Unreadable:
-        return fail(ErrNo::PermissionDenied, file, QStringLiteral("File ") + file + QStringLiteral(" did not open."),
-                    title());
+    case FileKind::Unreadable: {
+        // A folder, a device, a link loop or a file without read permission:
+        // the message says which, so the user knows what to put right.
+        const QString why = FileProblems::whyNotReadable(path);
+        return fail(ErrNo::PermissionDenied, file + QStringLiteral(": ") + why,
+                    QStringLiteral("File ") + file + QStringLiteral(" did not open: ") + why, title());
+    }
     case FileKind::NotADatabase:
         // Not even an older format: it is refused as it is, never converted.
         return fail(ErrNo::NotADatabase, file, file + kCrLf + kInvalid, kOpenTitle);
@@ -716,8 +728,7 @@ void FileLifecycle::saveAs()
             continue;
         }
         // The dialog's overwrite question, asked here about the name the file
-        // is saved under: the dialog only saw the name as typed. A file whose
-        // name differs only in letter case is the file that gets replaced.
+        // is saved under: the dialog only saw the name as typed.
         const QString existing = FileOps::resolve(name);
         if (QFileInfo(existing).isFile() &&
             prompter.ask(existing + QStringLiteral(" already exists.") + kCrLf +

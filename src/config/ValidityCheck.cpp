@@ -1,5 +1,7 @@
 #include "config/ValidityCheck.h"
 
+#include <cmath>
+
 #include "config/Schema.h"
 #include "platform/Database.h"
 
@@ -112,17 +114,22 @@ ValidityCheck::Result ValidityCheck::check(Database &db, Names names)
     else
         r.problems << QStringLiteral("cannot count Event: ") + db.lastError();
 
-    const auto boards = db.scalar(QStringLiteral("SELECT System_Config FROM Config ORDER BY rowid LIMIT 1"));
-    bool boardsOk = false;
-    const int boardCount = boards ? boards->toInt(&boardsOk) : 0;
-    if (!boards || !boardsOk)
-        r.problems << QStringLiteral("cannot read Config.System_Config: ") + db.lastError();
-    else if (boardCount < 0 || boardCount > Schema::kMaxExpansionBoards)
-        r.problems << QStringLiteral("Config.System_Config is %1, at most %2 allowed")
-                          .arg(boardCount)
-                          .arg(Schema::kMaxExpansionBoards);
-    else
-        r.expansionBoards = boardCount;
+    const auto boards =
+        db.rows(QStringLiteral("SELECT System_Config, typeof(System_Config) FROM Config ORDER BY rowid LIMIT 1"));
+    if (!boards || boards->isEmpty()) {
+        r.problems << QStringLiteral("cannot read Config.System_Config: ") +
+                          (boards ? QStringLiteral("the table has no row") : db.lastError());
+    } else {
+        const QVariant &stored = boards->first().at(0);
+        const QString type = boards->first().at(1).toString();
+        if (const std::optional<int> count = ValidityCheck::boardCount(stored, type))
+            r.expansionBoards = *count;
+        else
+            r.problems << QStringLiteral("Config.System_Config holds %1; the board count is a whole number from 0 "
+                                         "to %2")
+                              .arg(ValidityCheck::describeStored(stored, type))
+                              .arg(Schema::kMaxExpansionBoards);
+    }
 
     expectRows(QStringLiteral("ClockDef"), 1);
     if (const auto clock = db.scalar(QStringLiteral("SELECT ClockEnabled FROM ClockDef ORDER BY rowid LIMIT 1")))
@@ -132,4 +139,37 @@ ValidityCheck::Result ValidityCheck::check(Database &db, Names names)
 
     r.valid = shapesOk && r.problems.isEmpty();
     return r;
+}
+
+std::optional<int> ValidityCheck::boardCount(const QVariant &stored, const QString &type)
+{
+    // Only a stored whole number counts: a conversion would read 1e300 or inf
+    // as 0 and 2.7 as 3, and open a file no controller was ever programmed from.
+    qint64 whole = 0;
+    if (type == QLatin1String("integer")) {
+        whole = stored.toLongLong();
+    } else if (type == QLatin1String("real")) {
+        const double value = stored.toDouble();
+        if (!std::isfinite(value) || value != std::trunc(value) || value < 0 || value > Schema::kMaxExpansionBoards)
+            return std::nullopt;
+        whole = qint64(value);
+    } else {
+        return std::nullopt;
+    }
+    if (whole < 0 || whole > Schema::kMaxExpansionBoards)
+        return std::nullopt;
+    return int(whole);
+}
+
+QString ValidityCheck::describeStored(const QVariant &stored, const QString &type)
+{
+    if (type == QLatin1String("null"))
+        return QStringLiteral("no value (NULL)");
+    if (type == QLatin1String("blob"))
+        return QStringLiteral("binary data (%1 bytes)").arg(stored.toByteArray().size());
+    if (type == QLatin1String("text"))
+        return QStringLiteral("the text \"%1\"").arg(stored.toString().left(40));
+    if (type == QLatin1String("real"))
+        return QString::number(stored.toDouble(), 'g', 17);
+    return stored.toString();
 }

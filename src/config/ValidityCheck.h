@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <optional>
 
 class Database;
 
@@ -26,4 +29,10 @@ public:
     enum class Names { Checked, Ignored };
 
     static Result check(Database &db, Names names = Names::Checked);
+
+    // The board count a stored System_Config stands for (type: SQLite's
+    // typeof of it): a whole number from 0 to 3, else nothing.
+    static std::optional<int> boardCount(const QVariant &stored, const QString &type);
+    // A stored value as a message names it ("the text \"two\"", "no value (NULL)").
+    static QString describeStored(const QVariant &stored, const QString &type);
 };

@@ -352,9 +352,14 @@ QList<ValueCheck::Problem> ValueCheck::check(Database &db)
 
 QString ValueCheck::message(const QList<Problem> &problems)
 {
+    return message(problems, QStringLiteral("The configuration cannot be sent: these values are not allowed."));
+}
+
+QString ValueCheck::message(const QList<Problem> &problems, const QString &heading)
+{
     if (problems.isEmpty())
         return {};
-    QStringList lines{QStringLiteral("The configuration cannot be sent: these values are not allowed."), QString()};
+    QStringList lines{heading, QString()};
     for (qsizetype i = 0; i < problems.size() && i < kShownProblems; ++i)
         lines << problems[i].text();
     if (problems.size() > kShownProblems)

@@ -36,4 +36,6 @@ public:
     // The message that refuses a configuration: the first kShownProblems
     // problems, then how many more there are. "" when there are none.
     static QString message(const QList<Problem> &problems);
+    // The same list under another first line (for a received configuration).
+    static QString message(const QList<Problem> &problems, const QString &heading);
 };

@@ -1,6 +1,7 @@
 #include "core/AppPaths.h"
 
 #include "core/OwnFiles.h"
+#include "core/Utility.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,8 @@ AppPaths::AppPaths(QString appDir, QString templatesDir)
     : m_appDir(QDir::cleanPath(QDir(appDir).absolutePath())),
       m_templatesDir(templatesDir.isEmpty() ? defaultTemplatesDir() : std::move(templatesDir))
 {
+    FileOps::addOwnFolder(m_appDir);
+    FileOps::addOwnFolder(m_templatesDir);
 }
 
 QString AppPaths::file(const QString &name) const

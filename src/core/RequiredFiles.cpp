@@ -35,13 +35,17 @@ bool RequiredFiles::ensureFromTemplate(const QString &name, const QString &templ
     return CheckFile(name);
 }
 
+bool RequiredFiles::ensureLists()
+{
+    return ensureFromTemplate(QStringLiteral("phonelst"), QStringLiteral("Dphonelst")) &&
+           ensureFromTemplate(QStringLiteral("modem"), QStringLiteral("Dmodem"));
+}
+
 bool RequiredFiles::CheckRequiredFiles()
 {
     if (!CheckFile(QStringLiteral("DEFAULT")) || !CheckFile(QStringLiteral("Errors")))
         return false;
-    if (!ensureFromTemplate(QStringLiteral("phonelst"), QStringLiteral("Dphonelst")))
-        return false;
-    if (!ensureFromTemplate(QStringLiteral("modem"), QStringLiteral("Dmodem")))
+    if (!ensureLists())
         return false;
     for (const QString &report : reportSet())
         if (!CheckFile(report))

@@ -17,6 +17,9 @@ public:
     // True when application folder/name exists (letter case ignored); otherwise
     // tells the user the file was not found and returns false.
     bool CheckFile(const QString &name);
+    // Makes a missing phone or modem list from its template (the step of the
+    // check that the command line needs as well); false when one is still missing.
+    bool ensureLists();
 
     // The report definitions this build expects, in the order they are checked.
     static QStringList reportSet();

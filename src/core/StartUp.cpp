@@ -1,6 +1,7 @@
 #include "core/StartUp.h"
 
 #include "core/AppContext.h"
+#include "core/FileProblems.h"
 #include "core/RequiredFiles.h"
 #include "core/SettingsFile.h"
 #include "core/Variant.h"
@@ -92,10 +93,16 @@ bool StartUp::acquireSingleInstance()
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0))
         return true;
+    const QLockFile::LockError error = m_lock->error();
     m_lock.reset();
     const QString title = m_context.state.variant.ProductTitle;
-    m_context.prompter.message(QStringLiteral("'") + title + QStringLiteral("' is already running."), title,
-                               Prompter::Exclamation);
+    // "Already running" only when another process holds the lock: a folder
+    // the lock cannot be written in is a problem of its own, said as it is.
+    const QString text = error == QLockFile::LockFailedError
+                             ? QStringLiteral("'") + title + QStringLiteral("' is already running.")
+                             : QStringLiteral("The application folder %1 cannot be used: %2")
+                                   .arg(m_context.paths.appDir(), FileProblems::describe(m_context.paths.appDir()));
+    m_context.prompter.message(text, title, Prompter::Exclamation);
     return false;
 }
 
@@ -168,6 +175,10 @@ bool StartUp::runWithoutWindows()
     if (!acquireSingleInstance())
         return false;
     repairDefaultDatabase();
+    // The phone and modem lists the tool makes at its start: the phone list
+    // report and the modem commands read them. A missing template is reported
+    // and does not stop a command that needs neither.
+    RequiredFiles(m_context).ensureLists();
     resetSessionState();
     return true;
 }

@@ -65,6 +65,8 @@ public:
     void repairDefaultDatabase();
 
     static QString lockFileName() { return QStringLiteral(".linnet-tool.lock"); }
+    // The single-instance lock is held: the folder's files are this process's to write.
+    bool ownsFolder() const { return m_lock != nullptr; }
 
 private:
     void logLoad(int number, const QString &text);

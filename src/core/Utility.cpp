@@ -5,12 +5,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -79,13 +82,38 @@ void Sleep(int seconds)
     }
 }
 
+void Pause(int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(std::max<qint64>(1, milliseconds - elapsed.elapsed()), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
 } // namespace Utility
 
 namespace {
 const QString kProgram = QStringLiteral("Unknown");
 const QString kModule = QStringLiteral("Utility");
 
-// The files of a folder matching a file-name pattern without regard to case.
+QMutex ownFoldersMutex;
+QStringList ownFolders; // absolute, each ending in "/"
+
+// Whether names in dir are matched without regard to letter case.
+bool caseInsensitiveIn(const QDir &dir)
+{
+    const QString path = QDir::cleanPath(dir.absolutePath()) + QLatin1Char('/');
+    const QMutexLocker lock(&ownFoldersMutex);
+    return std::any_of(ownFolders.cbegin(), ownFolders.cend(),
+                       [&](const QString &own) { return path.startsWith(own); });
+}
+
+// The files of a folder matching a file-name pattern (without regard to case
+// in the tool's own folders).
 QStringList matching(const QString &name, bool withSideFiles)
 {
     const QFileInfo info(name);
@@ -100,11 +128,12 @@ QStringList matching(const QString &name, bool withSideFiles)
                  << stem + QStringLiteral("-shm");
     }
     QStringList out;
+    const auto options = caseInsensitiveIn(dir) ? QRegularExpression::CaseInsensitiveOption
+                                                 : QRegularExpression::NoPatternOption;
     const QStringList entries = dir.entryList(QDir::Files, QDir::Name);
     for (const QString &entry : entries) {
         for (const QString &p : patterns) {
-            const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
-                                        QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p), options);
             if (re.match(entry).hasMatch()) {
                 out << dir.filePath(entry);
                 break;
@@ -120,13 +149,23 @@ bool exists(const QString &path)
 }
 } // namespace
 
+void FileOps::addOwnFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char('/');
+    const QMutexLocker lock(&ownFoldersMutex);
+    if (!ownFolders.contains(path))
+        ownFolders << path;
+}
+
 QString FileOps::resolve(const QString &path)
 {
     const QFileInfo info(path);
     if (info.exists())
         return path;
     const QDir dir = info.absoluteDir();
-    if (!dir.exists())
+    if (!dir.exists() || !caseInsensitiveIn(dir))
         return path;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries)

@@ -26,17 +26,25 @@ bool TableEmpty(const RecordSet &records);
 QString GetBackUpName(const QString &file, const QString &extension);
 // Waits the given whole seconds of the wall clock while processing events.
 void Sleep(int seconds);
+// Waits at least the given milliseconds of the steady clock while processing
+// events. Sleep's whole-second clock can end a one-second pause at once when
+// it starts just before the second turns; a controller needs the full pause.
+void Pause(int milliseconds);
 } // namespace Utility
 
-// File routines. Names are compared without regard to letter case, as the
-// tool's files always were: "errors.Bak" finds errors.bak. Failures are logged
-// as program "Unknown", module "Utility".
+// File routines. In the tool's own folders (the application folder and the
+// templates) names are compared without regard to letter case, as the tool's
+// files always were: "errors.Bak" finds errors.bak. Anywhere else a name means
+// exactly that file: a user's missing site.mdb is never taken for Site.mdb.
+// Failures are logged as program "Unknown", module "Utility".
 class FileOps {
 public:
     explicit FileOps(ErrorLog &log) : m_log(log) {}
 
-    // The existing file whose name matches path's file name without regard to
-    // letter case, or path itself when there is none.
+    // Names a folder (and those below it) holding the tool's own files.
+    static void addOwnFolder(const QString &folder);
+    // In an own folder, the existing file whose name matches path's file name
+    // without regard to letter case; elsewhere, and when there is none, path.
     static QString resolve(const QString &path);
 
     // True when at least one normal (not hidden) file matches name; wildcards

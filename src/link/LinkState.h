@@ -11,6 +11,9 @@ struct LinkState {
     QByteArray MsgBuffer;
     // The last received text, checksum included.
     QByteArray RawReceived;
+    // The last Receive_Msg accepted a newer controller's message as a revision
+    // conflict: it was acknowledged, and no reader may take it as data.
+    bool ConflictIgnored = false;
     // The last Send_Msg gave up without a single NAK (or failed internally).
     bool NoResponse = false;
     // The last Send_Msg gave up after five NAKs.

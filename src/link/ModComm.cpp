@@ -157,8 +157,10 @@ bool ModComm::Send_Msg(const QByteArray &body)
     int naks = 0;
     int others = 0;
     bool success = false;
+    // Whatever we wrote last (the ACK of the message before) leaves first;
+    // only what the far end sent before this request is stale.
+    m_port.drainOutput();
     m_port.clearInput();
-    m_port.clearOutput();
     while (!success && naks + others < kSendAttempts) {
         m_port.clearInput();
         m_port.write(wire);
@@ -188,6 +190,7 @@ bool ModComm::Receive_Msg(bool checkRev)
     quint8 tries = 0;
     bool valid = false;
     bool conflict = false;
+    m_link.ConflictIgnored = false;
     do {
         m_link.MsgBuffer.clear();
         QByteArray line = MyGetString().left(kReceivedLineCut);
@@ -220,6 +223,7 @@ bool ModComm::Receive_Msg(bool checkRev)
             }
         }
     } while (tries != kReceiveTries && !valid);
+    m_link.ConflictIgnored = conflict && !valid;
     return valid || conflict;
 }
 

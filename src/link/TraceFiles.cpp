@@ -39,6 +39,13 @@ bool TraceFiles::createCommLog()
     return create(m_commLog, m_logPath);
 }
 
+bool TraceFiles::reopenCommLog()
+{
+    m_commLog.close();
+    m_commLog.setFileName(m_logPath);
+    return m_commLog.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
 void TraceFiles::closeData()
 {
     m_data.close();

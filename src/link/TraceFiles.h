@@ -19,6 +19,8 @@ public:
     bool createTransmit();
     bool createReceive();
     bool createCommLog();
+    // Opens the communications log of the last command again to add lines to it.
+    bool reopenCommLog();
     void closeData();
     void closeCommLog();
 

@@ -116,16 +116,23 @@ bool ReportPrinting::print(int index, const PrintDestination &destination, QStri
 }
 
 PrintOutcome ReportPrinting::printAll(QList<int> indices, const PrintDestination &destination,
-                                      const std::function<void()> &between) const
+                                      const std::function<void()> &between, bool keepGoing) const
 {
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     PrintOutcome outcome;
     for (int index : indices) {
         QString output;
-        if (!print(index, destination, &outcome.error, &output)) {
-            outcome.failed = index;
-            return outcome;
+        QString error;
+        if (!print(index, destination, &error, &output)) {
+            if (outcome.failed < 0) {
+                outcome.failed = index;
+                outcome.error = error;
+            }
+            outcome.failures.append({index, error});
+            if (!keepGoing)
+                return outcome;
+            continue;
         }
         outcome.printed << index;
         outcome.outputs << output;

@@ -17,8 +17,10 @@ struct ReportContent;
 struct PrintOutcome {
     QList<int> printed;  // entries printed, in order
     QStringList outputs; // the PDF files written ("" for each report sent to the printer)
-    int failed = -1;     // the entry whose printing failed and ended the run, or -1
+    int failed = -1;     // the first entry whose printing failed, or -1
     QString error;       // why it failed
+    // Every entry that failed with its reason, when the run went on after a failure.
+    QList<QPair<int, QString>> failures;
 };
 
 // Where the printed reports go: the system's default printer, or one PDF file
@@ -56,10 +58,11 @@ public:
     bool print(int index, const PrintDestination &destination, QString *error, QString *output = nullptr) const;
 
     // Prints the entries in list order, each once, whatever order they are
-    // given in; the first failure ends the run. between runs after each report,
-    // so that the user interface can process its events.
+    // given in; the first failure ends the run unless keepGoing, when every
+    // other report is still printed. between runs after each report, so that
+    // the user interface can process its events.
     PrintOutcome printAll(QList<int> indices, const PrintDestination &destination,
-                          const std::function<void()> &between = {}) const;
+                          const std::function<void()> &between = {}, bool keepGoing = false) const;
 
     // Lays the report out on device; the page count, 0 on failure.
     int renderTo(const ReportContent &content, QPagedPaintDevice &device, QString *error) const;

@@ -74,6 +74,8 @@ public:
     // no question (ShutDown::withoutQuestions). The caller then ends the
     // process; a later close of the window asks nothing either.
     void shutDownWithoutQuestions();
+    // Start-up has taken the application folder's lock (a shut-down may write there).
+    bool ownsApplicationFolder() const { return m_startUp.ownsFolder(); }
 
     // The status bar: the open file's name (with "*" while there are unsaved
     // changes), the port's device and the controller's revision after the

@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace {
 const QString kRequired = QStringLiteral("\r\n is required by the Programming Tool and cannot be selected.");
@@ -69,6 +71,28 @@ TEST_F(OpenDatabase, MissingFileSaysItDoesNotExist)
     EXPECT_EQ(lastTitle(), kOpenTitle);
     EXPECT_FALSE(workingCopyExists());
     EXPECT_FALSE(QFile::exists(file)) << "a mistyped name must not be created";
+}
+
+// Outside the tool's own folder a name means exactly that file: another
+// site's file that differs only in letter case is never opened, and a later
+// Save cannot write into it.
+TEST_F(OpenDatabase, AMissingFileIsNeverTakenForOneThatDiffersInLetterCase)
+{
+    QTemporaryDir sites;
+    ASSERT_TRUE(sites.isValid());
+    const QString other = sites.filePath(QStringLiteral("Site.mdb"));
+    ASSERT_TRUE(QFile::copy(paths().DefaultDbPath(), other));
+    const QByteArray before = bytes(other);
+    for (const QString &name : {QStringLiteral("site.mdb"), QStringLiteral("SITE.MDB"), QStringLiteral("site.MDB")}) {
+        prompter().clear();
+        const QString missing = sites.filePath(name);
+        EXPECT_FALSE(files.OpenDatabase(missing)) << name.toStdString();
+        EXPECT_EQ(prompter().texts(), QStringList{missing + QStringLiteral("\r\n does not exist.")});
+        EXPECT_TRUE(state().CurrentFileName.isEmpty());
+        EXPECT_FALSE(workingCopyExists());
+    }
+    EXPECT_EQ(bytes(other), before);
+    EXPECT_EQ(QDir(sites.path()).entryList(QDir::Files), QStringList{QStringLiteral("Site.mdb")});
 }
 
 TEST_F(OpenDatabase, OpenCommandUsesTheDatabaseFilterAndEndsQuietlyOnCancel)

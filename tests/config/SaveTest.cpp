@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +190,40 @@ TEST_F(Save, ACopyDamagedBeforeItsCheckNeverReplacesTheFile)
         << "the reason is logged";
 }
 
+// Whoever looks at the file during a save (a backup program, a second tool,
+// a crash at any instant) finds a complete database under its name: the name
+// is only ever moved onto the new copy. The kernel's own record of what
+// happened to the name shows it; removing the file and copying the new one in
+// its place would show a deletion, a creation and writes.
+TEST_F(Save, TheFileNameOnlyEverMovesToTheNewCopy)
+{
+    const QString file = openValidFile();
+    exec(paths().TempDbPath(), {QStringLiteral("UPDATE Config SET System_Config = 3")});
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(app.path()).constData(),
+                                  IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO),
+              0);
+    files.mnuFileSave_Click();
+    EXPECT_TRUE(prompter().asked().isEmpty()) << prompter().texts().join(u'|').toStdString();
+
+    QStringList onTheName;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0 && QFile::decodeName(event->name) == QFileInfo(file).fileName())
+                onTheName << QString::number(event->mask & (IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE |
+                                                             IN_MOVED_FROM | IN_MOVED_TO),
+                                             16);
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(onTheName, QStringList{QString::number(IN_MOVED_TO, 16)});
+    EXPECT_EQ(value(file, QStringLiteral("SELECT System_Config FROM Config")).toInt(), 3);
+}
+
 // The process dies during the save (SIGKILL: no clean-up runs). The user's
 // file is then the complete old one or the complete new one.
 TEST_F(Save, AKilledSaveLeavesTheOldOrTheNewFileNeverAPartOne)
@@ -292,8 +327,8 @@ TEST_F(SaveAs, CancelledDialogWritesNothingAndStopsAClose)
 }
 
 // The user types "other"; the file is saved as OTHER.MDB. An existing
-// OTHER.MDB, or Other.mdb (the same file to the tool), is replaced only after
-// the question, asked about that file; No keeps it and shows the dialog again.
+// OTHER.MDB is replaced only after the question, asked about that file; No
+// keeps it and shows the dialog again.
 struct OverwriteCase {
     const char *existing;
     Prompter::Answer answer;
@@ -329,20 +364,36 @@ TEST_P(SaveAsOverExisting, AsksAboutTheFinalName)
         EXPECT_EQ(bytes(existing), before);
         EXPECT_EQ(window.proposedNames, (QStringList{file, app.file(QStringLiteral("other"))}));
     }
-    // Never a second file beside it that differs only in letter case.
-    EXPECT_EQ(QDir(app.path()).entryList({QStringLiteral("other.mdb")}, QDir::Files).size(), 1);
     EXPECT_TRUE(hiddenFiles(app.path()).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveAsOverExisting,
                          ::testing::Values(OverwriteCase{"OTHER.MDB", Prompter::AnswerNo},
-                                           OverwriteCase{"OTHER.MDB", Prompter::AnswerYes},
-                                           OverwriteCase{"Other.mdb", Prompter::AnswerNo},
-                                           OverwriteCase{"Other.mdb", Prompter::AnswerYes}),
+                                           OverwriteCase{"OTHER.MDB", Prompter::AnswerYes}),
                          [](const auto &info) {
                              return std::string(info.param.existing).replace(5, 1, "_") +
                                     (info.param.answer == Prompter::AnswerYes ? "_Yes" : "_No");
                          });
+
+// A file whose name differs only in letter case is another file: it is
+// neither asked about nor written.
+TEST_F(SaveAs, AFileDifferingInLetterCaseIsAnotherFile)
+{
+    const QString other = validFile(QStringLiteral("Other.mdb"));
+    const QByteArray before = bytes(other);
+    openValidFile(QStringLiteral("site.mdb"));
+    exec(paths().TempDbPath(), {QStringLiteral("UPDATE Config SET System_Config = 1")});
+    state().UnsavedChanges = true;
+    window.saveAnswers = {app.file(QStringLiteral("other"))};
+
+    files.mnuFileSaveAs_Click();
+
+    EXPECT_TRUE(prompter().asked().isEmpty()) << prompter().texts().join(u'|').toStdString();
+    EXPECT_EQ(state().CurrentFileName, app.file(QStringLiteral("OTHER.MDB")));
+    EXPECT_EQ(value(app.file(QStringLiteral("OTHER.MDB")), QStringLiteral("SELECT System_Config FROM Config")).toInt(),
+              1);
+    EXPECT_EQ(bytes(other), before);
+}
 
 // A save killed before its rename leaves its full-size temporary hidden beside
 // the file; the next save of that file removes it, and nothing else.

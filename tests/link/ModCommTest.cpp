@@ -235,6 +235,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 } // namespace
 
+// The character time-out is half a second from the call, to the millisecond:
+// a controller that answers within it is heard, one a moment later is not.
+TEST_F(ModCommTest, TheCharacterTimeOutIsHalfASecond)
+{
+    using namespace std::chrono_literals;
+    open();
+    for (const auto &[after, heard] : {std::pair{0ms, true}, {499ms, true}, {501ms, false}, {600ms, false}}) {
+        SCOPED_TRACE(after.count());
+        port.reset();
+        port.feed("\x06", after);
+        const auto start = clock.now();
+        EXPECT_EQ(comm.MyGet1Char(), heard ? QByteArray("\x06") : QByteArray());
+        if (heard)
+            EXPECT_LE(clock.now() - start, after);
+        else
+            EXPECT_EQ(clock.now() - start, std::chrono::steady_clock::duration(500ms));
+    }
+}
+
 TEST_F(ModCommTest, SilenceUsesAllFiveTriesWithEmptyNackLines)
 {
     open();

@@ -120,6 +120,35 @@ TEST_F(PtyLink, GarbageFromTheLineNeverHangsTheReceive)
     EXPECT_LT(elapsed.elapsed(), 10 * ModComm::kCharTimeout.count());
 }
 
+// The ACK of a received message must reach the far end before our next frame,
+// even when the far end reads late: nothing we wrote may be discarded. The far
+// end here reads only after the tool has moved on to its next request, then
+// acknowledges that request.
+TEST_F(PtyLink, OurAckLeavesBeforeTheNextRequestEvenWhenReadLate)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+    useDevice(pty.slavePath());
+    ASSERT_TRUE(comm.Init_Comm(0));
+    QByteArray seen;
+    std::thread far([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        char buffer[64];
+        while (!seen.contains('\r')) {
+            const ssize_t n = ::read(pty.masterFd(), buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            seen.append(buffer, n);
+        }
+        const char ack = 6;
+        (void)!::write(pty.masterFd(), &ack, 1);
+    });
+    comm.MyPutStr(QByteArray(1, LinkFrame::kAck)); // the ACK of a reply just received
+    EXPECT_TRUE(comm.Send_Msg("Q"));
+    far.join();
+    EXPECT_EQ(seen.left(seen.indexOf('\r') + 1), QByteArray("\x06Q051\r"));
+}
+
 TEST_F(PtyLink, CommandLineReadsRevisionsIntoANewApplicationFolder)
 {
     SimProcess sim({"--rev", "1.90"});
@@ -141,7 +170,8 @@ TEST_F(PtyLink, CommandLineReportsAControllerThatIsNotThere)
     const QString dir = app.file(QStringLiteral("cli-app"));
     CliRun run = runCli({"--app-dir", dir, "--device", silent.path(), "revs"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.out.contains(QLatin1String("** Not Communicating **")));
+    EXPECT_TRUE(run.err.contains(QLatin1String("** Not Communicating **"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
 
     run = runCli({"--app-dir", dir, "--device", dir + QStringLiteral("/ttyNone"), "revs"});
     EXPECT_EQ(run.status, 1);

@@ -87,7 +87,7 @@ TEST_F(ModemLayer, ConnectionWaitReadsTheModemsResult)
         {"Connect2400", "\r\nCONNECT 2400\r\n", 0ms, -10, -10, 2400, 1},
         {"ConnectWithoutSpeed", "\r\nCONNECT\r\n", 0ms, -10, -10, 0, 1},
         {"CarrierWithoutSpeedCheck", "\r\nCARRIER 2400\r\n", 0ms, 1, 0, -1, 1},
-        {"NoCarrierCountsAsCarrier", "\r\nNO CARRIER\r\n", 0ms, 1, 0, -1, 1},
+        {"NoCarrierIsAFailedCall", "\r\nNO CARRIER\r\n", 0ms, -2, -2, -1, 1},
         {"Busy", "\r\nBUSY\r\n", 0ms, -4, -4, -1, 1},
         {"NoDialTone", "\r\nNO DIAL TONE\r\n", 0ms, -3, -3, -1, 1},
         {"LateConnectAfterOtherLines", "\r\nRINGING\r\n", 0ms, 2, 0, 9600, 30},

@@ -63,3 +63,18 @@ TEST(ModemCommandLine, BusyNumberFailsWithoutRunningTheCommand)
     EXPECT_TRUE(run.err.contains(QStringLiteral("Number dialed busy."))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("Transfer revision"))) << run.out.toStdString();
 }
+
+// An empty number is refused as the Dial button refuses it, never taken as
+// "no modem": the command would otherwise run on the direct line.
+TEST(ModemCommandLine, AnEmptyNumberIsRefusedBeforeAnythingIsSent)
+{
+    TempAppFolder app;
+    SimProcess sim({QStringLiteral("--modem")});
+    ASSERT_FALSE(sim.path().isEmpty());
+    for (const QString &number : {QString(), QStringLiteral("  ")}) {
+        const CliRun run = runCli(cli(app, sim, number, {QStringLiteral("revs")}));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Please enter the number to dial."))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+}

@@ -70,17 +70,19 @@ struct DialCase {
     QByteArray answer;
     QString message;
     bool linked;
+    bool hungUp; // a call that may be up is released at once
 };
 } // namespace
 
 TEST_F(ModemCommandsTest, DialShowsTheResultOfTheCallAndLinksOnlyWhenConnected)
 {
     const DialCase cases[] = {
-        {"Connected", "CONNECT 9600", QStringLiteral("Modem connected successfully."), true},
-        {"CarrierLine", "CARRIER 9600", QStringLiteral("Modem connected successfully."), true},
-        {"WrongSpeed", "CONNECT 2400", QStringLiteral("Modem connect error."), false},
-        {"Busy", "BUSY", QStringLiteral("Number dialed busy."), false},
-        {"NoDialTone", "NO DIAL TONE", QStringLiteral("No dial tone."), false},
+        {"Connected", "CONNECT 9600", QStringLiteral("Modem connected successfully."), true, false},
+        {"CarrierLine", "CARRIER 9600", QStringLiteral("Modem connected successfully."), true, false},
+        {"WrongSpeed", "CONNECT 2400", QStringLiteral("Modem connect error."), false, true},
+        {"NoCarrier", "NO CARRIER", QStringLiteral("Modem connection failed."), false, true},
+        {"Busy", "BUSY", QStringLiteral("Number dialed busy."), false, false},
+        {"NoDialTone", "NO DIAL TONE", QStringLiteral("No dial tone."), false, false},
     };
     for (const DialCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +99,9 @@ TEST_F(ModemCommandsTest, DialShowsTheResultOfTheCallAndLinksOnlyWhenConnected)
         EXPECT_EQ(app.prompter().asked().at(0).title, kTitle);
         EXPECT_EQ(screen.linked(), c.linked);
         EXPECT_TRUE(wrote("ATDT5551234\r"));
-        EXPECT_FALSE(wrote("ATH\r"));
+        EXPECT_EQ(wrote("ATH\r"), c.hungUp);
+        if (c.hungUp)
+            EXPECT_EQ(port.writes().last(), QByteArray("ATH\r"));
         EXPECT_EQ(screen.events, (QStringList{"hourglass", "disabled", kTitle + " | Status: Initializing...",
                                               kTitle + " | Status: Dialing...", "enabled", "close", "pointer"}));
     }
@@ -256,6 +260,18 @@ TEST_F(ModemCommandsTest, ManualConnectTakesTheLine)
     EXPECT_EQ(commands.manualConnect(), -4);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Number dialed busy.")});
     EXPECT_FALSE(screen.linked());
+    EXPECT_NE(port.writes().last(), QByteArray("ATH\r"));
+
+    // A call that may be up is released after its message, not left for a
+    // redial to send its initialisation into.
+    for (const QByteArray answer : {QByteArray("NO CARRIER"), QByteArray("CONNECT 2400")}) {
+        SCOPED_TRACE(answer.toStdString());
+        app.prompter().clear();
+        far.dialAnswer = answer;
+        EXPECT_LT(commands.manualConnect(), 0);
+        EXPECT_FALSE(screen.linked());
+        EXPECT_EQ(port.writes().last(), QByteArray("ATH\r"));
+    }
 }
 
 TEST_F(ModemCommandsTest, ManualCancelOffersTheReleaseCommandWhenTheModemIsSilent)

@@ -3,6 +3,7 @@
 #include "ReportFixture.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -59,11 +60,28 @@ TEST_F(PrintCommandLineTest, RefusesBadArgumentsAndFiles)
     }
     EXPECT_TRUE(written().isEmpty());
 
-    // A definition that cannot be read ends the run with the reason.
+    // A definition that cannot be read fails its report with the reason; the
+    // others are still printed.
     QFile::remove(ctx().paths.file(u"reports/sched.rpt"_s));
     const CliRun run = print({file, u"--pdf"_s, out.path()});
     EXPECT_EQ(run.status, 6);
     EXPECT_TRUE(run.err.contains(u"Schedule - Active Days could not be printed: cannot read "_s))
         << run.err.toStdString();
-    EXPECT_EQ(written(), (QStringList{u"Bgm.pdf"_s, u"PageGrp.pdf"_s, u"Phonlst.pdf"_s}));
+    EXPECT_EQ(written(), (QStringList{u"Bgm.pdf"_s, u"Clid.pdf"_s, u"PageGrp.pdf"_s, u"Phonlst.pdf"_s, u"class.pdf"_s,
+                                      u"dip.pdf"_s, u"event.pdf"_s}));
+}
+
+// A folder the command line fills on first use gets the phone and modem lists
+// the tool makes at its start, so the phone list report prints with the rest.
+TEST_F(PrintCommandLineTest, ANewApplicationFolderPrintsEveryCheckedReport)
+{
+    const QString file = folder.copyTemplate(u"DEFAULT"_s, u"site.mdb"_s);
+    QTemporaryDir fresh;
+    ASSERT_TRUE(fresh.isValid());
+    const QString appDir = fresh.filePath(u"new"_s);
+    const CliRun run = runCli({u"--app-dir"_s, appDir, u"print"_s, file, u"--pdf"_s, out.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(written().size(), 8) << written().join(u' ').toStdString();
+    EXPECT_TRUE(QFile::exists(appDir + u"/phonelst"_s));
+    EXPECT_TRUE(QFile::exists(appDir + u"/modem"_s));
 }

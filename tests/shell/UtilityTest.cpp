@@ -62,13 +62,16 @@ TEST(Utility, SleepWaitsForTheSecondsClockToAdvance)
     EXPECT_GE(QDateTime::currentSecsSinceEpoch() - start, 2);
 }
 
+// The tool's own files live in the application folder, where names are
+// matched without regard to letter case; touch() makes its files there.
 class FileOpsTest : public ::testing::Test {
 protected:
     TempAppFolder app;
     FileOps &files = app.context().files;
-    QString touch(const QString &name)
+    QString own(const QString &name) { return app.context().paths.file(name); }
+    QString touch(const QString &name, bool inOwnFolder = true)
     {
-        const QString p = app.file(name);
+        const QString p = inOwnFolder ? own(name) : app.file(name);
         QFile f(p);
         f.open(QIODevice::WriteOnly);
         f.write("x");
@@ -78,29 +81,47 @@ protected:
 
 TEST_F(FileOpsTest, RemoveFileWildcardMatchesAnyCaseAndTheBareName)
 {
+    const QString folder = app.context().paths.appDir();
+    const QStringList before = QDir(folder).entryList(QDir::Files, QDir::Name);
     for (const char *n : {"~TEMP", "~temp.ldb", "~TEMP-journal", "~tempest", "other.mdb"})
         touch(QString::fromLatin1(n));
-    EXPECT_TRUE(files.IsFile(app.file(QStringLiteral("~temp.*"))));
-    files.RemoveFile(app.file(QStringLiteral("~temp.*")));
-    EXPECT_EQ(QDir(app.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("other.mdb"), QStringLiteral("~tempest")}));
+    EXPECT_TRUE(files.IsFile(own(QStringLiteral("~temp.*"))));
+    files.RemoveFile(own(QStringLiteral("~temp.*")));
+    QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : before)
+        left.removeOne(name);
+    EXPECT_EQ(left, (QStringList{QStringLiteral("other.mdb"), QStringLiteral("~tempest")}));
 }
 
-TEST_F(FileOpsTest, RemoveAndCopyFindFilesWithoutRegardToCase)
+TEST_F(FileOpsTest, RemoveAndCopyFindOwnFilesWithoutRegardToCase)
 {
     touch(QStringLiteral("errors.bak"));
-    EXPECT_TRUE(files.fcnCopyFile(app.file(QStringLiteral("errors.Bak")), app.file(QStringLiteral("errors"))));
-    EXPECT_TRUE(files.fcnRemoveFile(app.file(QStringLiteral("ERRORS.BAK"))));
-    EXPECT_FALSE(QFile::exists(app.file(QStringLiteral("errors.bak"))));
-    EXPECT_TRUE(files.fcnRemoveFile(app.file(QStringLiteral("never-there"))));
-    EXPECT_FALSE(files.fcnCopyFile(app.file(QStringLiteral("never-there")), app.file(QStringLiteral("x"))));
+    EXPECT_TRUE(files.fcnCopyFile(own(QStringLiteral("errors.Bak")), own(QStringLiteral("errors2"))));
+    EXPECT_TRUE(files.fcnRemoveFile(own(QStringLiteral("ERRORS.BAK"))));
+    EXPECT_FALSE(QFile::exists(own(QStringLiteral("errors.bak"))));
+    EXPECT_TRUE(files.fcnRemoveFile(own(QStringLiteral("never-there"))));
+    EXPECT_FALSE(files.fcnCopyFile(own(QStringLiteral("never-there")), own(QStringLiteral("x"))));
+}
+
+// Anywhere else a name is the file of exactly that name: Site.mdb is not
+// site.mdb, for finding, copying or removing.
+TEST_F(FileOpsTest, ElsewhereANameMeansExactlyThatFile)
+{
+    const QString site = touch(QStringLiteral("Site.mdb"), false);
+    const QString other = app.file(QStringLiteral("site.mdb"));
+    EXPECT_FALSE(files.IsFile(other));
+    EXPECT_EQ(FileOps::resolve(other), other);
+    EXPECT_FALSE(files.fcnCopyFile(other, app.file(QStringLiteral("copy.mdb"))));
+    EXPECT_TRUE(files.fcnRemoveFile(other));
+    files.RemoveFile(app.file(QStringLiteral("site.*")));
+    EXPECT_TRUE(QFile::exists(site));
 }
 
 TEST_F(FileOpsTest, RemovingFromAWriteProtectedFolderFails)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root ignores write protection";
-    const QString p = touch(QStringLiteral("kept.mdb"));
+    const QString p = touch(QStringLiteral("kept.mdb"), false);
     QFile::setPermissions(app.path(), QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_FALSE(files.fcnRemoveFile(p));
     QFile::setPermissions(app.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

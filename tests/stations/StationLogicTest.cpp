@@ -172,9 +172,11 @@ TEST(AutoNumberingChecks, AcceptOrRefuseTheLastNumberInTheirOrder)
         {30, "100", "118", 1, std::nullopt},     // station 48
         {30, "100", "119", 1, kExceedsLastStation},
         {1, "5", "49", 1, std::nullopt}, // 44 < 45
-        {1, "5", "50", 1, kConflictsInRange},
+        {1, "5", "50", 1, LeadingPair{1, u"5"_s, 46, u"50"_s}.message()},
         {1, "10", "99", 3, std::nullopt},
-        {1, "10", "100", 3, kConflictsInRange},
+        {1, "10", "100", 3, LeadingPair{1, u"10"_s, 91, u"100"_s}.message()},
+        {1, "001", "20", 3, LeadingPair{2, u"2"_s, 20, u"20"_s}.message()}, // leading zeros do not hide it
+        {1, "007", "9", 3, std::nullopt},
         {1, "100", "190", 3, std::nullopt}, // three digits: no range check
         {1, "0", "0", 3, kConflictsInRange},
         {1, "0", "5", 3, kConflictsInRange},
@@ -190,6 +192,51 @@ TEST(AutoNumberingChecks, AcceptOrRefuseTheLastNumberInTheirOrder)
             << c.station << " " << c.first << "-" << c.last;
     EXPECT_EQ(lastStation(3, u"20"_s, u"41"_s), 24);
     EXPECT_EQ(lastStation(5, u"20"_s, u"20"_s), 5);
+}
+
+// Every first number of one to four characters, every run the station count
+// allows: an accepted run never holds two numbers where one begins the other,
+// and a run refused for its range holds such a pair (or falls under the
+// range rule of a one- or two-character first number).
+TEST(AutoNumberingChecks, NoAcceptedRunHoldsANumberThatBeginsAnother)
+{
+    using namespace AutoNumbering;
+    QStringList firsts;
+    for (int length = 1; length <= 4; ++length)
+        for (int v = 0; v < 10000; ++v) {
+            const QString text = QString::number(v).rightJustified(length, u'0');
+            // All of one and two characters; longer ones from the edges where runs meet powers of ten.
+            if (text.size() == length && (length <= 2 || v % 100 < 12 || v % 100 > 88 || v < 130))
+                firsts << text;
+        }
+    const auto begins = [](const QString &a, const QString &b) {
+        return (b.size() > a.size() && b.startsWith(a)) || (a.size() > b.size() && a.startsWith(b));
+    };
+    int accepted = 0;
+    for (const QString &first : firsts) {
+        const int v = value(first);
+        QStringList numbers{first};
+        bool pair = false; // grows with the run: once a pair, always a pair
+        for (int last = v; last - v < 96; ++last) {
+            if (last > v) {
+                const QString added = QString::number(last);
+                pair = pair || std::any_of(numbers.cbegin(), numbers.cend(),
+                                           [&](const QString &n) { return begins(n, added); });
+                numbers << added;
+            }
+            const std::optional<QString> refusal = check(1, first, QString::number(last), 3);
+            if (!refusal) {
+                ++accepted;
+                ASSERT_FALSE(pair) << first.toStdString() << " to " << last;
+            } else if (refusal != kExceedsLastStation) {
+                // The older rule of a short first number refuses a few runs without a pair ("01" to "10").
+                ASSERT_TRUE(pair || Conflicts_In_Range(first, v, last)) << first.toStdString() << " to " << last;
+                if (pair)
+                    ASSERT_TRUE(refusal->contains(u"which begins with it"_s)) << refusal->toStdString();
+            }
+        }
+    }
+    EXPECT_GT(accepted, 10000);
 }
 
 TEST(AutoNumberPlan, NumbersFollowWithoutLeadingZerosAndConflictsComeFromTheSnapshot)

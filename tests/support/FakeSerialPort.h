@@ -79,7 +79,7 @@ public:
     qint64 bytesWaiting() override;
     std::optional<char> readByte(Clock::TimePoint deadline) override;
     void clearInput() override;
-    void clearOutput() override {}
+    void drainOutput() override {}
     bool setDtr(bool on) override
     {
         m_dtr = on;

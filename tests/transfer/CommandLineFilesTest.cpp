@@ -155,7 +155,8 @@ TEST(CommandLineFiles, AReceiveKilledBetweenWritingAndRenamingLeavesThePreviousF
 
     const CliRun first = runCli(receive, killedAtRenameOnto(out));
     ASSERT_TRUE(first.crashed) << first.out.toStdString() << first.err.toStdString();
-    EXPECT_TRUE(first.out.contains(QStringLiteral("Receive Data completed successfully.")));
+    // Killed before the file was in place: the completion was never claimed.
+    EXPECT_FALSE(first.out.contains(QStringLiteral("Receive Data completed successfully.")));
     EXPECT_EQ(bytes(out), previous);
     const QStringList leftovers =
         QDir(app.path()).entryList({QStringLiteral(".out.mdb.*")}, QDir::Files | QDir::Hidden);

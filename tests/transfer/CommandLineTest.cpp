@@ -180,7 +180,7 @@ TEST(CommandLine, TextsCarryTheModelName)
 
     CliRun run = runCli({QStringLiteral("--app-dir"), cliDir, QStringLiteral("--device"),
                          app.file(QStringLiteral("ttyNone")), QStringLiteral("send"), site});
-    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.status, 1); // no controller: the port is not there
     EXPECT_TRUE(lines(run.err).contains(QStringLiteral("Error sending data to ") + modelName() + u'.'))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("does not exist"))) << run.err.toStdString();

@@ -267,6 +267,70 @@ TEST_F(ReceiveSequence, ANewerControllerMayAddMessagesThisToolDoesNotKnow)
     EXPECT_EQ(host.caption(), QStringLiteral("Linnet Programming Tool - Untitled"));
 }
 
+// Acknowledged and logged as a conflict means ignored: a known letter at an
+// unknown length must not reach its reader (X09 would read as no boards and
+// clear the stations of boards 2-4).
+TEST_F(ReceiveSequence, AConflictMessageIsIgnoredEvenWithAKnownLetter)
+{
+    work(QStringLiteral("UPDATE Config SET System_Config = 3"));
+    state.ExpansionBoards = 3;
+    work(QStringLiteral("UPDATE Clid SET clid_string = 'Far station    ' WHERE clid_station = 60"));
+    commands.mnuSend_Click();
+    sim.setRevision({2, 10});
+    for (const QByteArray newer : {QByteArray("X09"), QByteArray("Y12"), QByteArray("U110")}) {
+        SCOPED_TRACE(newer.toStdString());
+        app.prompter().clear();
+        programming.setNewerMessage(newer);
+        commands.mnuRx_Click();
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Receive Data completed successfully.")});
+        EXPECT_TRUE(commLog().contains(QStringLiteral("Ignore Message Due to Rev Conflicts")));
+        const QString working = app.context().paths.TempDbPath();
+        EXPECT_EQ(rows(working, QStringLiteral("SELECT System_Config FROM Config")), QList<QVariantList>{{3}});
+        EXPECT_EQ(rows(working, QStringLiteral("SELECT clid_string FROM Clid WHERE clid_station = 60")),
+                  QList<QVariantList>{{QStringLiteral("Far station    ")}});
+        EXPECT_EQ(state.ExpansionBoards, 3);
+    }
+}
+
+// A controller can hold what this tool refuses to send. The receive keeps it
+// (the technician must see what is there) but says so, in the message, the
+// exceptions window and the communications log.
+TEST_F(ReceiveSequence, ValuesASendWouldRefuseAreListedAndTheProgrammingStillOpens)
+{
+    {
+        Database held(programming.databasePath());
+        ASSERT_TRUE(held.exec(QStringLiteral("UPDATE Clid SET archnum = 'ABCD' WHERE clid_station = 5")));
+    }
+    commands.mnuRx_Click();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral(
+        "Receive Data completed, but the received programming holds values the controller should not hold.")))
+        << messages().first().toStdString();
+    EXPECT_TRUE(messages().first().contains(QStringLiteral("ABCD")));
+    EXPECT_EQ(app.prompter().asked().first().icon, Prompter::Exclamation);
+    ASSERT_EQ(screen.exceptions.size(), 1);
+    EXPECT_TRUE(screen.exceptions.first().contains(QStringLiteral("ABCD")));
+    EXPECT_TRUE(screen.exceptions.first().endsWith(QStringLiteral("[log_file.txt]")));
+    const QStringList log = commLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString &line) {
+        return line.startsWith(QStringLiteral("ERROR : ")) && line.contains(QStringLiteral("ABCD"));
+    })) << log.join(u'\n').toStdString();
+    EXPECT_FALSE(commands.receivedProblems().isEmpty());
+    EXPECT_EQ(state.CurrentFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(rows(app.context().paths.TempDbPath(), QStringLiteral("SELECT archnum FROM Clid WHERE clid_station = 5")),
+              QList<QVariantList>{{QStringLiteral("ABCD")}});
+
+    // A clean controller again: the plain completion, nothing listed.
+    {
+        Database held(programming.databasePath());
+        ASSERT_TRUE(held.exec(QStringLiteral("UPDATE Clid SET archnum = '' WHERE clid_station = 5")));
+    }
+    app.prompter().clear();
+    commands.mnuRx_Click();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Receive Data completed successfully.")});
+    EXPECT_TRUE(commands.receivedProblems().isEmpty());
+}
+
 TEST_F(ReceiveSequence, TheSameMessageFromA200ControllerEndsTheReceive)
 {
     programming.setNewerType(true);

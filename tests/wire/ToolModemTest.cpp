@@ -107,6 +107,36 @@ TEST_F(ToolCommands, ABusyNumberShowsThePhoneListAgainAndLeavesNoLink)
     EXPECT_TRUE(enabled("mnuFileArray1") || !menu->menuItem(u"mnuFileArray1"_s)->isVisible());
 }
 
+// Closing the phone list must not hand back the recent items while a
+// configuration is open: choosing one would replace it, changes and all.
+TEST_F(ToolCommands, ThePhoneListLeavesTheRecentItemsOfAnOpenConfigurationDisabled)
+{
+    connectWithModem(startSim({}, {u"--modem"_s}));
+    const QString a = app.copyTemplate(u"DEFAULT"_s, u"A.mdb"_s);
+    const QString b = app.copyTemplate(u"DEFAULT"_s, u"B.mdb"_s);
+    ASSERT_TRUE(files->OpenDatabase(b));
+    files->mnuFileClose_Click();
+    ASSERT_TRUE(files->OpenDatabase(a));
+    app.context().state.markUnsaved();
+    app.prompter().clear();
+
+    menu->menuItem(u"mnuModemConnect"_s)->trigger();
+    QWidget *list = topLevel(u"frmPhoneList"_s);
+    ASSERT_NE(list, nullptr);
+    list->findChild<QPushButton *>(u"cmdClose"_s)->click();
+    for (const char *item : {"mnuFileArray1", "mnuFileArray2", "mnuFileArray3", "mnuFileArray4"})
+        EXPECT_FALSE(enabled(item)) << item;
+
+    // Even asked directly (a recent item that was left enabled), B opens only
+    // after Close's question; Cancel keeps A and its changes.
+    app.prompter().answer(Prompter::AnswerCancel);
+    menu->mnuFileArray_Click(2);
+    EXPECT_EQ(prompts(), QStringList{u"Do you want to save changes to "_s + a + u"?"_s});
+    EXPECT_EQ(app.context().state.CurrentFileName, a);
+    EXPECT_TRUE(app.context().state.UnsavedChanges);
+    EXPECT_TRUE(QFile::exists(app.context().paths.UnsavedMarkerPath()));
+}
+
 TEST_F(ToolCommands, VerifyAfterSendIsKeptInTheSettingsAndCompareWithFileListsTheDifference)
 {
     connectWithModem(u"/dev/linnet-no-such-device"_s);

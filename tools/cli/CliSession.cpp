@@ -1,6 +1,9 @@
 #include "CliSession.h"
 
+#include "config/UnsavedMarker.h"
 #include "core/StartUp.h"
+
+#include <utility>
 
 CliSession::CliSession(const Options &options) : m_options(options), m_out(stdout), m_err(stderr)
 {
@@ -8,10 +11,34 @@ CliSession::CliSession(const Options &options) : m_options(options), m_out(stdou
         [this](const ScriptedPrompter::Prompt &prompt, Prompter::Answer answer) { echo(prompt, answer); });
 }
 
-CliSession::~CliSession() = default;
+CliSession::~CliSession()
+{
+    // The working copy was this run's scratch space: nothing of it is left
+    // behind, unless it holds unsaved work the tool is to offer back.
+    if (!m_prepared || !m_usesWorkingCopy)
+        return;
+    m_comm.reset(); // the link's files and port are closed first
+    const AppPaths &paths = m_context->paths;
+    if (!UnsavedMarker(paths.UnsavedMarkerPath()).exists())
+        m_context->files.RemoveFile(paths.file(QStringLiteral("~temp.*")));
+}
+
+void CliSession::holdInformation(bool hold)
+{
+    m_holdInformation = hold;
+    if (hold)
+        return;
+    const QList<ScriptedPrompter::Prompt> held = std::exchange(m_held, {});
+    for (const ScriptedPrompter::Prompt &prompt : held)
+        echo(prompt, Prompter::AnswerOk);
+}
 
 void CliSession::echo(const ScriptedPrompter::Prompt &prompt, Prompter::Answer answer)
 {
+    if (m_holdInformation && prompt.buttons == Prompter::Ok && prompt.icon == Prompter::Information) {
+        m_held << prompt;
+        return;
+    }
     // A question and its answer belong to the command's dialogue; a message
     // with a warning icon reports a problem.
     const bool problem =
@@ -43,5 +70,6 @@ bool CliSession::prepare(QString *error)
     m_ports = PortMap(paths.IniFilePath());
     m_ports.setOverride(m_options.device);
     m_comm = std::make_unique<ModComm>(m_port, m_ports, state, m_context->log, m_context->paths, m_context->clock);
+    m_prepared = true;
     return true;
 }

@@ -54,6 +54,13 @@ public:
     // question with its answer on standard output; everything on standard
     // error once a command's standard output carries data.
     void setPromptsToStandardError(bool all) { m_promptsToError = all; }
+    // While held, messages with the information icon (completions) wait;
+    // releasing prints them in order, dropping forgets them.
+    void holdInformation(bool hold);
+    void dropHeldInformation() { m_held.clear(); }
+    // The command writes the working copy: it is removed when the session ends
+    // (unless it then holds unsaved work the tool is to offer back).
+    void useWorkingCopy() { m_usesWorkingCopy = true; }
 
 private:
     void echo(const ScriptedPrompter::Prompt &prompt, Prompter::Answer answer);
@@ -70,4 +77,8 @@ private:
     QTextStream m_err;
     ProgressLine m_progress{m_out, ProgressLine::standardOutputIsTerminal()};
     bool m_promptsToError = false;
+    bool m_holdInformation = false;
+    QList<ScriptedPrompter::Prompt> m_held;
+    bool m_prepared = false;
+    bool m_usesWorkingCopy = false; // start-up done: the folder is ours until the end
 };

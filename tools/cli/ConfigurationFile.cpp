@@ -4,20 +4,38 @@
 #include "config/FileLifecycle.h"
 #include "config/UnsavedMarker.h"
 #include "config/ValidityCheck.h"
+#include "core/FileProblems.h"
 #include "platform/Database.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+// A refused open goes to the errors database as the tool's File > Open logs it.
+void logOpenFailure(AppContext &context, int number, const QString &description)
+{
+    const QString form = QStringLiteral("frmMenu");
+    context.log.LogError(number, description, form, form, QStringLiteral("OpenDatabase"));
+}
+} // namespace
+
 bool openConfiguration(CliSession &session, const QString &argument)
 {
     AppContext &context = session.context();
     const QString file = QFileInfo(argument).absoluteFilePath();
-    if (!QFileInfo(file).isFile()) {
-        session.err() << file << " does not exist." << Qt::endl;
+    if (const QString why = FileProblems::whyNotReadable(file); !why.isEmpty()) {
+        if (FileProblems::isMissing(why)) {
+            session.err() << file << " does not exist." << Qt::endl;
+            logOpenFailure(context, ErrNo::FileNotFound,
+                           ErrorLog::standardMessage(ErrNo::FileNotFound) + QStringLiteral(": ") + file);
+        } else {
+            session.err() << "File " << file << " did not open: " << why << Qt::endl;
+            logOpenFailure(context, ErrNo::PermissionDenied, file + QStringLiteral(": ") + why);
+        }
         return false;
     }
     const QString working = context.paths.TempDbPath();
+    session.useWorkingCopy();
     FileLifecycle lifecycle(context);
     if (lifecycle.OldAccess(file)) {
         if (!lifecycle.ConvertToWorkingDatabase(file))
@@ -26,13 +44,16 @@ bool openConfiguration(CliSession &session, const QString &argument)
                       << Qt::endl;
     } else if (!context.files.fcnCopyFile(file, working)) {
         session.err() << "cannot copy " << file << " to " << working << Qt::endl;
+        logOpenFailure(context, ErrNo::PathFileAccessError, QStringLiteral("cannot copy ") + file);
         return false;
     }
     QFile::setPermissions(working, QFile::permissions(working) | QFile::WriteOwner);
     if (!lifecycle.ApplyOpenSteps()) {
         Database db(working, Database::Mode::ReadOnly);
-        session.err() << file << " is not a valid configuration file: " << ValidityCheck::check(db).problems.join(u"; ")
-                      << Qt::endl;
+        const QString problems = ValidityCheck::check(db).problems.join(u"; ");
+        session.err() << file << " is not a valid configuration file: " << problems << Qt::endl;
+        logOpenFailure(context, ErrNo::DatabaseError, file + QStringLiteral(" is not a valid configuration file: ") +
+                                                          problems);
         return false;
     }
     context.state.CurrentFileName = file;

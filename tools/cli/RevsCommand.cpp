@@ -18,9 +18,11 @@ int RevsCommand::run(CliSession &session, const QStringList &args)
 
     if (!comm.openFailure().isEmpty())
         session.err() << comm.openFailure() << Qt::endl;
-    for (const QString &line : comm.revisions().lines())
-        session.out() << line << Qt::endl;
+    // Without a controller every line reports the problem: standard error.
     const std::optional<QString> revision = comm.controllerRevision();
-    session.out() << "Transfer revision: " << revision.value_or(QStringLiteral("none (no answer)")) << Qt::endl;
+    QTextStream &stream = revision ? session.out() : session.err();
+    for (const QString &line : comm.revisions().lines())
+        stream << line << Qt::endl;
+    stream << "Transfer revision: " << revision.value_or(QStringLiteral("none (no answer)")) << Qt::endl;
     return revision ? CliExit::Ok : CliExit::NoController;
 }

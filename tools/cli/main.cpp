@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <cstdio>
@@ -24,6 +25,18 @@ QString usage(const std::vector<std::unique_ptr<CliCommand>> &commands)
     for (const auto &c : commands)
         text += QStringLiteral("  ") + c->name().leftJustified(12) + c->summary() + QLatin1Char('\n');
     return text;
+}
+
+// One command's usage: its arguments after the options, then what it does.
+QString commandUsage(const CliCommand &command)
+{
+    const QString summary = command.summary();
+    const qsizetype split = summary.indexOf(QLatin1String("  "));
+    const QString arguments = split < 0 ? QString() : summary.left(split);
+    const QString what = split < 0 ? summary : summary.mid(split + 2);
+    return QStringLiteral("usage: linnet-cli [--app-dir DIR] [--port N | --device PATH] [--trace] [--no-pause] "
+                          "[--modem NUMBER] %1%2\n  %3\n")
+        .arg(command.name(), arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments, what);
 }
 
 // The command's name: the first argument that is neither an option nor an
@@ -62,7 +75,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
 
     CliSession::Options options;
-    QString modemNumber;
+    std::optional<QString> modemNumber;
     qsizetype i = 0;
     for (; i < args.size() && args.at(i).startsWith(QLatin1String("--")); ++i) {
         const QString &arg = args.at(i);
@@ -74,7 +87,12 @@ int main(int argc, char **argv)
         } else if (arg == QLatin1String("--app-dir") && hasValue) {
             options.appDir = args.at(++i);
         } else if (arg == QLatin1String("--modem") && hasValue) {
-            modemNumber = args.at(++i);
+            modemNumber = args.at(++i).trimmed();
+            if (modemNumber->isEmpty()) {
+                // As the Dial button refuses an empty number box.
+                std::fprintf(stderr, "linnet-cli: Please enter the number to dial.\n");
+                return CliExit::Usage;
+            }
         } else if (arg == QLatin1String("--device") && hasValue) {
             options.device = args.at(++i);
         } else if (arg == QLatin1String("--port") && hasValue) {
@@ -100,6 +118,11 @@ int main(int argc, char **argv)
     for (const auto &command : commands) {
         if (command->name() != name)
             continue;
+        // Help on a command touches nothing: no folder is made or locked.
+        if (args.mid(i + 1).contains(QLatin1String("--help"))) {
+            std::fputs(qPrintable(commandUsage(*command)), stdout);
+            return CliExit::Ok;
+        }
         CliSession session(options);
         QString error;
         if (!session.prepare(&error)) {
@@ -107,17 +130,21 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "linnet-cli: %s\n", qPrintable(error));
             return CliExit::Setup;
         }
-        if (modemNumber.isEmpty())
+        if (!modemNumber)
             return command->run(session, args.mid(i + 1));
         // Over a modem: the port the dial opened stays open for the command.
         CliModem modem(session);
-        if (!modem.dial(modemNumber)) {
-            std::fprintf(stderr, "linnet-cli: no modem connection to %s\n", qPrintable(modemNumber));
+        if (!modem.dial(*modemNumber)) {
+            std::fprintf(stderr, "linnet-cli: no modem connection to %s\n", qPrintable(*modemNumber));
             return CliExit::NoModemLink;
         }
         const int status = command->run(session, args.mid(i + 1));
-        if (!modem.release())
-            std::fprintf(stderr, "linnet-cli: the modem did not hang up\n");
+        if (!modem.release()) {
+            // A call left up runs up the bill and keeps the site's line busy.
+            std::fprintf(stderr, "linnet-cli: the modem did not hang up: the call to %s may still be up\n",
+                         qPrintable(*modemNumber));
+            return CliExit::NoModemLink;
+        }
         return status;
     }
     std::fprintf(stderr, "linnet-cli: unknown command %s\n%s", qPrintable(name), qPrintable(usage(commands)));

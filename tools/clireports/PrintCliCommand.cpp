@@ -89,13 +89,12 @@ int PrintCliCommand::run(CliSession &session, const QStringList &args)
     }
     const ReportPrinting printing(context.paths.appDir(), context.paths.TempDbPath(), context.state.CurrentFileName,
                                   context.clock.wallNow());
-    const PrintOutcome outcome = printing.printAll(indices, PrintDestination::pdf(QDir(parsed.pdfDir).absolutePath()));
+    // One report that cannot be printed does not keep the others from their files.
+    const PrintOutcome outcome =
+        printing.printAll(indices, PrintDestination::pdf(QDir(parsed.pdfDir).absolutePath()), {}, true);
     for (const QString &output : outcome.outputs)
         session.out() << "Wrote " << output << Qt::endl;
-    if (outcome.failed >= 0) {
-        session.err() << ReportList::caption(outcome.failed).trimmed() << " could not be printed: " << outcome.error
-                      << Qt::endl;
-        return CliExit::PrintFailed;
-    }
-    return CliExit::Ok;
+    for (const auto &[index, error] : outcome.failures)
+        session.err() << ReportList::caption(index).trimmed() << " could not be printed: " << error << Qt::endl;
+    return outcome.failures.isEmpty() ? CliExit::Ok : CliExit::PrintFailed;
 }

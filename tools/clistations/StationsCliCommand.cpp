@@ -20,7 +20,7 @@ int exportStations(CliSession &session, const QString &configuration, const QStr
     for (const QString &problem : result.problems)
         session.err() << problem << Qt::endl;
     if (!result.applied)
-        return CliExit::Setup;
+        return CliExit::OutputNotWritten;
     session.out() << "Exported the stations of " << configuration << " to " << csv << Qt::endl;
     return CliExit::Ok;
 }
@@ -48,7 +48,7 @@ int importStations(CliSession &session, const QString &configuration, const QStr
     AtomicDatabaseWriter writer;
     if (writer.write(context.paths.TempDbPath(), configuration) != AtomicDatabaseWriter::Outcome::Written) {
         session.err() << "cannot write " << configuration << ": " << writer.lastError() << Qt::endl;
-        return CliExit::Setup;
+        return CliExit::OutputNotWritten;
     }
     context.state.UnsavedChanges = false;
     session.out() << "Imported the stations of " << csv << " into " << configuration << Qt::endl;

@@ -7,6 +7,7 @@
 #include "compare/VerifyAfterSend.h"
 #include "config/AtomicDatabaseWriter.h"
 #include "config/FileLifecycle.h"
+#include "config/UnsavedMarker.h"
 #include "config/ValueCheck.h"
 #include "core/OwnFiles.h"
 #include "core/ProgressSink.h"
@@ -19,6 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
+
+#include <unistd.h>
 
 namespace {
 // Prints what the progress window would show, each change once (on a
@@ -55,12 +59,39 @@ private:
     QString m_last;
 };
 
-int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {})
+// receivedProblems: where a receive leaves the values the controller should
+// not hold.
+// Why a file cannot be written at path ("" when it can, as far as can be
+// told before writing).
+QString unwritableTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("the folder %1 does not exist.").arg(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("%1 is not a folder.").arg(folder.absoluteFilePath());
+    if (info.isDir())
+        return QStringLiteral("it is a folder.");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("it is not a regular file.");
+    if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("permission denied in the folder %1.").arg(folder.absoluteFilePath());
+    return {};
+}
+
+int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {},
+             QStringList *receivedProblems = nullptr)
 {
     AppContext &context = session.context();
     ConsoleScreen screen(session.progress(), session.err());
     TransferEngine engine(session.comm(), context.state, context.log, context.paths);
     FileLifecycle lifecycle(context);
+    // The command line keeps no unsaved-work marker while it runs: its output
+    // is the file it writes itself (a receive whose output cannot be written
+    // leaves one explicitly, for the tool to offer the programming back).
+    context.state.UnsavedChanges.setObserver({});
+    session.useWorkingCopy();
     TransferCommands::Hooks hooks;
     if (!session.options().pause)
         hooks.pause = [](int) {};
@@ -73,13 +104,19 @@ int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {
     else
         commands.mnuRx_Click();
     session.progress().end();
+    if (receivedProblems)
+        *receivedProblems = commands.receivedProblems();
     if (commands.refused())
         return CliExit::Refused;
     if (commands.succeeded())
         return CliExit::Ok;
     // As in the tool: the failure message is followed by why the port could not be opened.
-    if (!session.comm().port().isOpen() && !session.comm().openFailure().isEmpty())
+    const bool portFailed = !session.comm().port().isOpen() && !session.comm().openFailure().isEmpty();
+    if (portFailed)
         session.err() << session.comm().openFailure() << Qt::endl;
+    // No port, or nothing answering on it, is not a failed transfer: there was none.
+    if (portFailed || commands.lastOutcome().noAnswer)
+        return CliExit::NoController;
     return CliExit::TransferFailed;
 }
 } // namespace
@@ -124,20 +161,39 @@ int ReceiveCliCommand::run(CliSession &session, const QStringList &args)
         session.err() << refused << Qt::endl;
         return CliExit::Usage;
     }
+    // A target that cannot be written is refused before the controller is
+    // asked for anything: a receive is not repeated lightly on site.
+    if (const QString unwritable = unwritableTarget(target); !unwritable.isEmpty()) {
+        session.err() << "cannot write " << target << ": " << unwritable << Qt::endl;
+        return CliExit::Refused;
+    }
     if (workingCopyHoldsUnsavedWork(session))
         return CliExit::Setup;
-    const int status = transfer(session, false);
-    if (status != CliExit::Ok)
+    QStringList problems;
+    // The completion message says the programming is in OUT: it waits until it is.
+    session.holdInformation(true);
+    const int status = transfer(session, false, {}, &problems);
+    if (status != CliExit::Ok) {
+        session.holdInformation(false);
         return status;
+    }
     // Written and flushed beside the target, then renamed over it: a crash at
     // any moment leaves the previous file or the complete new one.
     AtomicDatabaseWriter writer;
     if (writer.write(session.context().paths.TempDbPath(), target) != AtomicDatabaseWriter::Outcome::Written) {
+        session.dropHeldInformation();
         session.err() << "cannot write " << target << ": " << writer.lastError() << Qt::endl;
-        return CliExit::Setup;
+        // The working copy now holds the only copy: the tool's next start offers it back.
+        if (UnsavedMarker(session.context().paths.UnsavedMarkerPath()).write(session.context().state.untitled()))
+            session.err() << "The received programming is kept in the working copy: start the Programming Tool "
+                             "to recover it."
+                          << Qt::endl;
+        return CliExit::OutputNotWritten;
     }
+    session.holdInformation(false);
+    session.context().state.UnsavedChanges = false;
     session.out() << "Saved " << target << Qt::endl;
-    return CliExit::Ok;
+    return problems.isEmpty() ? CliExit::Ok : CliExit::ReceivedValues;
 }
 
 int DumpCliCommand::run(CliSession &session, const QStringList &args)
@@ -259,14 +315,21 @@ int VerifyCliCommand::run(CliSession &session, const QStringList &args)
     // into a scratch copy: the file and the working copy stay as opened.
     const QString revision = engine.prepare().value_or(QString());
     if (session.options().pause)
-        Utility::Sleep(1);
+        Utility::Pause(1000);
     const VerifyAfterSend::Result result = VerifyAfterSend::run(context, engine, revision, &screen);
     if (!result.received)
         session.err() << "Error receiving data" << Qt::endl;
     for (const QString &line : result.problems)
         session.err() << line << Qt::endl;
-    if (!result.problems.isEmpty())
+    if (!result.problems.isEmpty()) {
+        // A script reading the JSON learns why there is nothing to compare.
+        if (json) {
+            const QJsonObject failure{{QStringLiteral("received"), result.received},
+                                      {QStringLiteral("error"), result.problems.join(u'\n')}};
+            session.out() << QJsonDocument(failure).toJson(QJsonDocument::Indented);
+        }
         return CliExit::TransferFailed;
+    }
     printDifferences(session, result.differences, json);
     return result.differences.isEmpty() ? CliExit::Ok : CliExit::Different;
 }

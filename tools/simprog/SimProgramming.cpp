@@ -152,8 +152,8 @@ void SimProgramming::attach(SimCore &core)
         for (qsizetype i = 0; i < bodies.size(); ++i) {
             // A newer controller's message, well formed but unknown to the tool,
             // right after the configuration.
-            if (m_newerType && i == 1)
-                sim.queueMessage(kNewerTypeMessage);
+            if (!m_newerMessage.isEmpty() && i == 1)
+                sim.queueMessage(m_newerMessage);
             sim.queueMessage(bodies[i]);
         }
     });

@@ -35,7 +35,10 @@ public:
     // Saved to this file after every complete send ("" for none).
     void setSaveFile(const QString &file) { m_saveFile = file; }
     // R is answered with one message of a type newer than the tool among the records.
-    void setNewerType(bool on) { m_newerType = on; }
+    void setNewerType(bool on) { m_newerMessage = on ? kNewerTypeMessage : QByteArray(); }
+    // The same with a given body: a known letter at a length this tool does
+    // not know ("X09") is a newer controller's message too.
+    void setNewerMessage(const QByteArray &body) { m_newerMessage = body; }
 
     // Registers the S, R and record handlers with the core.
     void attach(SimCore &core);
@@ -69,5 +72,5 @@ private:
     QStringList m_collected;
     QStringList m_problems;
     bool m_valid = false;
-    bool m_newerType = false;
+    QByteArray m_newerMessage;
 };

@@ -1,5 +1,7 @@
 #include "editors/stations/AutoNumbering.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace AutoNumbering {
@@ -36,6 +38,34 @@ bool Conflicts_In_Range(const QString &firstText, int first, int last)
     return last - first >= 9 * first;
 }
 
+std::optional<LeadingPair> leadingPairInRun(int startStation, const QString &firstText, int last)
+{
+    // The run's numbers: the first as it is stored, then the following ones
+    // without leading zeros. After sorting, a number that begins another is
+    // directly followed by one that begins with it.
+    QList<QPair<QString, int>> numbers{{firstText.trimmed(), startStation}};
+    const int first = value(firstText);
+    for (int n = first + 1; n <= last; ++n)
+        numbers.append({QString::number(n), startStation + (n - first)});
+    std::sort(numbers.begin(), numbers.end());
+    for (qsizetype i = 0; i + 1 < numbers.size(); ++i) {
+        const auto &[shorter, shorterStation] = numbers[i];
+        const auto &[longer, longerStation] = numbers[i + 1];
+        if (!shorter.isEmpty() && longer.startsWith(shorter))
+            return LeadingPair{shorterStation, shorter, longerStation, longer};
+    }
+    return std::nullopt;
+}
+
+QString LeadingPair::message() const
+{
+    return kConflictsInRange + u"\r\n\r\nStation %1 would hold \"%2\" and station %3 \"%4\", which begins with it."_s
+                                   .arg(shorterStation)
+                                   .arg(shorter)
+                                   .arg(longerStation)
+                                   .arg(longer);
+}
+
 std::optional<QString> check(int startStation, const QString &firstText, const QString &lastText, int expansionBoards)
 {
     const int first = value(firstText);
@@ -44,6 +74,10 @@ std::optional<QString> check(int startStation, const QString &firstText, const Q
         return kExceedsLastStation;
     if (first > last)
         return kLastBelowFirst;
+    // Any two numbers of the run where one begins the other ("001" then 2 ..
+    // 20 makes "2" and "20"), whatever the length of the first number.
+    if (const std::optional<LeadingPair> pair = leadingPairInRun(startStation, firstText, last))
+        return pair->message();
     if (Conflicts_In_Range(firstText, first, last))
         return kConflictsInRange;
     return std::nullopt;

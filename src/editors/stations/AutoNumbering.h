@@ -30,6 +30,21 @@ bool Exceeds_Max_Station(int startStation, int first, int last, int expansionBoa
 // (first numbers of three or four digits cannot get there within 96 stations).
 bool Conflicts_In_Range(const QString &firstText, int first, int last);
 
+// Two numbers of one run where the shorter begins the longer: the controller
+// would take the shorter as soon as it is dialled.
+struct LeadingPair {
+    int shorterStation = 0;
+    QString shorter;
+    int longerStation = 0;
+    QString longer;
+
+    // The refusal, naming both stations.
+    QString message() const;
+};
+// The first such pair of a run from startStation (holding firstText, kept as
+// it is) up to the number last; nothing when there is none.
+std::optional<LeadingPair> leadingPairInRun(int startStation, const QString &firstText, int last);
+
 // The message of the first check the last number fails, in the order the
 // user is told; nothing when the run is accepted.
 std::optional<QString> check(int startStation, const QString &firstText, const QString &lastText, int expansionBoards);

@@ -31,8 +31,12 @@ DateTimeMessages::Daylight DateTimeEngine::Receive_Daylight_Savings()
     if (!m_comm.Send_Msg(link.MsgBuffer))
         return {};
     link.ExceptionsOccurred = false;
-    // A newer controller's longer reply is still taken as the daylight state.
+    // A newer controller's longer U reply is still taken as the daylight
+    // state (its flags keep their places); any other message accepted as a
+    // conflict is not a reply.
     if (!m_comm.Receive_Msg(true))
+        return {};
+    if (link.ConflictIgnored && !link.MsgBuffer.startsWith('U'))
         return {};
     return DateTimeMessages::Setup_Daylight(link.MsgBuffer);
 }

@@ -19,6 +19,9 @@ namespace {
 const QString kLogFileName = QStringLiteral("log_file.txt");
 const QString kFrmMenu = QStringLiteral("frmMenu");
 constexpr int kPauseSeconds = 1;
+const QString kReceivedValuesHeading =
+    QStringLiteral("Receive Data completed, but the received programming holds values the controller should not "
+                   "hold. Correct them before sending it:");
 // The read-back's failure message lists this many differences, then counts the rest.
 constexpr qsizetype kShownDifferences = 20;
 
@@ -37,7 +40,7 @@ TransferCommands::TransferCommands(AppContext &context, TransferEngine &engine, 
     : m_context(context), m_engine(engine), m_screen(screen), m_hooks(std::move(hooks))
 {
     if (!m_hooks.pause)
-        m_hooks.pause = [](int seconds) { Utility::Sleep(seconds); };
+        m_hooks.pause = [](int seconds) { Utility::Pause(seconds * 1000); };
 }
 
 QString TransferCommands::modelName() const
@@ -212,9 +215,36 @@ QString TransferCommands::verifyFailure()
     return text;
 }
 
+void TransferCommands::checkReceivedValues()
+{
+    QList<ValueCheck::Problem> problems;
+    {
+        Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
+        problems = ValueCheck::check(db);
+    }
+    m_receivedProblemsMessage = ValueCheck::message(problems, kReceivedValuesHeading);
+    for (const ValueCheck::Problem &problem : problems)
+        m_receivedProblems << problem.text();
+    if (problems.isEmpty())
+        return;
+    QStringList lines{QStringLiteral("ERROR : ") + kReceivedValuesHeading};
+    for (const QString &line : m_receivedProblems)
+        lines << QStringLiteral("ERROR : ") + line;
+    link([&] { m_engine.appendToCommLog(lines); });
+    m_context.log.LogError(ErrNo::InvalidProcedureCall, kReceivedValuesHeading + QLatin1Char(' ') + m_receivedProblems.first(),
+                           kFrmMenu, kFrmMenu, QStringLiteral("mnuRx"));
+}
+
+QString TransferCommands::receivedValuesMessage() const
+{
+    return m_receivedProblemsMessage;
+}
+
 void TransferCommands::mnuRx_Click()
 {
     m_succeeded = false;
+    m_receivedProblems.clear();
+    m_receivedProblemsMessage.clear();
     m_lastOutcome = {};
     m_engine.ClidCount = 0;
     if (modemDialling())
@@ -266,24 +296,44 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_context.prompter.message(failure, title(), Prompter::Exclamation);
         return;
     }
-    if (outcome.ExceptionsOccurred)
-        m_screen.showExceptions(
-            QStringLiteral("Receiving exceptions have occurred. Check the Log file for more information."),
-            kLogFileName);
+    const QString exceptions =
+        QStringLiteral("Receiving exceptions have occurred. Check the Log file for more information.");
+    if (!outcome.delivered) {
+        if (outcome.ExceptionsOccurred)
+            m_screen.showExceptions(exceptions, kLogFileName);
+        m_screen.setMainWindowEnabled(true);
+        m_screen.closeProgress();
+        setBusy(false);
+        m_context.prompter.message(withLostDevice(failure, outcome.lostDevice), title(), Prompter::Exclamation);
+        return;
+    }
+    // Boards the received configuration does not have carry no programming.
+    modProject::Validate_Config(paths.TempDbPath(), state, m_context.log);
+    modProject::GetTotalEvents(paths.TempDbPath(), state, m_context.log);
+    // From here the programming exists only in the working copy: it is
+    // unsaved work, which a kill or a power loss during the messages below
+    // must not lose (the marker beside the working copy follows).
+    state.CurrentFileName = state.untitled();
+    state.markUnsaved();
+    // What is left must be what a send would accept: a controller can hold
+    // values this tool refuses to send, and the technician has to see them.
+    checkReceivedValues();
+    if (outcome.ExceptionsOccurred || !m_receivedProblems.isEmpty()) {
+        QString text = outcome.ExceptionsOccurred ? exceptions : QString();
+        if (!m_receivedProblems.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + receivedValuesMessage();
+        m_screen.showExceptions(text, kLogFileName);
+    }
     m_screen.setMainWindowEnabled(true);
     m_screen.closeProgress();
     setBusy(false);
 
-    if (!outcome.delivered) {
-        m_context.prompter.message(withLostDevice(failure, outcome.lostDevice), title(), Prompter::Exclamation);
-        return;
-    }
-    m_context.prompter.message(QStringLiteral("Receive Data completed successfully."), title(), Prompter::Information);
+    if (m_receivedProblems.isEmpty())
+        m_context.prompter.message(QStringLiteral("Receive Data completed successfully."), title(),
+                                   Prompter::Information);
+    else
+        m_context.prompter.message(receivedValuesMessage(), title(), Prompter::Exclamation);
     setBusy(true);
-    // Boards the received configuration does not have carry no programming.
-    modProject::Validate_Config(paths.TempDbPath(), state, m_context.log);
-    modProject::GetTotalEvents(paths.TempDbPath(), state, m_context.log);
-    state.CurrentFileName = state.untitled();
     if (m_hooks.host) {
         m_hooks.host->File_Menu_Options();
         m_hooks.host->showSwitchBoard();

@@ -37,7 +37,7 @@ public:
         std::function<void()> updateData; // post-processing of data from an older controller
         // Runs a job where the link lives; by default, right here.
         std::function<void(const std::function<void()> &)> runOnLink;
-        // The pause before a transfer, in seconds; by default Utility::Sleep.
+        // The pause before a transfer, in seconds; by default Utility::Pause of as long.
         std::function<void(int)> pause;
         // Verify after Send; none: a send is not read back.
         Verify verify;
@@ -55,6 +55,9 @@ public:
     // What the link reported for the last command's transfer; empty when it
     // stopped before the transfer.
     const TransferEngine::Outcome &lastOutcome() const { return m_lastOutcome; }
+    // Values of the last received configuration that the controller should
+    // not hold (a send of it would be refused), one line each.
+    const QStringList &receivedProblems() const { return m_receivedProblems; }
     // The read-back of the last Send; empty when none ran.
     const std::optional<VerifyResult> &lastVerify() const { return m_lastVerify; }
 
@@ -67,6 +70,10 @@ private:
     // The lines the Send's failure message gets from the read-back ("" when
     // it passed or did not run); a failure is logged.
     QString verifyFailure();
+    // Runs the value check on a received configuration; the problems go to
+    // the communications log, the error log and the exceptions window.
+    void checkReceivedValues();
+    QString receivedValuesMessage() const;
     bool modemDialling() const;
     void enableMenus();
     void setBusy(bool busy);
@@ -82,5 +89,7 @@ private:
     bool m_refused = false;
     TransferEngine::Outcome m_lastOutcome;
     std::optional<VerifyResult> m_lastVerify;
+    QStringList m_receivedProblems;
+    QString m_receivedProblemsMessage;
     QString m_revision; // the controller's, as the last Send read it
 };

@@ -68,8 +68,10 @@ TransferEngine::Outcome TransferEngine::Send_Data(ProgressSink *progress)
         m_flags.AbortSession = true;
     } else {
         m_comm.link().MsgBuffer = "S";
-        if (!m_comm.Send_Msg(m_comm.link().MsgBuffer))
+        if (!m_comm.Send_Msg(m_comm.link().MsgBuffer)) {
             m_flags.AbortSession = true;
+            outcome.noAnswer = m_comm.link().NoResponse;
+        }
     }
     if (!m_flags.AbortSession) {
         RecordSenders senders(db, m_state, link, m_log, m_flags, records ? &*records : nullptr);
@@ -126,12 +128,16 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
     m_comm.link().MsgBuffer = "R";
     if (!m_comm.Send_Msg(m_comm.link().MsgBuffer)) {
         m_flags.AbortSession = true;
+        outcome.noAnswer = m_comm.link().NoResponse;
     } else {
         show(progress, QStringLiteral("Preparing to receive data..."), QString(), 10);
         while (!m_flags.AllDone && !m_flags.AbortSession) {
-            if (m_comm.Receive_Msg(checkRev))
-                Process_Msg(readers, m_comm.link().MsgBuffer, progress);
-            else
+            // A newer controller's message that this tool cannot read was
+            // acknowledged and logged as a conflict: no reader sees it.
+            if (m_comm.Receive_Msg(checkRev)) {
+                if (!m_comm.link().ConflictIgnored)
+                    Process_Msg(readers, m_comm.link().MsgBuffer, progress);
+            } else
                 m_flags.AbortSession = true;
         }
     }
@@ -146,6 +152,15 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
     if (readers.clockReceived())
         outcome.ClockBoard = received.ClockBoard;
     return outcome;
+}
+
+void TransferEngine::appendToCommLog(const QStringList &lines)
+{
+    if (!m_comm.files().reopenCommLog())
+        return;
+    for (const QString &line : lines)
+        m_comm.files().writeCommLog(Windows1252::encode(line));
+    m_comm.files().closeCommLog();
 }
 
 void TransferEngine::Process_Msg(RecordReaders &readers, const QByteArray &message, ProgressSink *progress)

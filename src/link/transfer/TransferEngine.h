@@ -37,6 +37,8 @@ public:
         QStringList refused; // records the controller refused, in order
         QString lostDevice;  // the device went away during the transfer
         QString openFailure; // why the port could not be opened, when it was not
+        // The opening request (S or R) was never answered: no controller there.
+        bool noAnswer = false;
         // Receive: what the received configuration says; the caller stores it
         // in the application state on its own thread. The clock board is only
         // known when its message came.
@@ -53,6 +55,9 @@ public:
     // back in the outcome. database: where to store instead of the working
     // database (the read-back after a send stores into a scratch copy).
     Outcome Receive_Data(const QString &revision, ProgressSink *progress, const QString &database = {});
+
+    // Adds lines to the communications log of the transfer that just ended.
+    void appendToCommLog(const QStringList &lines);
 
     // Dispatches the validated body of a received message to its reader.
     void Process_Msg(RecordReaders &readers, const QByteArray &body, ProgressSink *progress);

@@ -92,8 +92,8 @@ int ModModem::ModemAttention(int port)
         setDtr(true);
         m_clock.sleepFor(kDtrWait);
         for (const QByteArray &command : {QByteArray("AT\r"), QByteArray("+++"), QByteArray("ATV1Q0\r")}) {
+            serial.drainOutput();
             serial.clearInput();
-            serial.clearOutput();
             send(command);
             if (GetOK(port))
                 return 0;
@@ -143,7 +143,9 @@ int ModModem::GetConnectStr(int port)
     const auto deadline = m_clock.now() + kConnectWait;
     for (;;) {
         const QByteArray line = m_comm.MyGetString();
-        // "CARRIER" is looked for first and anywhere, so NO CARRIER counts too.
+        // NO CARRIER is the modem giving up on the call, not a carrier.
+        if (line.contains("NO CARRIER"))
+            return NoCarrier;
         if (line.contains("CARRIER"))
             return CarrierLine;
         if (line.contains("CONNECT")) {
@@ -196,7 +198,7 @@ QByteArray ModModem::atCommand(const QString &command)
 bool ModModem::SendModemCommand(const QString &command, int)
 {
     m_comm.link().MsgBuffer = atCommand(command);
-    m_comm.port().clearOutput();
+    m_comm.port().drainOutput();
     send(m_comm.link().MsgBuffer);
     return okWithinLines();
 }

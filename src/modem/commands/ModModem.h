@@ -33,6 +33,7 @@ public:
         CarrierLine = 1,
         Connect9600 = 2,
         NoAnswer = -1,
+        NoCarrier = -2, // the far modem did not answer or the call dropped
         NoDialTone = -3,
         Busy = -4,
         WrongSpeed = -10,

@@ -63,6 +63,7 @@ void ModemCommands::showConnectResult(int code, const QString &connectedText)
     case ModModem::Busy: prompter.message(QStringLiteral("Number dialed busy."), title(), Prompter::Exclamation); break;
     case ModModem::NoDialTone: prompter.message(QStringLiteral("No dial tone."), title(), Prompter::Exclamation); break;
     case ModModem::NoAnswer:
+    case ModModem::NoCarrier:
         prompter.message(QStringLiteral("Modem connection failed."), title(), Prompter::Exclamation);
         break;
     default:
@@ -104,11 +105,18 @@ bool ModemCommands::ConnectModem(const QString &number)
     m_screen.setMainWindowEnabled(true);
     m_screen.closeProgress();
     showConnectResult(code, QStringLiteral("Modem connected successfully."));
-    // A modem still waiting for its call is hung up.
-    if (code == ModModem::NoAnswer)
+    if (callMayBeUp(code))
         ReleaseModem();
     m_screen.setBusyCursor(false);
     return code == ModModem::Connected;
+}
+
+bool ModemCommands::callMayBeUp(int code)
+{
+    // A modem still waiting for its call, one that reported NO CARRIER (it may
+    // still be off-hook), and a call at a speed the link cannot use are all
+    // hung up; BUSY and NO DIAL TONE leave the modem on-hook already.
+    return code == ModModem::NoAnswer || code == ModModem::NoCarrier || code == ModModem::WrongSpeed;
 }
 
 bool ModemCommands::ReleaseModem()
@@ -215,6 +223,8 @@ int ModemCommands::manualConnect()
     link([&] { code = m_modem.manualDial(comPort); });
     // Spelled as the tool has always shown it.
     showConnectResult(code, QStringLiteral("Modem connected succesfully"));
+    if (callMayBeUp(code))
+        ReleaseModem();
     m_screen.setBusyCursor(false);
     return code;
 }

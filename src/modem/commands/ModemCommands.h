@@ -62,6 +62,8 @@ private:
     int port() const;
     bool progressOpen() const;
     void showConnectResult(int code, const QString &connectedText);
+    // The connection wait ended in a way that may leave the modem off-hook.
+    static bool callMayBeUp(int code);
     // Opens the link's port with hardware handshaking (an open port is used
     // unchanged). On failure, logs the cause the port gave under the window and
     // procedure that asked, and returns it.

@@ -3,12 +3,14 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include <cerrno>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +82,9 @@ void QtSerialPort::close()
 {
     if (!m_port)
         return;
+    // The last ACK of a transfer is still on its way when the link closes.
+    if (isOpen())
+        drainOutput();
     m_port->disconnect();
     if (m_port->isOpen())
         m_port->close();
@@ -228,10 +233,28 @@ void QtSerialPort::clearInput()
         m_port->clear(QSerialPort::Input);
 }
 
-void QtSerialPort::clearOutput()
+void QtSerialPort::drainOutput()
 {
-    if (isOpen())
-        m_port->clear(QSerialPort::Output);
+    using namespace std::chrono;
+    if (!isOpen())
+        return;
+    // write() has handed everything to the driver; TIOCOUTQ tells what the
+    // driver (a UART's ring, a USB adapter's queue) still has to send. A
+    // pseudo-terminal delivers at once and reports nothing queued. tcdrain()
+    // is not used: with RTS/CTS and CTS held low it would wait for ever.
+    const int fd = int(m_port->handle());
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+        return;
+    const auto deadline = steady_clock::now() + kWriteMargin +
+                          duration_cast<steady_clock::duration>(duration<double, std::milli>(kMsPerByte * queued));
+    while (queued > 0 && steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(duration<double, std::milli>(std::max(1.0, kMsPerByte * queued)));
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0)
+            return;
+    }
+    if (queued > 0)
+        qCWarning(lcSerial).noquote() << m_device << "still holds" << queued << "unsent bytes";
 }
 
 bool QtSerialPort::write(const QByteArray &data)

@@ -25,7 +25,7 @@ public:
     qint64 bytesWaiting() override;
     std::optional<char> readByte(Clock::TimePoint deadline) override;
     void clearInput() override;
-    void clearOutput() override;
+    void drainOutput() override;
     bool setDtr(bool on) override;
     void setNulDiscard(bool on) override { m_nulDiscard = on; }
     void awaitBytes(qint64 count, Clock::TimePoint deadline) override;

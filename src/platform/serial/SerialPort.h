@@ -51,7 +51,11 @@ public:
     // few times per frame instead of once per byte.
     virtual void awaitBytes(qint64 count, Clock::TimePoint deadline) = 0;
     virtual void clearInput() = 0;
-    virtual void clearOutput() = 0;
+    // Waits, for a bounded time, until every byte written has left the driver
+    // for the line. Bytes we wrote are never discarded: an ACK still queued
+    // when the next frame is prepared must reach the controller first, or it
+    // repeats its reply into our request.
+    virtual void drainOutput() = 0;
     // False when the line cannot be set (a pseudo-terminal has no DTR).
     virtual bool setDtr(bool on) = 0;
     virtual void setNulDiscard(bool on) = 0;
