@@ -1,12 +1,17 @@
 #include "CaseNames.h"
 #include "LifecycleFixture.h"
 #include "OldFormatFile.h"
+#include "config/ValidityCheck.h"
+#include "platform/Database.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kRequired = QStringLiteral("\r\n is required by the Programming Tool and cannot be selected.");
@@ -95,6 +100,45 @@ TEST_F(OpenDatabase, AMissingFileIsNeverTakenForOneThatDiffersInLetterCase)
     EXPECT_EQ(QDir(sites.path()).entryList(QDir::Files), QStringList{QStringLiteral("Site.mdb")});
 }
 
+// What cannot be opened as a file says why, so the user knows what to put
+// right: "does not exist" only for a name that is not there at all.
+TEST_F(OpenDatabase, WhatIsNotAReadableFileSaysWhy)
+{
+    const QString folder = app.file(QStringLiteral("odd"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/a folder.mdb")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.mdb")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.mdb")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/loop2.mdb"), folder + QStringLiteral("/loop1.mdb")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/loop1.mdb"), folder + QStringLiteral("/loop2.mdb")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone.mdb"), folder + QStringLiteral("/dangling.mdb")));
+    const struct {
+        const char *name;
+        const char *why;
+    } cases[] = {
+        {"a folder.mdb", "it is a folder, not a file."},
+        {"pipe.mdb", "it is not a regular file (a device, a pipe or a socket)."},
+        {"zero.mdb", "it is not a regular file (a device, a pipe or a socket)."},
+        {"loop1.mdb", "it is a link that leads round in a loop (too many levels of links)."},
+        {"dangling.mdb", "it is a link to a file that does not exist."},
+    };
+    for (const auto &c : cases) {
+        prompter().clear();
+        const QString file = folder + QLatin1Char('/') + QString::fromLatin1(c.name);
+        EXPECT_FALSE(files.OpenDatabase(file)) << c.name;
+        EXPECT_EQ(prompter().texts(),
+                  QStringList{QStringLiteral("File ") + file + QStringLiteral(" did not open: ") + QLatin1String(c.why)});
+        EXPECT_FALSE(workingCopyExists());
+    }
+    if (::geteuid() != 0) { // root reads whatever the permissions say
+        const QString locked = validFile(QStringLiteral("locked.mdb"));
+        QFile::setPermissions(locked, QFile::WriteOwner);
+        prompter().clear();
+        EXPECT_FALSE(files.OpenDatabase(locked));
+        EXPECT_EQ(prompter().texts(),
+                  QStringList{QStringLiteral("File ") + locked + QStringLiteral(" did not open: permission denied.")});
+    }
+}
+
 TEST_F(OpenDatabase, OpenCommandUsesTheDatabaseFilterAndEndsQuietlyOnCancel)
 {
     window.openAnswers = {std::nullopt, validFile()};
@@ -172,6 +216,19 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"SystemConfig4",
                     [](auto d, auto f) { fromDefault(d, f, {"UPDATE Config SET System_Config = 4"}); }},
         DamagedCase{"NoConfigRow", [](auto d, auto f) { fromDefault(d, f, {"DELETE FROM Config"}); }},
+        // The board count is a stored whole number from 0 to 3, never a conversion of something else.
+        DamagedCase{"SystemConfigHuge",
+                    [](auto d, auto f) { fromDefault(d, f, {"UPDATE Config SET System_Config = 1e300"}); }},
+        DamagedCase{"SystemConfigInfinite",
+                    [](auto d, auto f) { fromDefault(d, f, {"UPDATE Config SET System_Config = 9e999"}); }},
+        DamagedCase{"SystemConfigWrapsTo3",
+                    [](auto d, auto f) { fromDefault(d, f, {"UPDATE Config SET System_Config = 4294967299"}); }},
+        DamagedCase{"SystemConfigFraction",
+                    [](auto d, auto f) { fromDefault(d, f, {"UPDATE Config SET System_Config = 2.7"}); }},
+        DamagedCase{"SystemConfigText",
+                    [](auto d, auto f) { fromDefault(d, f, {"UPDATE Config SET System_Config = 'two'"}); }},
+        DamagedCase{"SystemConfigBlob",
+                    [](auto d, auto f) { fromDefault(d, f, {"UPDATE Config SET System_Config = x'02'"}); }},
         DamagedCase{"TableMissing", [](auto d, auto f) { fromDefault(d, f, {"DROP TABLE DipSwitch"}); }},
         DamagedCase{"ColumnMissing",
                     [](auto d, auto f) { fromDefault(d, f, {"ALTER TABLE Bgm DROP COLUMN PageGroup16"}); }},
@@ -289,5 +346,44 @@ TEST_F(OpenDatabase, WarnsOnlyAboutFilesFromANewerTool)
             EXPECT_EQ(prompter().asked().last().icon, Prompter::NoIcon);
         }
         state().CurrentFileName.clear();
+    }
+}
+
+// The validity check names the board count's stored value, whatever it is.
+TEST(ValidityCheckBoards, TheStoredValueIsNamed)
+{
+    TempAppFolder app;
+    const QString file = app.copyTemplate(QStringLiteral("DEFAULT"), QStringLiteral("site.mdb"));
+    {
+        // Another program's file need not keep our column constraints.
+        Database db(file);
+        for (const char *sql : {"CREATE TABLE Loose AS SELECT * FROM Config", "DROP TABLE Config",
+                                "ALTER TABLE Loose RENAME TO Config"})
+            ASSERT_TRUE(db.exec(QString::fromLatin1(sql))) << sql;
+    }
+    const std::pair<const char *, const char *> cases[] = {
+        {"'two'", "Config.System_Config holds the text \"two\"; the board count is a whole number from 0 to 3"},
+        {"x'0203'", "Config.System_Config holds binary data (2 bytes); the board count is a whole number from 0 to 3"},
+        {"NULL", "Config.System_Config holds no value (NULL); the board count is a whole number from 0 to 3"},
+        {"2.7", "Config.System_Config holds 2.7000000000000002; the board count is a whole number from 0 to 3"},
+        {"-1", "Config.System_Config holds -1; the board count is a whole number from 0 to 3"},
+    };
+    for (const auto &[stored, problem] : cases) {
+        {
+            Database db(file);
+            ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Config SET System_Config = ") + QLatin1String(stored)));
+        }
+        Database db(file, Database::Mode::ReadOnly);
+        const ValidityCheck::Result r = ValidityCheck::check(db);
+        EXPECT_FALSE(r.valid) << stored;
+        EXPECT_EQ(r.problems, QStringList{QString::fromLatin1(problem)}) << stored;
+    }
+    for (const char *whole : {"0", "3", "2.0"}) {
+        {
+            Database db(file);
+            ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Config SET System_Config = ") + QLatin1String(whole)));
+        }
+        Database db(file, Database::Mode::ReadOnly);
+        EXPECT_TRUE(ValidityCheck::check(db).valid) << whole;
     }
 }

@@ -3,6 +3,11 @@
 #include "DamagedFiles.h"
 #include "link/LinkFrame.h"
 #include "link/Revisions.h"
+#include "config/FileLifecycle.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 const QString kSendFailed = QStringLiteral("Error sending data to Linnet.");
@@ -329,6 +334,52 @@ TEST_F(ReceiveSequence, ValuesASendWouldRefuseAreListedAndTheProgrammingStillOpe
     commands.mnuRx_Click();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Receive Data completed successfully.")});
     EXPECT_TRUE(commands.receivedProblems().isEmpty());
+}
+
+// A received programming exists only in the working copy until it is saved.
+// The process is killed (no clean-up runs) while the completion message is
+// on the screen; the next start offers the programming back, and Recover
+// opens it as "Untitled".
+TEST_F(ReceiveSequence, AProgrammingReceivedBeforeAKillIsOfferedBackAtTheNextStart)
+{
+    sendFullProgramming();
+    state.CurrentFileName.clear();
+    state.UnsavedChanges = false;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileLifecycle files(app.context()); // the tool's own, which keeps the marker
+        app.prompter().setEcho([](const ScriptedPrompter::Prompt &prompt, Prompter::Answer) {
+            if (prompt.text == QStringLiteral("Receive Data completed successfully."))
+                ::raise(SIGKILL);
+        });
+        commands.mnuRx_Click();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the receive did not complete";
+
+    // The next start.
+    AppState &next = app.context().state;
+    next = AppState();
+    FileLifecycle files(app.context());
+    app.prompter().clear();
+    app.prompter().answer(Prompter::AnswerYes); // Recover
+    ASSERT_TRUE(files.offerRecovery());
+    ASSERT_EQ(app.prompter().asked().size(), 1);
+    EXPECT_TRUE(app.prompter().asked().first().text.contains(
+        QStringLiteral("the changes to a new configuration that was never saved")))
+        << app.prompter().asked().first().text.toStdString();
+    EXPECT_EQ(next.CurrentFileName, QStringLiteral("Untitled"));
+    const QString working = app.context().paths.TempDbPath();
+    // Events come back in the controller's order: compared by time.
+    for (const char *order : {"Event ORDER BY Schedule, StartTime", "Clid ORDER BY rowid", "PageGroup ORDER BY rowid",
+                              "ClassService ORDER BY rowid", "DipSwitch ORDER BY rowid", "Bgm ORDER BY rowid",
+                              "ClockDef ORDER BY rowid"}) {
+        const QString sql = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(order);
+        EXPECT_TRUE(rows(working, sql) == rows(sent, sql)) << order;
+    }
 }
 
 TEST_F(ReceiveSequence, TheSameMessageFromA200ControllerEndsTheReceive)
