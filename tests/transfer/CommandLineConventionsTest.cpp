@@ -105,3 +105,27 @@ TEST_F(CommandLineConventions, OpensAreLoggedAndNoWorkingCopyIsLeft)
     ASSERT_TRUE(logged.has_value());
     EXPECT_EQ(logged->toInt(), 1);
 }
+
+// A controller holding values a send would refuse: the programming is
+// received and written as it is, the values are listed, and the status says
+// the file needs correcting before it can be sent.
+TEST_F(CommandLineConventions, AReceivedValueASendWouldRefuseIsListedAndTheFileWritten)
+{
+    const QString held = app.copyTemplate(QStringLiteral("DEFAULT"), QStringLiteral("held.mdb"));
+    {
+        Database db(held);
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Clid SET archnum = 'ABCD' WHERE clid_station = 5")));
+    }
+    SimProcess sim({QStringLiteral("--load"), held});
+    ASSERT_FALSE(sim.path().isEmpty());
+    const QString out = app.file(QStringLiteral("out.mdb"));
+    const CliRun run = cli({QStringLiteral("receive"), out}, sim.path());
+    EXPECT_EQ(run.status, 9) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Clid, row 5, archnum: \"ABCD\""))) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("successfully"))) << run.out.toStdString();
+    ASSERT_TRUE(QFile::exists(out));
+    Database db(out, Database::Mode::ReadOnly);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT archnum FROM Clid WHERE clid_station = 5"))->toString(),
+              QStringLiteral("ABCD"));
+    EXPECT_FALSE(workingCopyLeft());
+}
