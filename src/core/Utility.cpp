@@ -128,8 +128,8 @@ QStringList matching(const QString &name, bool withSideFiles)
                  << stem + QStringLiteral("-shm");
     }
     QStringList out;
-    const auto options = caseInsensitiveIn(dir) ? QRegularExpression::CaseInsensitiveOption
-                                                 : QRegularExpression::NoPatternOption;
+    const auto options =
+        caseInsensitiveIn(dir) ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption;
     const QStringList entries = dir.entryList(QDir::Files, QDir::Name);
     for (const QString &entry : entries) {
         for (const QString &p : patterns) {

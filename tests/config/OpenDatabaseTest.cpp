@@ -4,9 +4,9 @@
 #include "config/ValidityCheck.h"
 #include "platform/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -125,8 +125,8 @@ TEST_F(OpenDatabase, WhatIsNotAReadableFileSaysWhy)
         prompter().clear();
         const QString file = folder + QLatin1Char('/') + QString::fromLatin1(c.name);
         EXPECT_FALSE(files.OpenDatabase(file)) << c.name;
-        EXPECT_EQ(prompter().texts(),
-                  QStringList{QStringLiteral("File ") + file + QStringLiteral(" did not open: ") + QLatin1String(c.why)});
+        EXPECT_EQ(prompter().texts(), QStringList{QStringLiteral("File ") + file + QStringLiteral(" did not open: ") +
+                                                  QLatin1String(c.why)});
         EXPECT_FALSE(workingCopyExists());
     }
     if (::geteuid() != 0) { // root reads whatever the permissions say
@@ -357,8 +357,8 @@ TEST(ValidityCheckBoards, TheStoredValueIsNamed)
     {
         // Another program's file need not keep our column constraints.
         Database db(file);
-        for (const char *sql : {"CREATE TABLE Loose AS SELECT * FROM Config", "DROP TABLE Config",
-                                "ALTER TABLE Loose RENAME TO Config"})
+        for (const char *sql :
+             {"CREATE TABLE Loose AS SELECT * FROM Config", "DROP TABLE Config", "ALTER TABLE Loose RENAME TO Config"})
             ASSERT_TRUE(db.exec(QString::fromLatin1(sql))) << sql;
     }
     const std::pair<const char *, const char *> cases[] = {

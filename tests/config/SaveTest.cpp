@@ -213,9 +213,9 @@ TEST_F(Save, TheFileNameOnlyEverMovesToTheNewCopy)
         for (char *p = buffer; p < buffer + n;) {
             const auto *event = reinterpret_cast<const inotify_event *>(p);
             if (event->len > 0 && QFile::decodeName(event->name) == QFileInfo(file).fileName())
-                onTheName << QString::number(event->mask & (IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE |
-                                                             IN_MOVED_FROM | IN_MOVED_TO),
-                                             16);
+                onTheName << QString::number(
+                    event->mask & (IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO),
+                    16);
             p += sizeof(inotify_event) + event->len;
         }
     }

@@ -79,8 +79,8 @@ TEST_F(CommandLineConventions, HelpAfterACommandPrintsItsUsageAndTouchesNothing)
 {
     const QString never = app.file(QStringLiteral("never-made"));
     for (const char *command : {"send", "receive", "revs", "stations", "print", "verify"}) {
-        const CliRun run = runCli({QStringLiteral("--app-dir"), never, QString::fromLatin1(command),
-                                   QStringLiteral("--help")});
+        const CliRun run =
+            runCli({QStringLiteral("--app-dir"), never, QString::fromLatin1(command), QStringLiteral("--help")});
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_TRUE(run.out.startsWith(QStringLiteral("usage: linnet-cli"))) << run.out.toStdString();
         EXPECT_TRUE(run.out.contains(QLatin1Char(' ') + QString::fromLatin1(command))) << run.out.toStdString();
@@ -100,8 +100,8 @@ TEST_F(CommandLineConventions, OpensAreLoggedAndNoWorkingCopyIsLeft)
     EXPECT_TRUE(run.err.contains(QStringLiteral("does not exist"))) << run.err.toStdString();
     EXPECT_FALSE(workingCopyLeft());
     Database errors(cliDir + QStringLiteral("/errors"), Database::Mode::ReadOnly);
-    const auto logged = errors.scalar(
-        QStringLiteral("SELECT count(*) FROM Error WHERE errfcn = 'OpenDatabase' AND errno = 53"));
+    const auto logged =
+        errors.scalar(QStringLiteral("SELECT count(*) FROM Error WHERE errfcn = 'OpenDatabase' AND errno = 53"));
     ASSERT_TRUE(logged.has_value());
     EXPECT_EQ(logged->toInt(), 1);
 }

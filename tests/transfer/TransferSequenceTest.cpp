@@ -1,9 +1,9 @@
 #include "TransferFixture.h"
 
 #include "DamagedFiles.h"
+#include "config/FileLifecycle.h"
 #include "link/LinkFrame.h"
 #include "link/Revisions.h"
-#include "config/FileLifecycle.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -374,9 +374,9 @@ TEST_F(ReceiveSequence, AProgrammingReceivedBeforeAKillIsOfferedBackAtTheNextSta
     EXPECT_EQ(next.CurrentFileName, QStringLiteral("Untitled"));
     const QString working = app.context().paths.TempDbPath();
     // Events come back in the controller's order: compared by time.
-    for (const char *order : {"Event ORDER BY Schedule, StartTime", "Clid ORDER BY rowid", "PageGroup ORDER BY rowid",
-                              "ClassService ORDER BY rowid", "DipSwitch ORDER BY rowid", "Bgm ORDER BY rowid",
-                              "ClockDef ORDER BY rowid"}) {
+    for (const char *order :
+         {"Event ORDER BY Schedule, StartTime", "Clid ORDER BY rowid", "PageGroup ORDER BY rowid",
+          "ClassService ORDER BY rowid", "DipSwitch ORDER BY rowid", "Bgm ORDER BY rowid", "ClockDef ORDER BY rowid"}) {
         const QString sql = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(order);
         EXPECT_TRUE(rows(working, sql) == rows(sent, sql)) << order;
     }

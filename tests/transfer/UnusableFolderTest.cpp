@@ -32,8 +32,8 @@ public:
     QString path(const QString &name) const { return m_dir.filePath(name); }
     bool remount(unsigned long flags)
     {
-        return ::mount(nullptr, QFile::encodeName(m_dir.path()).constData(), nullptr, MS_REMOUNT | flags,
-                       "size=2m") == 0;
+        return ::mount(nullptr, QFile::encodeName(m_dir.path()).constData(), nullptr, MS_REMOUNT | flags, "size=2m") ==
+               0;
     }
     // Writes until the file system has no block left.
     void fill()

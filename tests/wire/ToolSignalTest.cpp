@@ -82,8 +82,9 @@ TEST(ToolSignal, SigtermDuringAStartUpMessageRunsTheShutDown)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     tool.setProcessEnvironment(env);
-    tool.start(TempAppFolder::binDir() + QStringLiteral("/linnet-tool"),
-               {QStringLiteral("--app-dir"), dir, QStringLiteral("--no-splash"), sites.filePath(QStringLiteral("site.mdb"))});
+    tool.start(
+        TempAppFolder::binDir() + QStringLiteral("/linnet-tool"),
+        {QStringLiteral("--app-dir"), dir, QStringLiteral("--no-splash"), sites.filePath(QStringLiteral("site.mdb"))});
     ASSERT_TRUE(tool.waitForStarted());
     // The open logs its failure just before its message goes up.
     const auto refused = [&] {

@@ -52,8 +52,8 @@ bool openConfiguration(CliSession &session, const QString &argument)
         Database db(working, Database::Mode::ReadOnly);
         const QString problems = ValidityCheck::check(db).problems.join(u"; ");
         session.err() << file << " is not a valid configuration file: " << problems << Qt::endl;
-        logOpenFailure(context, ErrNo::DatabaseError, file + QStringLiteral(" is not a valid configuration file: ") +
-                                                          problems);
+        logOpenFailure(context, ErrNo::DatabaseError,
+                       file + QStringLiteral(" is not a valid configuration file: ") + problems);
         return false;
     }
     context.state.CurrentFileName = file;

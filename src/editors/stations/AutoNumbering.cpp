@@ -59,11 +59,11 @@ std::optional<LeadingPair> leadingPairInRun(int startStation, const QString &fir
 
 QString LeadingPair::message() const
 {
-    return kConflictsInRange + u"\r\n\r\nStation %1 would hold \"%2\" and station %3 \"%4\", which begins with it."_s
-                                   .arg(shorterStation)
-                                   .arg(shorter)
-                                   .arg(longerStation)
-                                   .arg(longer);
+    return kConflictsInRange +
+           u"\r\n\r\nStation %1 would hold \"%2\" and station %3 \"%4\", which begins with it."_s.arg(shorterStation)
+               .arg(shorter)
+               .arg(longerStation)
+               .arg(longer);
 }
 
 std::optional<QString> check(int startStation, const QString &firstText, const QString &lastText, int expansionBoards)

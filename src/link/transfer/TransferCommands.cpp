@@ -231,8 +231,9 @@ void TransferCommands::checkReceivedValues()
     for (const QString &line : m_receivedProblems)
         lines << QStringLiteral("ERROR : ") + line;
     link([&] { m_engine.appendToCommLog(lines); });
-    m_context.log.LogError(ErrNo::InvalidProcedureCall, kReceivedValuesHeading + QLatin1Char(' ') + m_receivedProblems.first(),
-                           kFrmMenu, kFrmMenu, QStringLiteral("mnuRx"));
+    m_context.log.LogError(ErrNo::InvalidProcedureCall,
+                           kReceivedValuesHeading + QLatin1Char(' ') + m_receivedProblems.first(), kFrmMenu, kFrmMenu,
+                           QStringLiteral("mnuRx"));
 }
 
 QString TransferCommands::receivedValuesMessage() const
