@@ -55,7 +55,6 @@ public:
 
     TransferWindows &windows() { return m_windows; }
     TransferCommands &commands() { return m_commands; }
-    DateTimeCommand &dateTimeCommand() { return m_dateTime; }
     LinkThread &linkThread() { return m_link; }
     // The link's procedures; used on the link thread only.
     ModComm &comm() { return m_comm; }

@@ -20,18 +20,11 @@ constexpr int kMaxExpansionBoards = 3;
 constexpr int kArchNumWidth = 4;
 constexpr int kClidWidth = 15;
 
-// Column of page group n (1-16) in Event rows (0-based), and in PageGroup rows.
+// Column of page group n (1-16) in Event rows (0-based).
 constexpr int eventPageGroupColumn(int n)
 {
     return n + 3;
 }
-constexpr int customPageGroupColumn(int n)
-{
-    return n;
-}
-
-// The format version text of a file: "3.0" for the current format.
-QString formatVersionText(int userVersion);
 
 // A character the controller can show in a text it is sent (a station's
 // caller-identification text): a graphic character of the line's code page.

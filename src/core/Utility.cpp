@@ -54,11 +54,6 @@ int Allow_digits_only(int keyCode)
     return 0;
 }
 
-bool TableEmpty(const RecordSet &records)
-{
-    return !records.ok() || records.isEmpty();
-}
-
 QString GetBackUpName(const QString &file, const QString &extension)
 {
     if (file.isEmpty())

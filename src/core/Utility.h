@@ -18,8 +18,6 @@ QString LeadingZeroes(const QString &text, int n);
 QString GetPathPart(const QString &path);
 // Key-press filter of number boxes: the key code, or 0 unless it is a digit or Backspace (8).
 int Allow_digits_only(int keyCode);
-// True when the record set has no rows (also when it could not be read).
-bool TableEmpty(const RecordSet &records);
 // Name of a backup copy: the path up to and including its last "." followed by
 // extension, or path + "." + extension when there is no "." after the first
 // character; "~x." + extension for an empty name.

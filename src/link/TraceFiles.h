@@ -24,13 +24,11 @@ public:
     void closeData();
     void closeCommLog();
 
-    bool dataOpen() const { return m_data.isOpen(); }
     bool commLogOpen() const { return m_commLog.isOpen(); }
 
     void writeData(const QByteArray &line);
     void writeCommLog(const QByteArray &line);
 
-    QString dataPath() const { return m_data.fileName(); }
     QString commLogPath() const;
 
 private:

@@ -149,15 +149,6 @@ QStringList Database::columns(const QString &table)
     return out;
 }
 
-int Database::columnIndex(const QString &table, const QString &column)
-{
-    const QStringList cols = columns(table);
-    for (int i = 0; i < cols.size(); ++i)
-        if (cols[i].compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 std::optional<int> Database::rowCount(const QString &table)
 {
     const auto v = scalar(QStringLiteral("SELECT count(*) FROM ") + quoted(table));
@@ -170,11 +161,6 @@ int Database::userVersion()
 {
     const auto v = scalar(QStringLiteral("PRAGMA user_version"));
     return v ? v->toInt() : -1;
-}
-
-bool Database::setUserVersion(int version)
-{
-    return exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 bool Database::transaction()

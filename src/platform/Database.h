@@ -25,7 +25,6 @@ public:
 
     bool isOpen() const { return m_open; }
     const QString &path() const { return m_path; }
-    const QString &connectionName() const { return m_connection; }
     // The text of the last failure (open, prepare or exec).
     const QString &lastError() const { return m_lastError; }
 
@@ -47,12 +46,9 @@ public:
     QString tableName(const QString &name);
     // Column names of a table in physical order (empty when the table is missing).
     QStringList columns(const QString &table);
-    // Position (0-based) of a column matched without regard to letter case, -1 if absent.
-    int columnIndex(const QString &table, const QString &column);
     std::optional<int> rowCount(const QString &table);
 
     int userVersion();
-    bool setUserVersion(int version);
 
     bool transaction();
     bool commit();

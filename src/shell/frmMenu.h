@@ -171,9 +171,6 @@ public:
     void mnuDebug_Click() override { m_help->mnuDebug_Click(); }
     void mnuExit_Click() override;
 
-    // Closes one loaded window (an editor's frame in the MDI area, or a window of its own).
-    void unloadWindow(QWidget *window) { m_children->unload(window); }
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -271,13 +271,6 @@ void ModemCommands::setRemotePort(int remotePort)
     link([&] { m_modem.RemotePort = qint16(remotePort); });
 }
 
-bool ModemCommands::setModemDefaults(const QString &command)
-{
-    bool ok = false;
-    link([&] { ok = m_modem.SetModemDefaults(command); });
-    return ok;
-}
-
 bool ModemCommands::sendModemCommand(const QString &command)
 {
     bool ok = false;

@@ -53,7 +53,6 @@ public:
     // The remote-modem wizard's test of the modem on RemotePort.
     bool TestConnections();
     void setRemotePort(int port);
-    bool setModemDefaults(const QString &command);
     bool sendModemCommand(const QString &command);
 
 private:

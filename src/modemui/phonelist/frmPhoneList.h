@@ -56,23 +56,15 @@ public:
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
-    // Properties, set before Initialize. Setting DbName opens that database
-    // of the application folder.
-    const QString &DbName() const { return m_dbName; }
+    // Properties, set before Initialize. Setting the database name opens that
+    // database of the application folder.
     void setDbName(const QString &name);
-    const QString &TbName() const { return m_tbName; }
     void setTbName(const QString &name) { m_tbName = name; }
-    const QString &FieldName1() const { return m_fieldName1; }
     void setFieldName1(const QString &name) { m_fieldName1 = name; }
-    const QString &FieldName2() const { return m_fieldName2; }
     void setFieldName2(const QString &name) { m_fieldName2 = name; }
-    const QString &ColName1() const { return m_colName1; }
     void setColName1(const QString &name) { m_colName1 = name; }
-    const QString &ColName2() const { return m_colName2; }
     void setColName2(const QString &name) { m_colName2 = name; }
-    qint16 ColWidth1() const { return m_colWidth1; }
     void setColWidth1(qint16 twips) { m_colWidth1 = twips; }
-    qint16 ColWidth2() const { return m_colWidth2; }
     void setColWidth2(qint16 twips) { m_colWidth2 = twips; }
 
     // Reads the list and sets the title, the labels and the action button.
