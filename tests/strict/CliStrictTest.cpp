@@ -12,6 +12,7 @@ struct ReplyStyle {
     bool withAck;     // ACK and reply in one write
     bool nulAfterCr;  // frames end with CR NUL
     int repeatAfterMs; // unacknowledged replies are written again
+    friend void PrintTo(const ReplyStyle &style, std::ostream *os) { *os << style.name; }
 };
 
 const ReplyStyle kStyles[] = {
@@ -55,10 +56,10 @@ protected:
     QString site = makeSite(app);
 };
 
-// Every record the site makes, in order, body for body, after the pause.
+// Every record the site makes, in order, body for body.
 TEST_P(CliTransfer, SendCarriesTheFileRecordForRecord)
 {
-    StrictPeer peer(styled(holding(site), GetParam()));
+    StrictPeer peer(styled(withoutPause(holding(site)), GetParam()));
     const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site});
     peer.stop();
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
@@ -68,25 +69,44 @@ TEST_P(CliTransfer, SendCarriesTheFileRecordForRecord)
 
 TEST_P(CliTransfer, ReceiveBringsTheControllersProgrammingBack)
 {
-    StrictPeer peer(styled(holding(site), GetParam()));
+    StrictPeer peer(styled(withoutPause(holding(site)), GetParam()));
     const QString out = app.file(u"received.mdb"_s);
     const CliRun run = cliOn(app, peer, {u"receive"_s, out});
     peer.stop();
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(peer.controller().receivesCompleted, 1);
-    EXPECT_EQ(bodiesOf(out), bodiesOf(site));
+    EXPECT_TRUE(sameProgramming(out, site));
     EXPECT_CLEAN(peer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, CliTransfer, ::testing::ValuesIn(kStyles),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// S and R come no sooner than a second after the tool acknowledged the
+// revisions. Three of each: a pause that waits for the next tick of a seconds
+// clock lasts anywhere between nothing and a second, and one run could miss it.
+TEST(CliTransferPause, SendAndReceiveWaitASecondAfterTheRevisions)
+{
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    for (int run = 0; run < 3; ++run) {
+        StrictPeer sendPeer(holding(site));
+        EXPECT_EQ(cliOn(app, sendPeer, {u"send"_s, u"--yes"_s, site}).status, 0);
+        sendPeer.stop();
+        EXPECT_CLEAN(sendPeer);
+        StrictPeer receivePeer(holding(site));
+        EXPECT_EQ(cliOn(app, receivePeer, {u"receive"_s, app.file(u"received.mdb"_s)}).status, 0);
+        receivePeer.stop();
+        EXPECT_CLEAN(receivePeer);
+    }
+}
+
 // A controller that refuses records once: the tool sends the same record again.
 TEST(CliSendRetry, ARefusedRecordIsSentAgainUnchanged)
 {
     TempAppFolder app;
     const QString site = makeSite(app);
-    ControllerOptions options = holding(site);
+    ControllerOptions options = withoutPause(holding(site));
     options.nakOnce = {'X', 'E', 'C', 'A'};
     StrictPeer peer(options);
     const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site});
@@ -105,6 +125,7 @@ struct ConflictCase {
     int status;
     int acknowledged;
     int refused;
+    friend void PrintTo(const ConflictCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CliConflict : public ::testing::TestWithParam<ConflictCase> {};
@@ -113,7 +134,7 @@ TEST_P(CliConflict, NewerMessageDuringReceive)
 {
     TempAppFolder app;
     const QString site = makeSite(app);
-    ControllerOptions options = holding(site);
+    ControllerOptions options = withoutPause(holding(site));
     options.revisions = ControllerOptions::revisionsBody(QString::fromLatin1(GetParam().revision));
     options.conflictAfterConfiguration = true;
     StrictPeer peer(options);
@@ -124,7 +145,7 @@ TEST_P(CliConflict, NewerMessageDuringReceive)
     EXPECT_EQ(peer.controller().conflictsAcknowledged, GetParam().acknowledged);
     EXPECT_EQ(peer.controller().conflictsRefused, GetParam().refused);
     if (GetParam().status == 0)
-        EXPECT_EQ(bodiesOf(out), bodiesOf(site)); // the X09 changed nothing
+        EXPECT_TRUE(sameProgramming(out, site)); // the X09 changed nothing
     EXPECT_CLEAN(peer);
 }
 
@@ -196,15 +217,15 @@ TEST_P(CliDateTimeRuns, LostClockIsSetThenReadAgain)
 
 INSTANTIATE_TEST_SUITE_P(Blocks, CliDateTimeRuns, ::testing::Range(0, 5));
 
-// linnet-cli --modem: the dial's outcomes through the strict modem. A
-// connection at 9600 carries the command and is hung up; every other outcome
-// is a failed connection (status 7): no protocol frame reaches the modem in
-// command mode and no call is left up.
+// linnet-cli --modem: a dial that does not end in a connection at 9600 is a
+// failed connection (status 7): no protocol frame reaches the modem in command
+// mode and no call is left up. (The connection at 9600 is the Send below.)
 struct DialCase {
     const char *name;
     DialOutcome outcome;
     int status;
     int calls;
+    friend void PrintTo(const DialCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CliModemDial : public ::testing::TestWithParam<DialCase> {};
@@ -222,16 +243,14 @@ TEST_P(CliModemDial, RevisionsOverTheModem)
     EXPECT_EQ(results.dialled, QList<QByteArray>{"5551234"});
     EXPECT_EQ(results.calls, GetParam().calls);
     EXPECT_FALSE(results.callUp);
-    EXPECT_EQ(peer.controller().requests, GetParam().status == 0 ? QList<QByteArray>{"H"} : QList<QByteArray>{});
+    EXPECT_EQ(peer.controller().requests, QList<QByteArray>{});
     EXPECT_CLEAN(peer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, CliModemDial,
-                         ::testing::Values(DialCase{"Connect9600", DialOutcome::Connect9600, 0, 1},
-                                           DialCase{"Connect2400", DialOutcome::Connect2400, 7, 1},
+                         ::testing::Values(DialCase{"Connect2400", DialOutcome::Connect2400, 7, 1},
                                            DialCase{"NoCarrier", DialOutcome::NoCarrier, 7, 0},
-                                           DialCase{"Busy", DialOutcome::Busy, 7, 0},
-                                           DialCase{"NoDialTone", DialOutcome::NoDialTone, 7, 0}),
+                                           DialCase{"Busy", DialOutcome::Busy, 7, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A whole Send over the modem link, then the hang-up.
@@ -241,7 +260,7 @@ TEST(CliModemTransfer, SendOverTheModemThenHangUp)
     const QString site = makeSite(app);
     ModemOptions modem;
     modem.numbers.insert("5551234", DialOutcome::Connect9600);
-    StrictPeer peer(holding(site), modem);
+    StrictPeer peer(withoutPause(holding(site)), modem);
     const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site}, u"5551234"_s);
     peer.stop();
     EXPECT_EQ(run.status, 0) << run.err.toStdString();

@@ -53,7 +53,7 @@ TEST(StrictPeerWire, EncodersGiveTheProtocolsExampleBodies)
     // X first, A last, and the seven weekdays between the page groups and the stations.
     EXPECT_EQ(bodies.first(), u"X0"_s);
     EXPECT_EQ(bodies.last(), u"A"_s);
-    EXPECT_EQ(bodies.indexOf(u"W10"_s) + 7, bodies.indexOf(QRegularExpression(u"^C01"_s)));
+    EXPECT_EQ(bodies.indexOf(u"W10"_s) + 7, bodies.indexOf(QRegularExpression(u"C01.*"_s)));
     EXPECT_EQ(bodies.size(), 1 + 1 + 4 + 7 + 96 + 7);
 }
 

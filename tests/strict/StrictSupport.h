@@ -13,10 +13,22 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+// Readable failure messages for Qt's texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << '"' << WireFrame::printable(bytes).toStdString() << '"';
+}
 
 // A site that uses every record type with values that are not the template's:
 // one expansion board (page groups 1-8, stations 1-48), events in three
@@ -72,6 +84,19 @@ inline QStringList bodiesOf(const QString &file)
     return out;
 }
 
+// Two files hold the same programming when every body a Send of them would
+// carry is the same; otherwise the first body that differs is named.
+inline ::testing::AssertionResult sameProgramming(const QString &actual, const QString &expected)
+{
+    const QStringList a = bodiesOf(actual);
+    const QStringList e = bodiesOf(expected);
+    for (qsizetype i = 0; i < std::max(a.size(), e.size()); ++i)
+        if (a.value(i) != e.value(i))
+            return ::testing::AssertionFailure() << "body " << i + 1 << " is \"" << a.value(i).toStdString()
+                                                 << "\" where \"" << e.value(i).toStdString() << "\" was expected";
+    return ::testing::AssertionSuccess();
+}
+
 // A controller holding the site, that expects a Send of it.
 inline ControllerOptions holding(const QString &file)
 {
@@ -80,6 +105,13 @@ inline ControllerOptions holding(const QString &file)
     options.programming = ProgrammingBodies::read(file, &error);
     options.expectedSend = options.programming;
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return options;
+}
+
+// For tests about what a transfer carries: the pause before it has a test of its own.
+inline ControllerOptions withoutPause(ControllerOptions options)
+{
+    options.transferPauseMs = 0;
     return options;
 }
 

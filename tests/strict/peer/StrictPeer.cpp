@@ -1,5 +1,7 @@
 #include "StrictPeer.h"
 
+#include <QFile>
+
 using namespace std::chrono;
 
 namespace {
@@ -82,6 +84,11 @@ void StrictPeer::stop()
     m_thread.request_stop();
     m_thread.join();
     m_front->finish(PeerDevice::Clock::now());
+    // STRICT_PEER_TRANSCRIPT=FILE appends every session's whole transcript to FILE.
+    const QString dump = qEnvironmentVariable("STRICT_PEER_TRANSCRIPT");
+    QFile file(dump);
+    if (!dump.isEmpty() && file.open(QIODevice::Append | QIODevice::Text))
+        file.write((m_log.transcript().join(u'\n') + QStringLiteral("\n----\n")).toUtf8());
 }
 
 ControllerResults StrictPeer::controller() const
