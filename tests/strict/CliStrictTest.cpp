@@ -30,9 +30,9 @@ ControllerOptions styled(ControllerOptions options, const ReplyStyle &style)
 }
 } // namespace
 
-class CliRevisions : public ::testing::TestWithParam<ReplyStyle> {};
+class StrictCliRevisions : public ::testing::TestWithParam<ReplyStyle> {};
 
-TEST_P(CliRevisions, ReadsTheRevisionsWithEveryReplyAcknowledged)
+TEST_P(StrictCliRevisions, ReadsTheRevisionsWithEveryReplyAcknowledged)
 {
     TempAppFolder app;
     ControllerOptions options;
@@ -47,17 +47,17 @@ TEST_P(CliRevisions, ReadsTheRevisionsWithEveryReplyAcknowledged)
     EXPECT_CLEAN(peer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CliRevisions, ::testing::ValuesIn(kStyles),
+INSTANTIATE_TEST_SUITE_P(Styles, StrictCliRevisions, ::testing::ValuesIn(kStyles),
                          [](const auto &info) { return std::string(info.param.name); });
 
-class CliTransfer : public ::testing::TestWithParam<ReplyStyle> {
+class StrictCliTransfer : public ::testing::TestWithParam<ReplyStyle> {
 protected:
     TempAppFolder app;
     QString site = makeSite(app);
 };
 
 // Every record the site makes, in order, body for body.
-TEST_P(CliTransfer, SendCarriesTheFileRecordForRecord)
+TEST_P(StrictCliTransfer, SendCarriesTheFileRecordForRecord)
 {
     StrictPeer peer(styled(withoutPause(holding(site)), GetParam()));
     const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site});
@@ -67,7 +67,7 @@ TEST_P(CliTransfer, SendCarriesTheFileRecordForRecord)
     EXPECT_CLEAN(peer);
 }
 
-TEST_P(CliTransfer, ReceiveBringsTheControllersProgrammingBack)
+TEST_P(StrictCliTransfer, ReceiveBringsTheControllersProgrammingBack)
 {
     StrictPeer peer(styled(withoutPause(holding(site)), GetParam()));
     const QString out = app.file(u"received.mdb"_s);
@@ -79,13 +79,13 @@ TEST_P(CliTransfer, ReceiveBringsTheControllersProgrammingBack)
     EXPECT_CLEAN(peer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CliTransfer, ::testing::ValuesIn(kStyles),
+INSTANTIATE_TEST_SUITE_P(Styles, StrictCliTransfer, ::testing::ValuesIn(kStyles),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // S and R come no sooner than a second after the tool acknowledged the
 // revisions. Three of each: a pause that waits for the next tick of a seconds
 // clock lasts anywhere between nothing and a second, and one run could miss it.
-TEST(CliTransferPause, SendAndReceiveWaitASecondAfterTheRevisions)
+TEST(StrictCliPause, SendAndReceiveWaitASecondAfterTheRevisions)
 {
     TempAppFolder app;
     const QString site = makeSite(app);
@@ -102,7 +102,7 @@ TEST(CliTransferPause, SendAndReceiveWaitASecondAfterTheRevisions)
 }
 
 // A controller that refuses records once: the tool sends the same record again.
-TEST(CliSendRetry, ARefusedRecordIsSentAgainUnchanged)
+TEST(StrictCliRetry, ARefusedRecordIsSentAgainUnchanged)
 {
     TempAppFolder app;
     const QString site = makeSite(app);
@@ -128,9 +128,9 @@ struct ConflictCase {
     friend void PrintTo(const ConflictCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class CliConflict : public ::testing::TestWithParam<ConflictCase> {};
+class StrictCliConflict : public ::testing::TestWithParam<ConflictCase> {};
 
-TEST_P(CliConflict, NewerMessageDuringReceive)
+TEST_P(StrictCliConflict, NewerMessageDuringReceive)
 {
     TempAppFolder app;
     const QString site = makeSite(app);
@@ -149,14 +149,14 @@ TEST_P(CliConflict, NewerMessageDuringReceive)
     EXPECT_CLEAN(peer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Revisions, CliConflict,
+INSTANTIATE_TEST_SUITE_P(Revisions, StrictCliConflict,
                          ::testing::Values(ConflictCase{"Rev210", "02.10", 0, 1, 0},
                                            ConflictCase{"Rev200", "02.00", 4, 0, 5}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Fifty runs each of the two date/time exchanges with the reply in the same
 // write as the ACK of the request, in blocks of ten; no ACK may go missing.
-class CliDateTimeRuns : public ::testing::TestWithParam<int> {
+class StrictCliDateTime : public ::testing::TestWithParam<int> {
 protected:
     static constexpr int kRunsPerBlock = 10;
 
@@ -184,7 +184,7 @@ protected:
     TempAppFolder app;
 };
 
-TEST_P(CliDateTimeRuns, DaylightThenTime)
+TEST_P(StrictCliDateTime, DaylightThenTime)
 {
     ControllerOptions options;
     options.repeatAfterMs = 400;
@@ -196,7 +196,7 @@ TEST_P(CliDateTimeRuns, DaylightThenTime)
     });
 }
 
-TEST_P(CliDateTimeRuns, LostClockIsSetThenReadAgain)
+TEST_P(StrictCliDateTime, LostClockIsSetThenReadAgain)
 {
     ControllerOptions options;
     options.repeatAfterMs = 400;
@@ -215,7 +215,7 @@ TEST_P(CliDateTimeRuns, LostClockIsSetThenReadAgain)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, CliDateTimeRuns, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Blocks, StrictCliDateTime, ::testing::Range(0, 5));
 
 // linnet-cli --modem: a dial that does not end in a connection at 9600 is a
 // failed connection (status 7): no protocol frame reaches the modem in command
@@ -228,9 +228,9 @@ struct DialCase {
     friend void PrintTo(const DialCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class CliModemDial : public ::testing::TestWithParam<DialCase> {};
+class StrictCliModemDial : public ::testing::TestWithParam<DialCase> {};
 
-TEST_P(CliModemDial, RevisionsOverTheModem)
+TEST_P(StrictCliModemDial, RevisionsOverTheModem)
 {
     TempAppFolder app;
     ModemOptions modem;
@@ -247,14 +247,14 @@ TEST_P(CliModemDial, RevisionsOverTheModem)
     EXPECT_CLEAN(peer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, CliModemDial,
+INSTANTIATE_TEST_SUITE_P(Outcomes, StrictCliModemDial,
                          ::testing::Values(DialCase{"Connect2400", DialOutcome::Connect2400, 7, 1},
                                            DialCase{"NoCarrier", DialOutcome::NoCarrier, 7, 0},
                                            DialCase{"Busy", DialOutcome::Busy, 7, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A whole Send over the modem link, then the hang-up.
-TEST(CliModemTransfer, SendOverTheModemThenHangUp)
+TEST(StrictCliModemSend, SendOverTheModemThenHangUp)
 {
     TempAppFolder app;
     const QString site = makeSite(app);

@@ -75,7 +75,7 @@ TEST_P(StrictPeerCatches, TheFault)
         ScriptedTool tool(peer.device());
         ASSERT_TRUE(tool.isOpen());
         GetParam().play(tool);
-        tool.read();
+        tool.read(300);
     }
     peer.stop();
     const QStringList found = peer.violations();
@@ -158,10 +158,10 @@ TEST(StrictPeerModem, CatchesFramesInCommandModeAndResetsInACall)
         tool.frame("H");
         tool.read();
         tool.write("ATDT1\r");
-        EXPECT_TRUE(tool.read(400).contains("CONNECT 9600"));
+        EXPECT_TRUE(tool.read(1000, 400).contains("CONNECT 9600"));
         QThread::msleep(300);
         tool.write("+++");
-        EXPECT_TRUE(tool.read(500).contains("OK"));
+        EXPECT_TRUE(tool.read().contains("OK"));
         tool.write("AT&F\r");
         tool.read();
         tool.write("ATH\r");

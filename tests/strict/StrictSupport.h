@@ -153,13 +153,14 @@ public:
     void write(const QByteArray &bytes) const { EXPECT_EQ(::write(m_fd, bytes.constData(), bytes.size()), bytes.size()); }
     // A framed request as the tool writes it: body, checksum, CR, NUL.
     void frame(const QByteArray &body) const { write(WireFrame::frame(body) + QByteArray(1, WireFrame::Nul)); }
-    // What comes within the time, read until it has been quiet for quietMs.
-    QByteArray read(int quietMs = 150) const
+    // What comes: waits up to firstMs for the first byte, then reads until
+    // the line has been quiet for quietMs.
+    QByteArray read(int firstMs = 1000, int quietMs = 100) const
     {
         QByteArray out;
         char buffer[512];
         pollfd pfd{m_fd, POLLIN, 0};
-        while (::poll(&pfd, 1, quietMs) > 0) {
+        while (::poll(&pfd, 1, out.isEmpty() ? firstMs : quietMs) > 0) {
             const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
             if (n <= 0)
                 break;

@@ -51,7 +51,7 @@ void whenModal(const QString &name, std::function<void(QWidget *)> act, int trie
 }
 } // namespace
 
-class ToolOnStrictPeer : public ::testing::Test {
+class StrictTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -116,7 +116,7 @@ protected:
     std::unique_ptr<ToolModem> modem;
 };
 
-TEST_F(ToolOnStrictPeer, SendCarriesTheOpenFileRecordForRecord)
+TEST_F(StrictTool, SendCarriesTheOpenFileRecordForRecord)
 {
     const QString site = makeSite(app);
     StrictPeer &p = start(withoutPause(holding(site)));
@@ -129,7 +129,7 @@ TEST_F(ToolOnStrictPeer, SendCarriesTheOpenFileRecordForRecord)
     EXPECT_CLEAN(p);
 }
 
-TEST_F(ToolOnStrictPeer, ReceiveMakesTheControllersProgrammingTheWorkingCopy)
+TEST_F(StrictTool, ReceiveMakesTheControllersProgrammingTheWorkingCopy)
 {
     const QString site = makeSite(app);
     StrictPeer &p = start(withoutPause(holding(site)));
@@ -143,7 +143,7 @@ TEST_F(ToolOnStrictPeer, ReceiveMakesTheControllersProgrammingTheWorkingCopy)
 
 // A controller of revision 2.10 sends a message of a type this tool does not
 // know in the middle of the Receive: acknowledged, and nothing of it stored.
-TEST_F(ToolOnStrictPeer, ReceiveFromANewerControllerIgnoresItsUnknownMessage)
+TEST_F(StrictTool, ReceiveFromANewerControllerIgnoresItsUnknownMessage)
 {
     const QString site = makeSite(app);
     ControllerOptions options = withoutPause(holding(site));
@@ -161,7 +161,7 @@ TEST_F(ToolOnStrictPeer, ReceiveFromANewerControllerIgnoresItsUnknownMessage)
 // S and R come no sooner than a second after the revisions were acknowledged;
 // twice each, as a pause that ends on the next tick of a seconds clock can
 // happen to last long enough.
-TEST_F(ToolOnStrictPeer, SendAndReceiveWaitASecondAfterTheRevisions)
+TEST_F(StrictTool, SendAndReceiveWaitASecondAfterTheRevisions)
 {
     const QString site = makeSite(app);
     for (int run = 0; run < 2; ++run) {
@@ -177,7 +177,7 @@ TEST_F(ToolOnStrictPeer, SendAndReceiveWaitASecondAfterTheRevisions)
     }
 }
 
-TEST_F(ToolOnStrictPeer, AboutShowsTheRevisionsItRead)
+TEST_F(StrictTool, AboutShowsTheRevisionsItRead)
 {
     ControllerOptions options;
     options.revisions = ControllerOptions::revisionsBody(u"02.10"_s, u"02.05"_s);
@@ -206,35 +206,41 @@ struct DateCase {
     friend void PrintTo(const DateCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class ToolDateTime : public ToolOnStrictPeer, public ::testing::WithParamInterface<DateCase> {};
+class StrictToolDateTime : public StrictTool, public ::testing::WithParamInterface<DateCase> {};
 
-TEST_P(ToolDateTime, UpdateFromTheDialog)
+TEST_P(StrictToolDateTime, UpdateFromTheDialog)
 {
-    ControllerOptions options;
-    options.clockLost = GetParam().clockLost;
-    options.repeatAfterMs = 400;
-    StrictPeer &p = start(options);
-    QString shownMonth;
-    whenModal(u"frmDate"_s, [&shownMonth](QWidget *dialog) {
-        if (auto *month = dialog->findChild<QLineEdit *>(u"txtDate(0)"_s))
-            shownMonth = month->text();
-        dialog->findChild<QPushButton *>(u"cmdOK"_s)->click();
-    });
-    trigger(u"mnuDate"_s);
-    p.stop();
-    EXPECT_EQ(prompts(), QStringList{});
-    // The dialog showed the controller's month: December, or the PC's once set.
-    EXPECT_EQ(shownMonth, GetParam().clockLost ? QDate::currentDate().toString(u"MM"_s) : u"12"_s);
-    QList<QByteArray> letters;
-    for (const QByteArray &request : p.controller().requests)
-        letters << request.left(1);
-    EXPECT_EQ(letters, GetParam().requestLetters);
-    EXPECT_EQ(p.controller().daylightSet, QList<QByteArray>{"U11"});
-    EXPECT_CLEAN(p);
+    // Five times: an ACK the tool throws away before the controller reads it
+    // goes missing only now and then.
+    for (int run = 0; run < 5; ++run) {
+        ControllerOptions options;
+        options.clockLost = GetParam().clockLost;
+        options.repeatAfterMs = 400;
+        StrictPeer &p = start(options);
+        QString shownMonth;
+        whenModal(u"frmDate"_s, [&shownMonth](QWidget *dialog) {
+            if (auto *month = dialog->findChild<QLineEdit *>(u"txtDate(0)"_s))
+                shownMonth = month->text();
+            dialog->findChild<QPushButton *>(u"cmdOK"_s)->click();
+        });
+        trigger(u"mnuDate"_s);
+        p.stop();
+        EXPECT_EQ(prompts(), QStringList{});
+        // The dialog showed the controller's month: December, or the PC's once set.
+        EXPECT_EQ(shownMonth, GetParam().clockLost ? QDate::currentDate().toString(u"MM"_s) : u"12"_s);
+        QList<QByteArray> letters;
+        for (const QByteArray &request : p.controller().requests)
+            letters << request.left(1);
+        EXPECT_EQ(letters, GetParam().requestLetters);
+        EXPECT_EQ(p.controller().daylightSet, QList<QByteArray>{"U11"});
+        EXPECT_CLEAN(p) << "run " << run;
+        if (HasFailure())
+            break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Clock, ToolDateTime,
+    Clock, StrictToolDateTime,
     ::testing::Values(DateCase{"Kept", false, {"Z", "Q", "U", "T"}},
                       DateCase{"Lost", true, {"Z", "Q", "T", "Z", "Q", "U", "T"}}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -242,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Modem Connect from the phone list: at 9600 the link carries a Send and is
 // released; any other outcome leaves no link and no call, and the tool never
 // writes a protocol frame to the modem in command mode.
-TEST_F(ToolOnStrictPeer, DialSendOverTheModemThenRelease)
+TEST_F(StrictTool, DialSendOverTheModemThenRelease)
 {
     const QString site = makeSite(app);
     ModemOptions modemOptions;
@@ -269,9 +275,9 @@ struct FailedDial {
     friend void PrintTo(const FailedDial &c, std::ostream *os) { *os << c.name; }
 };
 
-class ToolFailedDial : public ToolOnStrictPeer, public ::testing::WithParamInterface<FailedDial> {};
+class StrictToolFailedDial : public StrictTool, public ::testing::WithParamInterface<FailedDial> {};
 
-TEST_P(ToolFailedDial, LeavesNoLinkAndNoCall)
+TEST_P(StrictToolFailedDial, LeavesNoLinkAndNoCall)
 {
     ModemOptions modemOptions;
     modemOptions.numbers.insert("5550000", GetParam().outcome);
@@ -285,7 +291,7 @@ TEST_P(ToolFailedDial, LeavesNoLinkAndNoCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outcomes, ToolFailedDial,
+    Outcomes, StrictToolFailedDial,
     ::testing::Values(FailedDial{"NoCarrier", DialOutcome::NoCarrier, u"Modem connection failed."_s},
                       FailedDial{"Connect2400", DialOutcome::Connect2400, u"Modem connect error."_s},
                       FailedDial{"NoDialTone", DialOutcome::NoDialTone, u"No dial tone."_s}),

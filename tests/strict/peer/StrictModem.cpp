@@ -127,6 +127,7 @@ void StrictModem::execute(const QByteArray &command, Clock::time_point now)
         case 'O':
             if (m_results.callUp) {
                 m_mode = Mode::Data;
+                m_dataLine.clear();
                 result(m_slowCall ? "CONNECT 2400" : "CONNECT 9600");
             } else {
                 result("NO CARRIER");
@@ -180,6 +181,16 @@ void StrictModem::dataByte(char c, Clock::time_point now)
     if (!m_plus.isEmpty())
         m_device.receive(std::exchange(m_plus, {}), now);
     m_device.receive(QByteArrayView(&c, 1), now);
+    if (c != WireFrame::Cr) {
+        // ACK, NAK and the NUL after a frame are not part of a line.
+        if (static_cast<unsigned char>(c) >= 0x20 && m_dataLine.size() < kLongestCommand)
+            m_dataLine += c;
+        return;
+    }
+    const QByteArray line = std::exchange(m_dataLine, {}).toUpper();
+    if (line.startsWith("AT") && line != "AT" && line != "ATV1Q0")
+        m_log.violation(QStringLiteral("%1 sent in data mode: it went down the line to the far end")
+                            .arg(printable(line)));
 }
 
 void StrictModem::tick(Clock::time_point now)
@@ -190,6 +201,7 @@ void StrictModem::tick(Clock::time_point now)
         case DialOutcome::Connect2400:
             m_slowCall = m_dialOutcome == DialOutcome::Connect2400;
             m_mode = Mode::Data;
+            m_dataLine.clear();
             m_results.callUp = true;
             ++m_results.calls;
             m_lastToolByte = now;
