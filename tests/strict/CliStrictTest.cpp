@@ -9,8 +9,8 @@ namespace {
 // How the controller writes its replies.
 struct ReplyStyle {
     const char *name;
-    bool withAck;     // ACK and reply in one write
-    bool nulAfterCr;  // frames end with CR NUL
+    bool withAck;      // ACK and reply in one write
+    bool nulAfterCr;   // frames end with CR NUL
     int repeatAfterMs; // unacknowledged replies are written again
     friend void PrintTo(const ReplyStyle &style, std::ostream *os) { *os << style.name; }
 };

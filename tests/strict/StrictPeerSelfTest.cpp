@@ -31,15 +31,14 @@ TEST(StrictPeerWire, EncodersGiveTheProtocolsExampleBodies)
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"examples"_s);
         db.setDatabaseName(file);
         ASSERT_TRUE(db.open());
-        for (const char *sql :
-             {"UPDATE Clid SET archnum = '123', clid_string = NULL WHERE clid_station = 7",
-              "UPDATE DipSwitch SET QueueTone = 0, DialTone = 0, HfAlertTone = 0, PageAlertTone = 0, "
-              "RingbackTone = 0, PrivacyTone = 0, RingPattern = 1",
-              "UPDATE Bgm SET PageGroup1 = 1", "UPDATE ClassService SET Service = 2",
-              "INSERT INTO Event (Schedule, StartTime, Tone, Duration, PageGroup1, PageGroup16) "
-              "VALUES (3, '07:45', 2, 5, 1, 1)",
-              "UPDATE SchedDays SET Monday = 1 WHERE Schedule IN (2, 5)",
-              "UPDATE ClockDef SET ClockA = 7, ClockB = 12"})
+        for (const char *sql : {"UPDATE Clid SET archnum = '123', clid_string = NULL WHERE clid_station = 7",
+                                "UPDATE DipSwitch SET QueueTone = 0, DialTone = 0, HfAlertTone = 0, PageAlertTone = 0, "
+                                "RingbackTone = 0, PrivacyTone = 0, RingPattern = 1",
+                                "UPDATE Bgm SET PageGroup1 = 1", "UPDATE ClassService SET Service = 2",
+                                "INSERT INTO Event (Schedule, StartTime, Tone, Duration, PageGroup1, PageGroup16) "
+                                "VALUES (3, '07:45', 2, 5, 1, 1)",
+                                "UPDATE SchedDays SET Monday = 1 WHERE Schedule IN (2, 5)",
+                                "UPDATE ClockDef SET ClockA = 7, ClockB = 12"})
             EXPECT_TRUE(QSqlQuery(db).exec(QString::fromLatin1(sql))) << sql;
         db.close();
     }
@@ -103,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                         t.frame("Q");
                     },
                     u"the reply U11 was not acknowledged before the tool's next frame Q051"_s},
-        PlayedFault{"WrongChecksum", [](ScriptedTool &t) { t.write("Z05B\r"_ba + '\0'); },
-                    u"checksum 05B is wrong"_s},
+        PlayedFault{"WrongChecksum", [](ScriptedTool &t) { t.write("Z05B\r"_ba + '\0'); }, u"checksum 05B is wrong"_s},
         PlayedFault{"LowerCaseChecksum", [](ScriptedTool &t) { t.write("Z05a\r"_ba + '\0'); },
                     u"is not three upper-case hex digits"_s},
         PlayedFault{"NoNulAfterTheFrame",

@@ -150,7 +150,10 @@ public:
     ScriptedTool &operator=(const ScriptedTool &) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
-    void write(const QByteArray &bytes) const { EXPECT_EQ(::write(m_fd, bytes.constData(), bytes.size()), bytes.size()); }
+    void write(const QByteArray &bytes) const
+    {
+        EXPECT_EQ(::write(m_fd, bytes.constData(), bytes.size()), bytes.size());
+    }
     // A framed request as the tool writes it: body, checksum, CR, NUL.
     void frame(const QByteArray &body) const { write(WireFrame::frame(body) + QByteArray(1, WireFrame::Nul)); }
     // What comes: waits up to firstMs for the first byte, then reads until

@@ -239,11 +239,10 @@ TEST_P(StrictToolDateTime, UpdateFromTheDialog)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clock, StrictToolDateTime,
-    ::testing::Values(DateCase{"Kept", false, {"Z", "Q", "U", "T"}},
-                      DateCase{"Lost", true, {"Z", "Q", "T", "Z", "Q", "U", "T"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clock, StrictToolDateTime,
+                         ::testing::Values(DateCase{"Kept", false, {"Z", "Q", "U", "T"}},
+                                           DateCase{"Lost", true, {"Z", "Q", "T", "Z", "Q", "U", "T"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Modem Connect from the phone list: at 9600 the link carries a Send and is
 // released; any other outcome leaves no link and no call, and the tool never

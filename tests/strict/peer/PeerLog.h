@@ -23,7 +23,8 @@ public:
 
     QStringList violations() const;
     QStringList transcript() const;
-    // The violations, then the transcript's tail: for a failing assertion.
+    // For a failing assertion: the violations, the wire around the first of
+    // them, and the wire's last lines.
     QString report() const;
 
 private:
@@ -33,4 +34,6 @@ private:
     Clock::time_point m_start;
     QStringList m_violations;
     QStringList m_transcript;
+    qsizetype m_dropped = 0;         // lines dropped from the transcript's front
+    qsizetype m_firstViolation = -1; // its line, counted from the very first
 };

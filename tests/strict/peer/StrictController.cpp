@@ -117,8 +117,8 @@ void StrictController::line(const QByteArray &text, Clock::time_point started, C
         if (m_phase == Phase::Receiving)
             endPhase();
     } else if (m_phase == Phase::Receiving) {
-        m_log.violation(QStringLiteral("the tool sent %1 during a Receive, where it only acknowledges")
-                            .arg(printable(text)));
+        m_log.violation(
+            QStringLiteral("the tool sent %1 during a Receive, where it only acknowledges").arg(printable(text)));
         endPhase();
     }
 
@@ -413,11 +413,11 @@ void StrictController::finish(Clock::time_point)
     if (m_nulDue)
         m_log.violation(QStringLiteral("the last frame %1 was not followed by a NUL").arg(printable(m_lastFrame)));
     if (m_pending && m_pending->written)
-        m_log.violation(QStringLiteral("%1 was never acknowledged%2")
-                            .arg(describe(*m_pending),
-                                 m_pending->toolDiscardedOutput
-                                     ? QStringLiteral(" (the tool discarded its unsent output after it came)")
-                                     : QString()));
+        m_log.violation(
+            QStringLiteral("%1 was never acknowledged%2")
+                .arg(describe(*m_pending), m_pending->toolDiscardedOutput
+                                               ? QStringLiteral(" (the tool discarded its unsent output after it came)")
+                                               : QString()));
     if (m_phase == Phase::Sending)
         m_log.violation(QStringLiteral("the Send stopped after %1 of its %2 records, without its A")
                             .arg(m_sendIndex)

@@ -26,8 +26,7 @@ void StrictModem::receive(QByteArrayView bytes, Clock::time_point now)
         switch (m_mode) {
         case Mode::Dialling:
             if (!m_wroteWhileDialling)
-                m_log.violation(QStringLiteral("the tool wrote %1 while the modem was dialling")
-                                    .arg(printable(bytes)));
+                m_log.violation(QStringLiteral("the tool wrote %1 while the modem was dialling").arg(printable(bytes)));
             m_wroteWhileDialling = true;
             // Any character aborts a dial.
             m_mode = Mode::Command;
@@ -74,10 +73,11 @@ void StrictModem::commandLine(const QByteArray &line, Clock::time_point now)
         QByteArray rest = line;
         rest.replace('+', QByteArray());
         if (WireFrame::wellFormed(line))
-            m_log.violation(QStringLiteral("protocol frame %1 sent to the modem in %2").arg(printable(line), modeName()));
+            m_log.violation(
+                QStringLiteral("protocol frame %1 sent to the modem in %2").arg(printable(line), modeName()));
         else if (!rest.trimmed().isEmpty())
-            m_log.violation(QStringLiteral("%1, which is no AT command, sent to the modem in %2")
-                                .arg(printable(line), modeName()));
+            m_log.violation(
+                QStringLiteral("%1, which is no AT command, sent to the modem in %2").arg(printable(line), modeName()));
         return;
     }
     m_results.commands << line.mid(at);
@@ -189,8 +189,8 @@ void StrictModem::dataByte(char c, Clock::time_point now)
     }
     const QByteArray line = std::exchange(m_dataLine, {}).toUpper();
     if (line.startsWith("AT") && line != "AT" && line != "ATV1Q0")
-        m_log.violation(QStringLiteral("%1 sent in data mode: it went down the line to the far end")
-                            .arg(printable(line)));
+        m_log.violation(
+            QStringLiteral("%1 sent in data mode: it went down the line to the far end").arg(printable(line)));
 }
 
 void StrictModem::tick(Clock::time_point now)
