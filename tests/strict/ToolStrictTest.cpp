@@ -77,10 +77,9 @@ protected:
         peer.reset();
     }
 
+    // One peer and one link for the test, as the tool has one link for its life.
     StrictPeer &start(ControllerOptions controller, std::optional<ModemOptions> modemOptions = std::nullopt)
     {
-        modem.reset();
-        link.reset();
         peer = std::make_unique<StrictPeer>(std::move(controller), std::move(modemOptions));
         ToolLink::Options options;
         options.device = peer->device();
@@ -158,24 +157,43 @@ TEST_F(StrictTool, ReceiveFromANewerControllerIgnoresItsUnknownMessage)
     EXPECT_CLEAN(p);
 }
 
+// The same file opened again and sent again, in one session of the tool.
+TEST_F(StrictTool, SendTwiceInOneSession)
+{
+    const QString site = makeSite(app);
+    StrictPeer &p = start(withoutPause(holding(site)));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(files->OpenDatabase(site));
+        trigger(u"mnuSend"_s);
+    }
+    p.stop();
+    EXPECT_EQ(p.controller().sendsCompleted, 2);
+    EXPECT_CLEAN(p);
+}
+
 // S and R come no sooner than a second after the revisions were acknowledged;
 // twice each, as a pause that ends on the next tick of a seconds clock can
 // happen to last long enough.
-TEST_F(StrictTool, SendAndReceiveWaitASecondAfterTheRevisions)
+class StrictToolPause : public StrictTool, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(StrictToolPause, TransferWaitsASecondAfterTheRevisions)
 {
     const QString site = makeSite(app);
-    for (int run = 0; run < 2; ++run) {
-        StrictPeer &sendPeer = start(holding(site));
+    StrictPeer &p = start(holding(site));
+    const bool send = std::get<0>(GetParam());
+    if (send)
         ASSERT_TRUE(files->OpenDatabase(site));
-        trigger(u"mnuSend"_s);
-        sendPeer.stop();
-        EXPECT_CLEAN(sendPeer);
-        StrictPeer &receivePeer = start(holding(site));
-        trigger(u"mnuRx"_s);
-        receivePeer.stop();
-        EXPECT_CLEAN(receivePeer);
-    }
+    trigger(send ? u"mnuSend"_s : u"mnuRx"_s);
+    p.stop();
+    EXPECT_EQ(p.controller().sendsCompleted + p.controller().receivesCompleted, 1);
+    EXPECT_CLEAN(p);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transfers, StrictToolPause, ::testing::Combine(::testing::Bool(), ::testing::Range(0, 2)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param) ? "Send" : "Receive") + "_run" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_F(StrictTool, AboutShowsTheRevisionsItRead)
 {
@@ -198,7 +216,8 @@ TEST_F(StrictTool, AboutShowsTheRevisionsItRead)
 
 // Date/Time, then Update in the dialog: Z, Q, then the daylight setting and
 // the time go back; with the controller's clock lost, the tool sets it from
-// the PC first and reads it again.
+// the PC first and reads it again. Five runs of each: an ACK the tool throws
+// away before the controller reads it goes missing only now and then.
 struct DateCase {
     const char *name;
     bool clockLost;
@@ -206,43 +225,42 @@ struct DateCase {
     friend void PrintTo(const DateCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class StrictToolDateTime : public StrictTool, public ::testing::WithParamInterface<DateCase> {};
+class StrictToolDateTime : public StrictTool, public ::testing::WithParamInterface<std::tuple<DateCase, int>> {};
 
 TEST_P(StrictToolDateTime, UpdateFromTheDialog)
 {
-    // Five times: an ACK the tool throws away before the controller reads it
-    // goes missing only now and then.
-    for (int run = 0; run < 5; ++run) {
-        ControllerOptions options;
-        options.clockLost = GetParam().clockLost;
-        options.repeatAfterMs = 400;
-        StrictPeer &p = start(options);
-        QString shownMonth;
-        whenModal(u"frmDate"_s, [&shownMonth](QWidget *dialog) {
-            if (auto *month = dialog->findChild<QLineEdit *>(u"txtDate(0)"_s))
-                shownMonth = month->text();
-            dialog->findChild<QPushButton *>(u"cmdOK"_s)->click();
-        });
-        trigger(u"mnuDate"_s);
-        p.stop();
-        EXPECT_EQ(prompts(), QStringList{});
-        // The dialog showed the controller's month: December, or the PC's once set.
-        EXPECT_EQ(shownMonth, GetParam().clockLost ? QDate::currentDate().toString(u"MM"_s) : u"12"_s);
-        QList<QByteArray> letters;
-        for (const QByteArray &request : p.controller().requests)
-            letters << request.left(1);
-        EXPECT_EQ(letters, GetParam().requestLetters);
-        EXPECT_EQ(p.controller().daylightSet, QList<QByteArray>{"U11"});
-        EXPECT_CLEAN(p) << "run " << run;
-        if (HasFailure())
-            break;
-    }
+    const DateCase &c = std::get<0>(GetParam());
+    ControllerOptions options;
+    options.clockLost = c.clockLost;
+    options.repeatAfterMs = 400;
+    StrictPeer &p = start(options);
+    QString shownMonth;
+    whenModal(u"frmDate"_s, [&shownMonth](QWidget *dialog) {
+        if (auto *month = dialog->findChild<QLineEdit *>(u"txtDate(0)"_s))
+            shownMonth = month->text();
+        dialog->findChild<QPushButton *>(u"cmdOK"_s)->click();
+    });
+    trigger(u"mnuDate"_s);
+    p.stop();
+    EXPECT_EQ(prompts(), QStringList{});
+    // The dialog showed the controller's month: December, or the PC's once set.
+    EXPECT_EQ(shownMonth, c.clockLost ? QDate::currentDate().toString(u"MM"_s) : u"12"_s);
+    QList<QByteArray> letters;
+    for (const QByteArray &request : p.controller().requests)
+        letters << request.left(1);
+    EXPECT_EQ(letters, c.requestLetters);
+    EXPECT_EQ(p.controller().daylightSet, QList<QByteArray>{"U11"});
+    EXPECT_CLEAN(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clock, StrictToolDateTime,
-                         ::testing::Values(DateCase{"Kept", false, {"Z", "Q", "U", "T"}},
-                                           DateCase{"Lost", true, {"Z", "Q", "T", "Z", "Q", "U", "T"}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clock, StrictToolDateTime,
+    ::testing::Combine(::testing::Values(DateCase{"Kept", false, {"Z", "Q", "U", "T"}},
+                                         DateCase{"Lost", true, {"Z", "Q", "T", "Z", "Q", "U", "T"}}),
+                       ::testing::Range(0, 5)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_run" + std::to_string(std::get<1>(info.param));
+    });
 
 // Modem Connect from the phone list: at 9600 the link carries a Send and is
 // released; any other outcome leaves no link and no call, and the tool never
