@@ -174,3 +174,27 @@ TEST(StrictPeerModem, CatchesFramesInCommandModeAndResetsInACall)
     EXPECT_EQ(peer.modem().hangUps, 1);
     EXPECT_EQ(peer.modem().escapes, 1);
 }
+
+// "+++" written straight after data is data, not an escape.
+TEST(StrictPeerModem, CatchesAnEscapeWithoutItsGuardTime)
+{
+    ModemOptions modem;
+    modem.numbers.insert("1", DialOutcome::Connect9600);
+    modem.guardMs = 200;
+    modem.connectDelayMs = 50;
+    modem.callMustEnd = false;
+    StrictPeer peer(ControllerOptions{}, modem);
+    {
+        ScriptedTool tool(peer.device());
+        tool.write("ATDT1\r");
+        EXPECT_TRUE(tool.read(1000, 400).contains("CONNECT 9600"));
+        tool.write("AT\r+++");
+        tool.read(600);
+    }
+    peer.stop();
+    EXPECT_EQ(peer.violations(),
+              QStringList{u"\"+++\" came without the guard time of silence before it: no escape, the modem stays in "
+                          "data mode"_s})
+        << peer.report();
+    EXPECT_EQ(peer.modem().escapes, 0);
+}

@@ -285,6 +285,36 @@ TEST_F(StrictTool, DialSendOverTheModemThenRelease)
     EXPECT_CLEAN(p);
 }
 
+// Manual Connect: the user dialled on the telephone, the tool takes the line
+// with ATX1D, and Modem Release hangs it up.
+TEST_F(StrictTool, ManualConnectThenRelease)
+{
+    ModemOptions modemOptions;
+    modemOptions.manualDial = DialOutcome::Connect9600;
+    StrictPeer &p = start(ControllerOptions{}, modemOptions);
+    bool pressed = false;
+    const std::function<void()> press = [&pressed, &press] {
+        QWidget *window = visibleTopLevel(u"frmManConnect"_s);
+        if (!window) {
+            QTimer::singleShot(50, press);
+            return;
+        }
+        pressed = true;
+        window->findChild<QPushButton *>(u"cmdConnect"_s)->click();
+    };
+    QTimer::singleShot(0, press);
+    trigger(u"mnuManualConnect"_s);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(prompts(), QStringList{u"Modem connected succesfully"_s});
+    EXPECT_TRUE(enabled(u"mnuModemRelease"_s));
+    trigger(u"mnuModemRelease"_s);
+    p.stop();
+    EXPECT_FALSE(enabled(u"mnuModemRelease"_s));
+    EXPECT_EQ(p.modem().dialled, QList<QByteArray>{""});
+    EXPECT_EQ(p.modem().hangUps, 1);
+    EXPECT_CLEAN(p);
+}
+
 struct FailedDial {
     const char *name;
     DialOutcome outcome;

@@ -377,7 +377,12 @@ void StrictController::tick(Clock::time_point now)
         if (m_pending && !m_pending->written)
             writeFrame(*m_pending, now);
     }
-    if (m_inLine && now - m_lineStarted > kIncompleteLine) {
+    if (m_inLine && now - m_lineStarted > kIncompleteLine && m_options.behindModem && isModemCommand(m_line)) {
+        // "+++" that did not escape reaches the controller with no CR after it.
+        m_log.note(QStringLiteral("modem text with no CR came through the call: ") + printable(m_line));
+        m_inLine = false;
+        m_line.clear();
+    } else if (m_inLine && now - m_lineStarted > kIncompleteLine) {
         m_log.violation(QStringLiteral("an incomplete frame: %1 and no CR for %2 ms")
                             .arg(printable(m_line))
                             .arg(kIncompleteLine.count()));

@@ -178,8 +178,16 @@ void StrictModem::dataByte(char c, Clock::time_point now)
         m_lastPlus = now;
         return;
     }
+    if (m_plus.size() == 3)
+        m_log.violation(QStringLiteral("the tool wrote %1 within the guard time after \"+++\": no escape, the "
+                                       "modem stays in data mode")
+                            .arg(printable(QByteArray(1, c))));
     if (!m_plus.isEmpty())
         m_device.receive(std::exchange(m_plus, {}), now);
+    m_unguardedPluses = c == '+' ? m_unguardedPluses + 1 : 0;
+    if (m_unguardedPluses == 3)
+        m_log.violation(QStringLiteral("\"+++\" came without the guard time of silence before it: no escape, the "
+                                       "modem stays in data mode"));
     m_device.receive(QByteArrayView(&c, 1), now);
     if (c != WireFrame::Cr) {
         // ACK, NAK and the NUL after a frame are not part of a line.

@@ -40,11 +40,11 @@ struct ModemResults {
 // mode, where ATH hangs up and ATO goes back on line.
 //
 // Records as violations: protocol frames, ACK or NAK sent to it in command
-// mode, AT&F or a dial sent into a live call (in online command mode, or as
-// data to the far end), bytes written while it dials, and (unless told
-// otherwise) a call left up at the end. In data mode only the commands of the
-// wake-up sequence, AT and ATV1Q0, may pass: a tool that is not sure whether
-// its modem is on line tries them before "+++".
+// mode; AT&F or a dial sent into a live call (in online command mode, or as
+// data to the far end); bytes written while it dials; "+++" without its guard
+// times; and (unless told otherwise) a call left up at the end. In data mode
+// only the commands of the wake-up sequence, AT and ATV1Q0, may pass: a tool
+// that is not sure whether its modem is on line tries them before "+++".
 class StrictModem : public PeerDevice {
 public:
     StrictModem(ModemOptions options, PeerDevice &device, PeerLog &log);
@@ -90,4 +90,5 @@ private:
     // Escape: the plus signs held back from the device, and when the last came.
     QByteArray m_plus;
     Clock::time_point m_lastPlus;
+    int m_unguardedPluses = 0; // pluses in a row passed on as data
 };
