@@ -15,10 +15,12 @@ struct ReplyStyle {
     friend void PrintTo(const ReplyStyle &style, std::ostream *os) { *os << style.name; }
 };
 
+// A repeat comes a second after an unacknowledged frame: longer than the
+// tool's own wait for an answer, so a busy machine does not make one.
 const ReplyStyle kStyles[] = {
-    {"ReplyInTheAcksWrite", true, false, 400},
+    {"ReplyInTheAcksWrite", true, false, 1000},
     {"ReplyAfterTheAck", false, false, 0},
-    {"FramesEndingInNul", true, true, 400},
+    {"FramesEndingInNul", true, true, 1000},
 };
 
 ControllerOptions styled(ControllerOptions options, const ReplyStyle &style)
