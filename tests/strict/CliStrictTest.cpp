@@ -1,0 +1,272 @@
+// linnet-cli, as a child process, against the strict controller (and modem).
+#include "StrictSupport.h"
+
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// How the controller writes its replies.
+struct ReplyStyle {
+    const char *name;
+    bool withAck;      // ACK and reply in one write
+    bool nulAfterCr;   // frames end with CR NUL
+    int repeatAfterMs; // unacknowledged replies are written again
+    friend void PrintTo(const ReplyStyle &style, std::ostream *os) { *os << style.name; }
+};
+
+// A repeat comes a second after an unacknowledged frame: longer than the
+// tool's own wait for an answer, so a busy machine does not make one.
+const ReplyStyle kStyles[] = {
+    {"ReplyInTheAcksWrite", true, false, 1000},
+    {"ReplyAfterTheAck", false, false, 0},
+    {"FramesEndingInNul", true, true, 1000},
+};
+
+ControllerOptions styled(ControllerOptions options, const ReplyStyle &style)
+{
+    options.replyWithAck = style.withAck;
+    options.nulAfterCr = style.nulAfterCr;
+    options.repeatAfterMs = style.repeatAfterMs;
+    return options;
+}
+} // namespace
+
+class StrictCliRevisions : public ::testing::TestWithParam<ReplyStyle> {};
+
+TEST_P(StrictCliRevisions, ReadsTheRevisionsWithEveryReplyAcknowledged)
+{
+    TempAppFolder app;
+    ControllerOptions options;
+    options.revisions = ControllerOptions::revisionsBody(u"02.10"_s, u"10.03"_s);
+    StrictPeer peer(styled(options, GetParam()));
+    const CliRun run = cliOn(app, peer, {u"revs"_s});
+    peer.stop();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"Second CPU: \tRev 2.10"_s)) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(u"Main CPU: \tRev 10.03"_s)) << run.out.toStdString();
+    EXPECT_EQ(peer.controller().requests, QList<QByteArray>{"H"});
+    EXPECT_CLEAN(peer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, StrictCliRevisions, ::testing::ValuesIn(kStyles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class StrictCliTransfer : public ::testing::TestWithParam<ReplyStyle> {
+protected:
+    TempAppFolder app;
+    QString site = makeSite(app);
+};
+
+// Every record the site makes, in order, body for body.
+TEST_P(StrictCliTransfer, SendCarriesTheFileRecordForRecord)
+{
+    StrictPeer peer(styled(withoutPause(holding(site)), GetParam()));
+    const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site});
+    peer.stop();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(peer.controller().sendsCompleted, 1);
+    EXPECT_CLEAN(peer);
+}
+
+TEST_P(StrictCliTransfer, ReceiveBringsTheControllersProgrammingBack)
+{
+    StrictPeer peer(styled(withoutPause(holding(site)), GetParam()));
+    const QString out = app.file(u"received.mdb"_s);
+    const CliRun run = cliOn(app, peer, {u"receive"_s, out});
+    peer.stop();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(peer.controller().receivesCompleted, 1);
+    EXPECT_TRUE(sameProgramming(out, site));
+    EXPECT_CLEAN(peer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, StrictCliTransfer, ::testing::ValuesIn(kStyles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// S and R come no sooner than a second after the tool acknowledged the
+// revisions. Three of each: a pause that waits for the next tick of a seconds
+// clock lasts anywhere between nothing and a second, and one run could miss it.
+TEST(StrictCliPause, SendAndReceiveWaitASecondAfterTheRevisions)
+{
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    for (int run = 0; run < 3; ++run) {
+        StrictPeer sendPeer(holding(site));
+        EXPECT_EQ(cliOn(app, sendPeer, {u"send"_s, u"--yes"_s, site}).status, 0);
+        sendPeer.stop();
+        EXPECT_CLEAN(sendPeer);
+        StrictPeer receivePeer(holding(site));
+        EXPECT_EQ(cliOn(app, receivePeer, {u"receive"_s, app.file(u"received.mdb"_s)}).status, 0);
+        receivePeer.stop();
+        EXPECT_CLEAN(receivePeer);
+    }
+}
+
+// A controller that refuses records once: the tool sends the same record again.
+TEST(StrictCliRetry, ARefusedRecordIsSentAgainUnchanged)
+{
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    ControllerOptions options = withoutPause(holding(site));
+    options.nakOnce = {'X', 'E', 'C', 'A'};
+    StrictPeer peer(options);
+    const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site});
+    peer.stop();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(peer.controller().sendsCompleted, 1);
+    EXPECT_CLEAN(peer);
+}
+
+// A newer controller's message in the middle of a Receive: a tool that took
+// the controller for 2.10 acknowledges and ignores it; one that took it for
+// 2.00 refuses it five times and the Receive fails.
+struct ConflictCase {
+    const char *name;
+    const char *revision;
+    int status;
+    int acknowledged;
+    int refused;
+    friend void PrintTo(const ConflictCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class StrictCliConflict : public ::testing::TestWithParam<ConflictCase> {};
+
+TEST_P(StrictCliConflict, NewerMessageDuringReceive)
+{
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    ControllerOptions options = withoutPause(holding(site));
+    options.revisions = ControllerOptions::revisionsBody(QString::fromLatin1(GetParam().revision));
+    options.conflictAfterConfiguration = true;
+    StrictPeer peer(options);
+    const QString out = app.file(u"received.mdb"_s);
+    const CliRun run = cliOn(app, peer, {u"receive"_s, out});
+    peer.stop();
+    EXPECT_EQ(run.status, GetParam().status) << run.err.toStdString();
+    EXPECT_EQ(peer.controller().conflictsAcknowledged, GetParam().acknowledged);
+    EXPECT_EQ(peer.controller().conflictsRefused, GetParam().refused);
+    if (GetParam().status == 0)
+        EXPECT_TRUE(sameProgramming(out, site)); // the X09 changed nothing
+    EXPECT_CLEAN(peer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, StrictCliConflict,
+                         ::testing::Values(ConflictCase{"Rev210", "02.10", 0, 1, 0},
+                                           ConflictCase{"Rev200", "02.00", 4, 0, 5}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Fifty runs each of the two date/time exchanges with the reply in the same
+// write as the ACK of the request, in blocks of ten; no ACK may go missing.
+class StrictCliDateTime : public ::testing::TestWithParam<int> {
+protected:
+    static constexpr int kRunsPerBlock = 10;
+
+    // Runs the command kRunsPerBlock times on a fresh controller each time,
+    // checks each run, and fails once with the count and the first report.
+    void runs(const ControllerOptions &options, const std::function<void(const CliRun &, const StrictPeer &)> &check)
+    {
+        int failed = 0;
+        std::string first;
+        for (int i = 0; i < kRunsPerBlock; ++i) {
+            StrictPeer peer(options);
+            const CliRun run = cliOn(app, peer, {u"datetime"_s});
+            peer.stop();
+            const bool hadFailure = ::testing::Test::HasFailure();
+            check(run, peer);
+            if (!peer.violations().isEmpty() || (!hadFailure && ::testing::Test::HasFailure())) {
+                if (failed++ == 0)
+                    first = "run " + std::to_string(GetParam() * kRunsPerBlock + i) + ":\n" + run.err.toStdString() +
+                            peer.report();
+            }
+        }
+        EXPECT_EQ(failed, 0) << "failed in " << failed << " of " << kRunsPerBlock << " runs; the first:\n" << first;
+    }
+
+    TempAppFolder app;
+};
+
+TEST_P(StrictCliDateTime, DaylightThenTime)
+{
+    ControllerOptions options;
+    options.repeatAfterMs = 400;
+    runs(options, [](const CliRun &run, const StrictPeer &peer) {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.contains(u"Date and time: 12/31/05 10:0"_s)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(u"Daylight saving: on\n"_s)) << run.out.toStdString();
+        EXPECT_EQ(peer.controller().requests, (QList<QByteArray>{"Z", "Q"}));
+    });
+}
+
+TEST_P(StrictCliDateTime, LostClockIsSetThenReadAgain)
+{
+    ControllerOptions options;
+    options.repeatAfterMs = 400;
+    options.clockLost = true;
+    options.daylight = "U01";
+    runs(options, [](const CliRun &run, const StrictPeer &peer) {
+        EXPECT_EQ(run.status, 0);
+        const ControllerResults results = peer.controller();
+        ASSERT_EQ(results.timesSet.size(), 1);
+        EXPECT_EQ(results.requests.mid(0, 2), (QList<QByteArray>{"Z", "Q"}));
+        EXPECT_EQ(results.requests.mid(3), (QList<QByteArray>{"Z", "Q"}));
+        // The PC's date, and the controller shows it back.
+        const QString today = QDate::currentDate().toString(u"MM/dd/yy"_s);
+        EXPECT_TRUE(run.out.contains(u"Date and time: "_s + today)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(u"Daylight saving: off\n"_s)) << run.out.toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, StrictCliDateTime, ::testing::Range(0, 5));
+
+// linnet-cli --modem: a dial that does not end in a connection at 9600 is a
+// failed connection (status 7): no protocol frame reaches the modem in command
+// mode and no call is left up. (The connection at 9600 is the Send below.)
+struct DialCase {
+    const char *name;
+    DialOutcome outcome;
+    int status;
+    int calls;
+    friend void PrintTo(const DialCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class StrictCliModemDial : public ::testing::TestWithParam<DialCase> {};
+
+TEST_P(StrictCliModemDial, RevisionsOverTheModem)
+{
+    TempAppFolder app;
+    ModemOptions modem;
+    modem.numbers.insert("5551234", GetParam().outcome);
+    StrictPeer peer(ControllerOptions{}, modem);
+    const CliRun run = cliOn(app, peer, {u"revs"_s}, u"5551234"_s);
+    peer.stop();
+    EXPECT_EQ(run.status, GetParam().status) << run.out.toStdString() << run.err.toStdString();
+    const ModemResults results = peer.modem();
+    EXPECT_EQ(results.dialled, QList<QByteArray>{"5551234"});
+    EXPECT_EQ(results.calls, GetParam().calls);
+    EXPECT_FALSE(results.callUp);
+    EXPECT_EQ(peer.controller().requests, QList<QByteArray>{});
+    EXPECT_CLEAN(peer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, StrictCliModemDial,
+                         ::testing::Values(DialCase{"Connect2400", DialOutcome::Connect2400, 7, 1},
+                                           DialCase{"NoCarrier", DialOutcome::NoCarrier, 7, 0},
+                                           DialCase{"Busy", DialOutcome::Busy, 7, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A whole Send over the modem link, then the hang-up.
+TEST(StrictCliModemSend, SendOverTheModemThenHangUp)
+{
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    ModemOptions modem;
+    modem.numbers.insert("5551234", DialOutcome::Connect9600);
+    StrictPeer peer(withoutPause(holding(site)), modem);
+    const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site}, u"5551234"_s);
+    peer.stop();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(peer.controller().sendsCompleted, 1);
+    EXPECT_EQ(peer.modem().hangUps, 1);
+    EXPECT_CLEAN(peer);
+}
