@@ -1,6 +1,7 @@
 #include "link/LinkThread.h"
 
 #include <QEventLoop>
+#include <QSemaphore>
 
 LinkThread::LinkThread()
 {
@@ -31,14 +32,21 @@ void LinkThread::runAndWait(const std::function<void()> &job)
         return;
     }
     QEventLoop loop;
+    QSemaphore finished;
     // The quit is posted to the caller's thread, so it is only handled once
-    // exec() runs: the loop cannot miss it, however fast the job is.
+    // exec() runs: the loop cannot miss it, however fast the job is. It is
+    // posted before the semaphore is released, while the loop surely exists.
     QMetaObject::invokeMethod(
         m_context,
-        [&job, &loop] {
+        [&job, &loop, &finished] {
             job();
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            finished.release();
         },
         Qt::QueuedConnection);
     loop.exec();
+    // The loop also ends when the application is told to exit (a required file
+    // missing at a Close, say); the job still works on the caller's variables,
+    // so the caller waits for it here before they go.
+    finished.acquire();
 }
