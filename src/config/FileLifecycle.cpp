@@ -1,7 +1,10 @@
 #include "config/FileLifecycle.h"
 
+#include "config/ConfigFileProbe.h"
+#include "config/FormatImport.h"
 #include "config/Schema.h"
 #include "config/SysBoards.h"
+#include "config/TonePageGroupDefaults.h"
 #include "config/ValidityCheck.h"
 #include "core/AppContext.h"
 #include "core/BusyRules.h"
@@ -29,9 +32,6 @@ const QString kSaveFormsTitle = QStringLiteral("Save File");
 const QString kFrmMenu = QStringLiteral("frmMenu");
 const QString kRequired = QStringLiteral(" is required by the Programming Tool and cannot be selected.");
 const QString kInvalid = QStringLiteral(" is an invalid database.");
-
-const QByteArray kSqliteMagic("SQLite format 3\0", 16);
-constexpr int kSqliteHeaderSize = 100;
 
 // The file has the read-only attribute: its owner may not write it, or we may not.
 // The owner's write bit is read directly, so the attribute holds for root too.
@@ -194,32 +194,9 @@ AtomicDatabaseWriter::Outcome FileLifecycle::writeWorkingDatabaseTo(const QStrin
 // ---------------------------------------------------------------------------
 // Checks and page-group defaults
 
-FileLifecycle::FileKind FileLifecycle::probe(const QString &file)
-{
-    if (const QString why = FileProblems::whyNotReadable(file); !why.isEmpty())
-        return FileProblems::isMissing(why) ? FileKind::Missing : FileKind::Unreadable;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return FileKind::Unreadable;
-    const QByteArray header = f.read(kSqliteHeaderSize);
-    f.close();
-    if (header.size() < kSqliteHeaderSize || !header.startsWith(kSqliteMagic))
-        return FileKind::NotADatabase;
-    Database db(file, Database::Mode::ReadOnly);
-    if (!db.isOpen())
-        return FileKind::NotADatabase;
-    const int format = db.userVersion();
-    const auto application = db.scalar(QStringLiteral("PRAGMA application_id"));
-    const int id = application ? application->toInt() : -1;
-    const bool ours = id == Schema::kApplicationId || id == 0;
-    if (ours && format >= 1 && format < Schema::kCurrentFormat)
-        return FileKind::OldFormat;
-    return FileKind::Current;
-}
-
 bool FileLifecycle::OldAccess(const QString &file)
 {
-    return probe(FileOps::resolve(file)) == FileKind::OldFormat;
+    return ConfigFileProbe::probe(FileOps::resolve(file)) == ConfigFileProbe::Kind::OldFormat;
 }
 
 bool FileLifecycle::ValidDatabase(const QString &file)
@@ -268,52 +245,13 @@ void FileLifecycle::UpdateRev()
 
 void FileLifecycle::SetToneDefaults(int boards)
 {
-    clearPageGroups(boards, QStringLiteral("MakeEmer"));
+    TonePageGroupDefaults(m_context).clearAbsentBoards(boards, QStringLiteral("MakeEmer"));
 }
 
 void FileLifecycle::UpdateData()
 {
-    clearPageGroups(GetNumberofSysBoards(m_context.paths.TempDbPath(), m_context.log) + 1,
-                    QStringLiteral("UpdateData"));
-}
-
-void FileLifecycle::clearPageGroups(int boards, const QString &procedure)
-{
-    // Four page groups per board: those of the boards not fitted are cleared.
-    QList<int> groups;
-    if (boards < 4)
-        groups << 13 << 14 << 15 << 16;
-    if (boards < 3)
-        groups << 9 << 10 << 11 << 12;
-    if (boards < 2)
-        groups << 5 << 6 << 7 << 8;
-    if (groups.isEmpty())
-        return;
-    Database db(m_context.paths.TempDbPath());
-    if (!db.isOpen()) {
-        log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
-        return;
-    }
-    for (const QString &table : {QStringLiteral("EmergencyPG"), QStringLiteral("TonesPG")}) {
-        RecordSet rows(db, table);
-        if (rows.isEmpty()) {
-            log(ErrNo::NoCurrentRecord, table + QStringLiteral(": ") + db.lastError(), procedure);
-            return;
-        }
-        QList<QPair<int, QVariant>> values;
-        for (int g : groups) {
-            const int field = rows.fieldIndex(QStringLiteral("PageGroup%1").arg(g));
-            if (field < 0) {
-                log(ErrNo::ItemNotFound, QStringLiteral("%1 has no column PageGroup%2").arg(table).arg(g), procedure);
-                return;
-            }
-            values.append({field, 0});
-        }
-        if (!rows.setValues(0, values)) {
-            log(ErrNo::DatabaseError, db.lastError(), procedure);
-            return;
-        }
-    }
+    TonePageGroupDefaults(m_context).clearAbsentBoards(
+        GetNumberofSysBoards(m_context.paths.TempDbPath(), m_context.log) + 1, QStringLiteral("UpdateData"));
 }
 
 bool FileLifecycle::ApplyOpenSteps()
@@ -326,71 +264,7 @@ bool FileLifecycle::ApplyOpenSteps()
 
 FileLifecycle::ImportResult FileLifecycle::ImportData(const QString &source, const QString &target)
 {
-    const QString procedure = QStringLiteral("ImportData");
-    Database from(source, Database::Mode::ReadOnly);
-    Database to(target);
-    if (!from.isOpen() || !to.isOpen()) {
-        log(ErrNo::CannotOpenDatabase, from.isOpen() ? to.lastError() : from.lastError(), procedure);
-        return ImportResult::Failed;
-    }
-    // All or nothing: a half-imported copy must never be written anywhere.
-    to.transaction();
-    bool failed = false;
-    for (const QString &table : from.tables()) {
-        if (table.left(4).toUpper() == QLatin1String("MSYS"))
-            continue;
-        const QString targetTable = to.tableName(table);
-        if (targetTable.isEmpty()) {
-            log(ErrNo::CouldNotFindTable, QStringLiteral("table %1 is not in the default database").arg(table),
-                procedure);
-            continue;
-        }
-        const int columns = int(from.columns(table).size());
-        if (columns != to.columns(targetTable).size()) {
-            to.rollback();
-            m_context.prompter.message(QStringLiteral("Invalid Database"), title());
-            return ImportResult::ColumnMismatch;
-        }
-        const auto sourceRows =
-            from.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoted(table)));
-        RecordSet targetRows(to, targetTable);
-        if (!sourceRows || !targetRows.ok()) {
-            log(ErrNo::DatabaseError, table + QStringLiteral(": ") + (sourceRows ? to.lastError() : from.lastError()),
-                procedure);
-            failed = true;
-            continue;
-        }
-        // An empty target takes every row; otherwise the source rows overwrite
-        // the target's in order and rows beyond the target's count are dropped.
-        const QString insert = QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                                   .arg(Database::quoted(targetTable),
-                                        QStringList(columns, QStringLiteral("?")).join(QLatin1String(", ")));
-        const bool targetEmpty = targetRows.isEmpty();
-        for (int r = 0; r < sourceRows->size(); ++r) {
-            const QVariantList &row = sourceRows->at(r);
-            bool ok = true;
-            if (targetEmpty) {
-                ok = to.exec(insert, row);
-            } else {
-                if (r >= targetRows.count())
-                    break;
-                QList<QPair<int, QVariant>> values;
-                for (int c = 0; c < columns; ++c)
-                    values.append({c, row.value(c)});
-                ok = targetRows.setValues(r, values);
-            }
-            if (!ok) {
-                log(ErrNo::DatabaseError, table + QStringLiteral(": ") + to.lastError(), procedure);
-                failed = true;
-                break;
-            }
-        }
-    }
-    if (failed || !to.commit()) {
-        to.rollback();
-        return ImportResult::Failed;
-    }
-    return ImportResult::Imported;
+    return FormatImport(m_context).ImportData(source, target);
 }
 
 // ---------------------------------------------------------------------------
@@ -519,26 +393,26 @@ bool FileLifecycle::OpenDatabase(QString file)
             prompter.message(message, messageTitle, Prompter::Exclamation);
         return false;
     };
-    switch (probe(path)) {
-    case FileKind::Missing:
+    switch (ConfigFileProbe::probe(path)) {
+    case ConfigFileProbe::Kind::Missing:
         return fail(ErrNo::FileNotFound, ErrorLog::standardMessage(ErrNo::FileNotFound) + QStringLiteral(": ") + file,
                     file + kCrLf + QStringLiteral(" does not exist."), kOpenTitle);
-    case FileKind::Unreadable: {
+    case ConfigFileProbe::Kind::Unreadable: {
         // A folder, a device, a link loop or a file without read permission:
         // the message says which, so the user knows what to put right.
         const QString why = FileProblems::whyNotReadable(path);
         return fail(ErrNo::PermissionDenied, file + QStringLiteral(": ") + why,
                     QStringLiteral("File ") + file + QStringLiteral(" did not open: ") + why, title());
     }
-    case FileKind::NotADatabase:
+    case ConfigFileProbe::Kind::NotADatabase:
         // Not even an older format: it is refused as it is, never converted.
         return fail(ErrNo::NotADatabase, file, file + kCrLf + kInvalid, kOpenTitle);
-    case FileKind::Current:
+    case ConfigFileProbe::Kind::Current:
         if (!m_context.files.fcnCopyFile(path, work))
             return fail(ErrNo::PathFileAccessError, QStringLiteral("cannot copy ") + file,
                         QStringLiteral("File ") + file + QStringLiteral(" did not open."), title());
         break;
-    case FileKind::OldFormat:
+    case ConfigFileProbe::Kind::OldFormat:
         if (!convert(file))
             return fail(ErrNo::None, {}, {}, {}); // declined, refused or failed: already reported
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/AtomicDatabaseWriter.h"
+#include "config/FormatImport.h"
 #include "config/UnsavedMarker.h"
 #include "core/FileCommands.h"
 
@@ -67,7 +68,7 @@ public:
     // converted copy is not sound.
     bool ConvertToWorkingDatabase(const QString &file);
 
-    enum class ImportResult { Imported, ColumnMismatch, Failed };
+    using ImportResult = FormatImport::Result;
     // Copies every table of source into target column by column by position.
     ImportResult ImportData(const QString &source, const QString &target);
 
@@ -75,9 +76,6 @@ public:
     void setSaveObserver(AtomicDatabaseWriter::Observer observer) { m_writer.setObserver(std::move(observer)); }
 
 private:
-    enum class FileKind { Missing, Unreadable, NotADatabase, OldFormat, Current };
-    FileKind probe(const QString &file);
-
     bool isReservedForOpen(const QString &file) const;
     bool isReservedForSave(const QString &name) const;
     bool busyForOpen() const;
@@ -88,7 +86,6 @@ private:
     void discardWorkingDatabase();
     bool convert(const QString &file);
     AtomicDatabaseWriter::Outcome writeWorkingDatabaseTo(const QString &file);
-    void clearPageGroups(int boards, const QString &procedure);
     void saveAs();
 
     void log(int number, const QString &description, const QString &procedure);
