@@ -1,0 +1,165 @@
+#include "config/FileLifecycle.h"
+
+#include "config/LifecycleSupport.h"
+#include "core/AppContext.h"
+#include "core/BusyRules.h"
+#include "core/MainWindowHost.h"
+
+// Save and Save As: every open editor is asked first, the file name is the
+// one the tool gives it, and the working copy is written over the file by the
+// atomic writer, so the file is always the old one or the complete new one.
+
+using namespace LifecycleSupport;
+
+AtomicDatabaseWriter::Outcome FileLifecycle::writeWorkingDatabaseTo(const QString &file)
+{
+    const auto outcome = m_writer.write(m_context.paths.TempDbPath(), FileOps::resolve(file));
+    if (outcome != AtomicDatabaseWriter::Outcome::Written)
+        log(ErrNo::PathFileAccessError, file + QStringLiteral(": ") + m_writer.lastError(),
+            QStringLiteral("SaveWorkingDatabase"));
+    return outcome;
+}
+
+// ---------------------------------------------------------------------------
+// Checks and page-group defaults
+
+void FileLifecycle::mnuFileSave_Click()
+{
+    if (busyForSave())
+        return;
+    AppState &state = m_context.state;
+    MainWindowHost &h = host();
+    if (!state.configurationOpen())
+        return; // nothing to save
+    UpdateRev();
+    if (state.CurrentFileName == state.untitled()) {
+        saveAs();
+        return;
+    }
+    // A cancelled question stops a Close that asked for this save, too.
+    state.CancelClose = false;
+    if (!h.SaveOpenForms(kSaveFormsTitle)) {
+        state.CancelClose = true;
+        return;
+    }
+    // A copy: a message below runs its own event loop, and the name must stay
+    // the one this save writes whatever happens meanwhile.
+    const QString file = state.CurrentFileName;
+    if (isReadOnly(FileOps::resolve(file))) {
+        m_context.prompter.message(
+            file + QStringLiteral(" is in Read-Only mode.  Unable to save to a Read-Only File.") + kCrLf +
+                QStringLiteral("Try saveing to a different file that is not Read-Only.") + kCrLf,
+            title());
+        state.CancelClose = true;
+        return;
+    }
+    BusyCursor cursor(h);
+    const auto outcome = writeWorkingDatabaseTo(file);
+    cursor.release();
+    switch (outcome) {
+    case AtomicDatabaseWriter::Outcome::Written:
+        state.UnsavedChanges = false;
+        h.setSaveEnabled(false);
+        return;
+    case AtomicDatabaseWriter::Outcome::TargetNotReplaceable:
+        m_context.prompter.message(QStringLiteral("File ") + file + QStringLiteral(" is write protected.") + kLfCr +
+                                       QStringLiteral("Please remove the protection or save to another file."),
+                                   title(), Prompter::Exclamation);
+        break;
+    case AtomicDatabaseWriter::Outcome::CopyFailed:
+        m_context.prompter.message(QStringLiteral("File ") + Utility::GetPathPart(file) +
+                                       QStringLiteral(" is write protected.") + kLfCr +
+                                       QStringLiteral("Please remove the protection or save to another location."),
+                                   title(), Prompter::Exclamation);
+        break;
+    }
+    state.CancelClose = true;
+}
+
+void FileLifecycle::mnuFileSaveAs_Click()
+{
+    if (busyForSave() || !m_context.state.configurationOpen())
+        return;
+    saveAs();
+}
+
+void FileLifecycle::saveAs()
+{
+    AppState &state = m_context.state;
+    MainWindowHost &h = host();
+    Prompter &prompter = m_context.prompter;
+    state.CancelClose = false;
+    UpdateRev();
+    if (!h.SaveOpenForms(kSaveFormsTitle)) {
+        state.CancelClose = true;
+        return;
+    }
+
+    QString proposed =
+        state.CurrentFileName == state.untitled() ? QStringLiteral("Untitled.mdb") : state.CurrentFileName;
+    QString name;
+    for (;;) {
+        const std::optional<QString> chosen = h.chooseSaveFile(kFilter, proposed);
+        if (!chosen || chosen->isEmpty()) {
+            // Nothing was written, so a Close that asked for this save must stop.
+            state.CancelClose = true;
+            return;
+        }
+        proposed = *chosen;
+        // Only the file name is upper-cased: the folders keep their own spelling.
+        const QString folder = Utility::GetPathPart(*chosen);
+        QString base = chosen->mid(folder.size()).toUpper();
+        if (!base.endsWith(QLatin1String(".MDB"))) {
+            if (base.isEmpty() || base.contains(QLatin1Char('.'))) {
+                prompter.message(*chosen + kCrLf + QStringLiteral("The above filename is invalid."), kSaveAsTitle,
+                                 Prompter::Exclamation);
+                continue;
+            }
+            base += QLatin1String(".MDB");
+        }
+        name = folder + base;
+        if (isReservedForSave(name)) {
+            prompter.message(name + kCrLf + kRequired, kSaveAsTitle, Prompter::Exclamation);
+            continue;
+        }
+        // The dialog's overwrite question, asked here about the name the file
+        // is saved under: the dialog only saw the name as typed.
+        const QString existing = FileOps::resolve(name);
+        if (QFileInfo(existing).isFile() &&
+            prompter.ask(existing + QStringLiteral(" already exists.") + kCrLf +
+                             QStringLiteral("Do you want to replace it?"),
+                         kSaveAsTitle, Prompter::YesNo, Prompter::Exclamation) != Prompter::AnswerYes)
+            continue;
+        break;
+    }
+
+    const auto protectedFile = [&] {
+        prompter.message(QStringLiteral("File ") + name + QStringLiteral(" is write protected.") + kLfCr +
+                             QStringLiteral("Please remove the protection or save to another file."),
+                         title(), Prompter::Exclamation);
+        state.CancelClose = true;
+    };
+    if (isReadOnly(FileOps::resolve(name))) {
+        protectedFile();
+        return;
+    }
+    BusyCursor cursor(h);
+    const auto outcome = writeWorkingDatabaseTo(name);
+    cursor.release();
+    switch (outcome) {
+    case AtomicDatabaseWriter::Outcome::Written:
+        h.setCaption(title() + QStringLiteral(" - ") + name);
+        h.UpdateFileArray(name);
+        state.CurrentFileName = name;
+        state.UnsavedChanges = false;
+        h.setSaveEnabled(false);
+        return;
+    case AtomicDatabaseWriter::Outcome::TargetNotReplaceable: protectedFile(); return;
+    case AtomicDatabaseWriter::Outcome::CopyFailed:
+        prompter.message(QStringLiteral("File ") + Utility::GetPathPart(name) + QStringLiteral(" is write protected.") +
+                             kLfCr + QStringLiteral("Please remove the protection or save to another location."),
+                         title(), Prompter::Exclamation);
+        state.CancelClose = true;
+        return;
+    }
+}
