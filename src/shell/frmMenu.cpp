@@ -7,6 +7,7 @@
 #include "core/RequiredFiles.h"
 #include "shell/ChildWindows.h"
 #include "shell/HelpCommands.h"
+#include "shell/MainStatusBar.h"
 #include "shell/MenuItems.h"
 #include "shell/ModalCommands.h"
 #include "shell/frmIntro.h"
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,12 +28,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 const QString kName = QStringLiteral("frmMenu");
-// How often the status bar's file part is read again from the application state.
-constexpr auto kStatusRefresh = std::chrono::milliseconds(500);
 } // namespace
 
 frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *parent)
@@ -204,49 +201,23 @@ void frmMenu::setCaption(const QString &caption)
 
 void frmMenu::createStatusBar()
 {
-    QStatusBar *bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    const auto label = [bar](const QString &name, int stretch) {
-        auto *l = new QLabel(bar);
-        l->setObjectName(name);
-        bar->addPermanentWidget(l, stretch);
-        return l;
-    };
-    m_statusFile = label(QStringLiteral("lblStatusFile"), 1);
-    m_statusPort = label(QStringLiteral("lblStatusPort"), 0);
-    m_statusRevision = label(QStringLiteral("lblStatusRevision"), 0);
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setInterval(kStatusRefresh);
-    connect(m_statusTimer, &QTimer::timeout, this, &frmMenu::refreshStatusBar);
-    m_statusTimer->start();
+    m_status = new MainStatusBar(statusBar(), m_context.state);
 }
 
 void frmMenu::refreshStatusBar()
 {
-    if (!m_statusFile)
-        return;
-    const AppState &s = m_context.state;
-    QString text;
-    if (s.configurationOpen()) {
-        text = s.CurrentFileName == s.untitled() ? s.untitled() : QFileInfo(s.CurrentFileName).fileName();
-        if (s.UnsavedChanges)
-            text += QLatin1Char('*');
-    }
-    if (m_statusFile->text() != text) {
-        m_statusFile->setText(text);
-        m_statusFile->setToolTip(s.CurrentFileName == s.untitled() ? QString() : s.CurrentFileName);
-    }
+    if (m_status)
+        m_status->refresh();
 }
 
 void frmMenu::setStatusPort(const QString &device)
 {
-    m_statusPort->setText(device);
+    m_status->setPort(device);
 }
 
 void frmMenu::setStatusRevision(const std::optional<QString> &revision)
 {
-    m_statusRevision->setText(revision ? QStringLiteral("Controller rev ") + *revision
-                                       : QStringLiteral("Controller: no answer"));
+    m_status->setRevision(revision);
 }
 
 void frmMenu::disableModemRelease()

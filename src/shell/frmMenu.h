@@ -21,6 +21,7 @@
 class FileCommands;
 class MenuItems;
 class QAction;
+class MainStatusBar;
 class QLabel;
 class QMdiArea;
 class QTimer;
@@ -195,10 +196,7 @@ private:
     std::unique_ptr<ModalCommands> m_modal;
     std::unique_ptr<HelpCommands> m_help;
     QPointer<frmSwitchBoard> m_switchBoard;
-    QLabel *m_statusFile = nullptr;
-    QLabel *m_statusPort = nullptr;
-    QLabel *m_statusRevision = nullptr;
-    QTimer *m_statusTimer = nullptr;
+    MainStatusBar *m_status = nullptr;
     QString m_helpFile;
     int m_busyDepth = 0;
     bool m_exiting = false;

@@ -1,0 +1,58 @@
+#include "shell/MainStatusBar.h"
+
+#include "core/AppState.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+constexpr auto kRefresh = std::chrono::milliseconds(500);
+} // namespace
+
+MainStatusBar::MainStatusBar(QStatusBar *bar, const AppState &state) : QObject(bar), m_state(state)
+{
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    const auto label = [bar](const QString &name, int stretch) {
+        auto *l = new QLabel(bar);
+        l->setObjectName(name);
+        bar->addPermanentWidget(l, stretch);
+        return l;
+    };
+    m_file = label(QStringLiteral("lblStatusFile"), 1);
+    m_port = label(QStringLiteral("lblStatusPort"), 0);
+    m_revision = label(QStringLiteral("lblStatusRevision"), 0);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kRefresh);
+    connect(m_timer, &QTimer::timeout, this, &MainStatusBar::refresh);
+    m_timer->start();
+}
+
+void MainStatusBar::refresh()
+{
+    QString text;
+    if (m_state.configurationOpen()) {
+        text = m_state.CurrentFileName == m_state.untitled() ? m_state.untitled()
+                                                             : QFileInfo(m_state.CurrentFileName).fileName();
+        if (m_state.UnsavedChanges)
+            text += QLatin1Char('*');
+    }
+    if (m_file->text() != text) {
+        m_file->setText(text);
+        m_file->setToolTip(m_state.CurrentFileName == m_state.untitled() ? QString() : m_state.CurrentFileName);
+    }
+}
+
+void MainStatusBar::setPort(const QString &device)
+{
+    m_port->setText(device);
+}
+
+void MainStatusBar::setRevision(const std::optional<QString> &revision)
+{
+    m_revision->setText(revision ? QStringLiteral("Controller rev ") + *revision
+                                 : QStringLiteral("Controller: no answer"));
+}
