@@ -181,8 +181,9 @@ TEST_P(StrictToolPause, TransferWaitsASecondAfterTheRevisions)
     const QString site = makeSite(app);
     StrictPeer &p = start(holding(site));
     const bool send = std::get<0>(GetParam());
-    if (send)
+    if (send) {
         ASSERT_TRUE(files->OpenDatabase(site));
+    }
     trigger(send ? u"mnuSend"_s : u"mnuRx"_s);
     p.stop();
     EXPECT_EQ(p.controller().sendsCompleted + p.controller().receivesCompleted, 1);
