@@ -146,8 +146,9 @@ TEST_P(StrictCliConflict, NewerMessageDuringReceive)
     EXPECT_EQ(run.status, GetParam().status) << run.err.toStdString();
     EXPECT_EQ(peer.controller().conflictsAcknowledged, GetParam().acknowledged);
     EXPECT_EQ(peer.controller().conflictsRefused, GetParam().refused);
-    if (GetParam().status == 0)
+    if (GetParam().status == 0) {
         EXPECT_TRUE(sameProgramming(out, site)); // the X09 changed nothing
+    }
     EXPECT_CLEAN(peer);
 }
 
@@ -269,4 +270,22 @@ TEST(StrictCliModemSend, SendOverTheModemThenHangUp)
     EXPECT_EQ(peer.controller().sendsCompleted, 1);
     EXPECT_EQ(peer.modem().hangUps, 1);
     EXPECT_CLEAN(peer);
+}
+
+// A modem that cannot be hung up: the command's own result does not hide that
+// the call may still be up (status 7, and the message says so).
+TEST(StrictCliModemSend, AHangUpThatFailsIsReported)
+{
+    TempAppFolder app;
+    ModemOptions modem;
+    modem.numbers.insert("5551234", DialOutcome::Connect9600);
+    modem.deafInCall = true;
+    modem.callMustEnd = false;
+    StrictPeer peer(ControllerOptions{}, modem);
+    const CliRun run = cliOn(app, peer, {u"revs"_s}, u"5551234"_s);
+    peer.stop();
+    EXPECT_EQ(run.status, 7) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"Transfer revision: 2.00"_s)) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(u"the call to 5551234 may still be up"_s)) << run.err.toStdString();
+    EXPECT_TRUE(peer.modem().callUp);
 }

@@ -173,7 +173,7 @@ void StrictModem::dataByte(char c, Clock::time_point now)
     // and after the last, with the three close together. The pluses are held
     // back until it is clear whether they escape.
     const bool guardBefore = now - m_lastToolByte >= milliseconds(m_options.guardMs);
-    if (c == '+' && (m_plus.isEmpty() ? guardBefore : m_plus.size() < 3 && !guardBefore)) {
+    if (!m_options.deafInCall && c == '+' && (m_plus.isEmpty() ? guardBefore : m_plus.size() < 3 && !guardBefore)) {
         m_plus += c;
         m_lastPlus = now;
         return;

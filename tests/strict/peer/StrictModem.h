@@ -22,6 +22,9 @@ struct ModemOptions {
     int guardMs = 1000;
     // A call still up when the session ends is a violation.
     bool callMustEnd = true;
+    // Once a call is up the modem never goes back to command mode ("+++" is
+    // passed on as data): a modem that cannot be hung up from the line.
+    bool deafInCall = false;
 };
 
 struct ModemResults {
