@@ -21,7 +21,13 @@ Database::Database(const QString &path, Mode mode) : m_path(path), m_connection(
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
-        if (mode == Mode::Create) {
+        if (isSharedMemoryPath(path)) {
+            // Already a URI; the read-only flag still keeps this connection from writing.
+            db.setDatabaseName(path);
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+            if (mode == Mode::ReadOnly)
+                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        } else if (mode == Mode::Create) {
             db.setDatabaseName(path);
         } else {
             // A URI keeps SQLite from creating a file that does not exist.
@@ -208,4 +214,19 @@ QString Database::quoted(const QString &identifier)
     QString s = identifier;
     s.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+namespace {
+const QString kSharedMemoryScheme = QStringLiteral("file:");
+const QString kSharedMemoryQuery = QStringLiteral("?mode=memory&cache=shared");
+} // namespace
+
+QString Database::sharedMemoryPath(const QString &name)
+{
+    return kSharedMemoryScheme + QString::fromLatin1(QUrl::toPercentEncoding(name)) + kSharedMemoryQuery;
+}
+
+bool Database::isSharedMemoryPath(const QString &path)
+{
+    return path.startsWith(kSharedMemoryScheme) && path.endsWith(kSharedMemoryQuery);
 }
