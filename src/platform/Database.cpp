@@ -22,11 +22,10 @@ Database::Database(const QString &path, Mode mode) : m_path(path), m_connection(
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
         if (isSharedMemoryPath(path)) {
-            // Already a URI; the read-only flag still keeps this connection from writing.
+            // Already a URI. Read-only is set below: SQLite's read-only open flag
+            // does not hold on a connection that shares its cache with writers.
             db.setDatabaseName(path);
             options += QStringLiteral(";QSQLITE_OPEN_URI");
-            if (mode == Mode::ReadOnly)
-                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         } else if (mode == Mode::Create) {
             db.setDatabaseName(path);
         } else {
@@ -47,6 +46,8 @@ Database::Database(const QString &path, Mode mode) : m_path(path), m_connection(
     // SQLite opens lazily: only a first read tells whether the file is a database.
     m_open = true;
     if (!scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        m_open = false;
+    if (m_open && mode == Mode::ReadOnly && isSharedMemoryPath(path) && !exec(QStringLiteral("PRAGMA query_only = ON")))
         m_open = false;
 }
 

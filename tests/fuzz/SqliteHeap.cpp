@@ -2,7 +2,7 @@
 // the address sanitizer's. SQLite is not instrumented, so the sanitizer cannot
 // check its memory accesses anyway, but it recorded a stack trace and kept a
 // quarantine for each of the many small blocks SQLite's parser asks for with
-// every statement; that alone took about a third of each input's time. The
+// every statement, which took more than a third of each input's time. The
 // tool's own memory, and Qt's, stays under the sanitizer and the leak checker.
 //
 // libFuzzer calls LLVMFuzzerInitialize before the first input, so before SQLite
@@ -78,7 +78,7 @@ void heapShutdown(void *)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static const sqlite3_mem_methods methods = {heapMalloc, heapFree,   heapRealloc,  heapSize,
+    static const sqlite3_mem_methods methods = {heapMalloc,  heapFree, heapRealloc,  heapSize,
                                                 heapRoundup, heapInit, heapShutdown, nullptr};
     sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
     return 0;
