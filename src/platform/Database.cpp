@@ -21,7 +21,12 @@ Database::Database(const QString &path, Mode mode) : m_path(path), m_connection(
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
-        if (mode == Mode::Create) {
+        if (isSharedMemoryPath(path)) {
+            // Already a URI. Read-only is set below: SQLite's read-only open flag
+            // does not hold on a connection that shares its cache with writers.
+            db.setDatabaseName(path);
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+        } else if (mode == Mode::Create) {
             db.setDatabaseName(path);
         } else {
             // A URI keeps SQLite from creating a file that does not exist.
@@ -41,6 +46,8 @@ Database::Database(const QString &path, Mode mode) : m_path(path), m_connection(
     // SQLite opens lazily: only a first read tells whether the file is a database.
     m_open = true;
     if (!scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        m_open = false;
+    if (m_open && mode == Mode::ReadOnly && isSharedMemoryPath(path) && !exec(QStringLiteral("PRAGMA query_only = ON")))
         m_open = false;
 }
 
@@ -194,4 +201,19 @@ QString Database::quoted(const QString &identifier)
     QString s = identifier;
     s.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+namespace {
+const QString kSharedMemoryScheme = QStringLiteral("file:");
+const QString kSharedMemoryQuery = QStringLiteral("?mode=memory&cache=shared");
+} // namespace
+
+QString Database::sharedMemoryPath(const QString &name)
+{
+    return kSharedMemoryScheme + QString::fromLatin1(QUrl::toPercentEncoding(name)) + kSharedMemoryQuery;
+}
+
+bool Database::isSharedMemoryPath(const QString &path)
+{
+    return path.startsWith(kSharedMemoryScheme) && path.endsWith(kSharedMemoryQuery);
 }

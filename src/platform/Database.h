@@ -14,6 +14,11 @@
 // An existing file is opened through a "mode=rw" (or "mode=ro") URI, so a
 // mistyped path is never created; the file counts as open only after a first
 // query succeeds, so a file that is not a database is refused at once.
+//
+// A path made by sharedMemoryPath() names no file but a database held in this
+// process's memory, which every connection opened on that path sees (whatever
+// the mode) for as long as one of them is open. The fuzz targets work on such a
+// copy of the template instead of a scratch file.
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };
@@ -61,6 +66,11 @@ public:
 
     // Quotes an identifier for SQL ("Group" → "\"Group\"").
     static QString quoted(const QString &identifier);
+
+    // The path of the in-memory database called name, shared by the connections
+    // of this process ("file:NAME?mode=memory&cache=shared").
+    static QString sharedMemoryPath(const QString &name);
+    static bool isSharedMemoryPath(const QString &path);
 
 private:
     // Prepares, binds and runs one statement; nothing (and lastError) on failure.

@@ -10,7 +10,8 @@
 #include "link/transfer/SendOrder.h"
 #include "platform/Database.h"
 
-#include <QFile>
+#include "MemoryWorkingCopy.h"
+
 #include <QTemporaryDir>
 
 namespace {
@@ -33,19 +34,15 @@ struct Column {
 
 struct ConfigHarness {
     QTemporaryDir dir;
-    QString working = dir.filePath(QStringLiteral("config.mdb"));
     ErrorLog log{dir.filePath(QStringLiteral("no-errors-database"))};
-    QByteArray pristine;
+    // The copy of the template that each input edits, and its one connection.
+    MemoryWorkingCopy working{QStringLiteral(LINNET_TEMPLATE_DIR "/DEFAULT"), QStringLiteral("linnet-fuzz-config")};
     QList<Column> columns;
     QStringList tables;
 
     ConfigHarness()
     {
-        QFile f(QStringLiteral(LINNET_TEMPLATE_DIR "/DEFAULT"));
-        if (f.open(QIODevice::ReadOnly))
-            pristine = f.readAll();
-        restore();
-        Database db(working, Database::Mode::ReadOnly);
+        Database &db = working.connection();
         const auto names = db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
         for (const QVariantList &n : names.value_or(QList<QVariantList>{})) {
             const QString table = n.value(0).toString();
@@ -54,13 +51,6 @@ struct ConfigHarness {
             for (const QVariantList &c : info.value_or(QList<QVariantList>{}))
                 columns << Column{table, c.value(0).toString()};
         }
-    }
-
-    bool restore()
-    {
-        QFile f(working);
-        return !pristine.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               f.write(pristine) == pristine.size();
     }
 };
 
@@ -130,9 +120,9 @@ void applyEdits(Database &db, const QList<Column> &columns, Script &script)
 QString fuzzConfigInput(const std::uint8_t *data, std::size_t size)
 {
     static ConfigHarness h;
-    if (!h.restore() || h.columns.isEmpty())
-        return QStringLiteral("cannot prepare ") + h.working;
-    Database db(h.working);
+    if (!h.working.ok() || h.columns.isEmpty() || !h.working.reset())
+        return QStringLiteral("cannot prepare the working copy: ") + h.working.lastError();
+    Database &db = h.working.connection();
     Script script(data, size);
     applyEdits(db, h.columns, script);
 

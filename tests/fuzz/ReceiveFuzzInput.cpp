@@ -15,7 +15,8 @@
 #include "platform/Database.h"
 #include "platform/serial/PortMap.h"
 
-#include <QFile>
+#include "MemoryWorkingCopy.h"
+
 #include <QTemporaryDir>
 
 namespace {
@@ -37,27 +38,17 @@ struct ReceiveHarness {
     AppState state;
     ModComm comm{port, ports, state, log, paths, clock};
     TransferEngine engine{comm, state, log, paths};
-    QByteArray pristine;
-
-    ReceiveHarness()
-    {
-        QFile f(QStringLiteral(LINNET_TEMPLATE_DIR "/DEFAULT"));
-        if (f.open(QIODevice::ReadOnly))
-            pristine = f.readAll();
-    }
+    // The copy of the template that each input is received into.
+    MemoryWorkingCopy working{QStringLiteral(LINNET_TEMPLATE_DIR "/DEFAULT"), QStringLiteral("linnet-fuzz-receive")};
 };
 } // namespace
 
 QString fuzzReceiveInput(const std::uint8_t *data, std::size_t size)
 {
     static ReceiveHarness h;
-    const QString working = h.paths.TempDbPath();
-    {
-        QFile f(working);
-        if (h.pristine.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            f.write(h.pristine) != h.pristine.size())
-            return QStringLiteral("cannot prepare ") + working;
-    }
+    if (!h.working.ok() || !h.working.reset())
+        return QStringLiteral("cannot prepare the working copy: ") + h.working.lastError();
+    const QString &working = h.working.path();
     h.state.TotalEvents = 0;
     h.state.ExpansionBoards = 0;
     {

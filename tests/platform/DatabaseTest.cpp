@@ -72,3 +72,27 @@ TEST_F(DatabaseTest, CompactIntoWritesASoundCopy)
     Database db(copy, Database::Mode::ReadOnly);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT a FROM t"))->toString(), QStringLiteral("it's"));
 }
+
+TEST_F(DatabaseTest, ASharedMemoryPathIsOneDatabaseForEveryConnectionWhileOneIsOpen)
+{
+    const QString memory = Database::sharedMemoryPath(QStringLiteral("database test"));
+    ASSERT_TRUE(Database::isSharedMemoryPath(memory));
+    EXPECT_FALSE(Database::isSharedMemoryPath(path));
+    {
+        Database keeper(memory);
+        ASSERT_TRUE(keeper.isOpen()) << qPrintable(keeper.lastError());
+        ASSERT_TRUE(keeper.exec(QStringLiteral("CREATE TABLE t (a)")));
+        {
+            Database writer(memory);
+            ASSERT_TRUE(writer.exec(QStringLiteral("INSERT INTO t VALUES (7)")));
+        }
+        Database reader(memory, Database::Mode::ReadOnly);
+        EXPECT_EQ(reader.scalar(QStringLiteral("SELECT a FROM t"))->toInt(), 7);
+        EXPECT_FALSE(reader.exec(QStringLiteral("INSERT INTO t VALUES (8)")));
+        EXPECT_EQ(keeper.rowCount(QStringLiteral("t")), 1);
+    }
+    // Its last connection closed, the database is gone.
+    Database again(memory);
+    ASSERT_TRUE(again.isOpen());
+    EXPECT_TRUE(again.tables().isEmpty());
+}
