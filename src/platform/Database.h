@@ -30,6 +30,8 @@ public:
 
     bool isOpen() const { return m_open; }
     const QString &path() const { return m_path; }
+    // The QtSql connection's name (for reaching the SQLite handle under it).
+    const QString &connectionName() const { return m_connection; }
     // The text of the last failure (open, prepare or exec).
     const QString &lastError() const { return m_lastError; }
 

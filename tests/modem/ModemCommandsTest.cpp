@@ -100,8 +100,9 @@ TEST_F(ModemCommandsTest, DialShowsTheResultOfTheCallAndLinksOnlyWhenConnected)
         EXPECT_EQ(screen.linked(), c.linked);
         EXPECT_TRUE(wrote("ATDT5551234\r"));
         EXPECT_EQ(wrote("ATH\r"), c.hungUp);
-        if (c.hungUp)
+        if (c.hungUp) {
             EXPECT_EQ(port.writes().last(), QByteArray("ATH\r"));
+        }
         EXPECT_EQ(screen.events, (QStringList{"hourglass", "disabled", kTitle + " | Status: Initializing...",
                                               kTitle + " | Status: Dialing...", "enabled", "close", "pointer"}));
     }
@@ -264,7 +265,7 @@ TEST_F(ModemCommandsTest, ManualConnectTakesTheLine)
 
     // A call that may be up is released after its message, not left for a
     // redial to send its initialisation into.
-    for (const QByteArray answer : {QByteArray("NO CARRIER"), QByteArray("CONNECT 2400")}) {
+    for (const QByteArray &answer : {QByteArray("NO CARRIER"), QByteArray("CONNECT 2400")}) {
         SCOPED_TRACE(answer.toStdString());
         app.prompter().clear();
         far.dialAnswer = answer;

@@ -231,8 +231,9 @@ TEST(AutoNumberingChecks, NoAcceptedRunHoldsANumberThatBeginsAnother)
             } else if (refusal != kExceedsLastStation) {
                 // The older rule of a short first number refuses a few runs without a pair ("01" to "10").
                 ASSERT_TRUE(pair || Conflicts_In_Range(first, v, last)) << first.toStdString() << " to " << last;
-                if (pair)
+                if (pair) {
                     ASSERT_TRUE(refusal->contains(u"which begins with it"_s)) << refusal->toStdString();
+                }
             }
         }
     }

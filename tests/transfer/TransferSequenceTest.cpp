@@ -282,7 +282,7 @@ TEST_F(ReceiveSequence, AConflictMessageIsIgnoredEvenWithAKnownLetter)
     work(QStringLiteral("UPDATE Clid SET clid_string = 'Far station    ' WHERE clid_station = 60"));
     commands.mnuSend_Click();
     sim.setRevision({2, 10});
-    for (const QByteArray newer : {QByteArray("X09"), QByteArray("Y12"), QByteArray("U110")}) {
+    for (const QByteArray &newer : {QByteArray("X09"), QByteArray("Y12"), QByteArray("U110")}) {
         SCOPED_TRACE(newer.toStdString());
         app.prompter().clear();
         programming.setNewerMessage(newer);
