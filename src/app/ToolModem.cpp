@@ -134,7 +134,7 @@ void ToolModem::mnuModemConnect_Click()
         for (int i = 1; i <= 4; ++i)
             setEnabled(u"mnuFileArray%1"_s.arg(i), noConfiguration);
     };
-    frmPhoneList::openDialling(m_context, &m_menu, std::move(hooks));
+    frmPhoneList::open(m_context, PhoneListMode::Dialling, &m_menu, std::move(hooks));
 }
 
 void ToolModem::showManualConnect()

@@ -32,11 +32,7 @@ int main(int argc, char **argv)
     }
 
     for (const bool commands : {false, true}) {
-        frmPhoneList list(run.ctx);
-        if (commands)
-            list.setUpForCommands();
-        else
-            list.setUpForDialling();
+        frmPhoneList list(run.ctx, commands ? PhoneListMode::Commands : PhoneListMode::Dialling);
         list.show();
         const QString mode = commands ? u"commands"_s : u"dialling"_s;
         run.save(list, mode + u"_list.png"_s);

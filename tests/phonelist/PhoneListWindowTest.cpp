@@ -4,13 +4,14 @@
 #include "modemui/phonelist/frmPhoneList.h"
 #include "modemui/phonelist/frmPhoneUpdate.h"
 #include "ui/WindowRegistry.h"
+#include "ui/WindowUtil.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <functional>
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Mode { Dialling, Commands };
+using Mode = PhoneListMode;
 
 class PhoneListWindow : public PhoneListFixture {
 protected:
@@ -31,7 +32,7 @@ protected:
 
     frmPhoneList *open(Mode mode = Mode::Dialling)
     {
-        window = std::make_unique<frmPhoneList>(ctx());
+        window = std::make_unique<frmPhoneList>(ctx(), mode);
         frmPhoneList::Hooks hooks;
         hooks.dial = [this](const QString &number) {
             calls << number;
@@ -46,21 +47,17 @@ protected:
         hooks.onOpen = [this] { ++opened; };
         hooks.onClose = [this] { ++closed; };
         window->setHooks(hooks);
-        if (mode == Mode::Dialling)
-            window->setUpForDialling();
-        else
-            window->setUpForCommands();
         window->show();
         return window.get();
     }
 
     QLineEdit *box() { return control<QLineEdit>(window.get(), u"txtNumber"_s); }
-    QTableWidget *grid() { return control<QTableWidget>(window.get(), u"grid1"_s); }
+    QTableView *grid() { return control<QTableView>(window.get(), u"grid1"_s); }
 
     // Clicks an entry row's value cell (row 1..N) as the user does.
     void clickRow(int row)
     {
-        const QRect cell = grid()->visualItemRect(grid()->item(row - 1, 2));
+        const QRect cell = grid()->visualRect(grid()->model()->index(row - 1, 2));
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
@@ -159,7 +156,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{Mode::Commands, "Remote Commands",
                                "Type modem command or select it from the list below and press 'Enter'.",
                                "Command :", "Enter", "Modem", "Command", "Edit Command", "&Modem: ", "&Command: ", true,
+                               "Please type a command or select it from the list below."},
+                      ModeCase{Mode::RemoteCommands, "Remote Commands",
+                               "Type modem command or select it from the list below and press 'Enter'.",
+                               "Command :", "Enter", "Modem", "Command", "Edit Command", "&Modem: ", "&Command: ", true,
                                "Please type a command or select it from the list below."}));
+
+TEST_F(PhoneListWindow, OnlyTheRemoteSetupsCommandListServesTheSetupAndOnlyWhileOpen)
+{
+    for (const Mode mode : {Mode::Dialling, Mode::Commands})
+        EXPECT_FALSE(open(mode)->servesRemoteSetup()) << int(mode);
+    auto *w = open(Mode::RemoteCommands);
+    EXPECT_TRUE(w->servesRemoteSetup());
+    click(w, u"cmdClose"_s);
+    EXPECT_FALSE(w->servesRemoteSetup());
+}
 
 TEST_F(PhoneListWindow, ChoosingARowFillsTheBoxAndTheTitleRowChangesNothing)
 {
@@ -204,8 +215,7 @@ class CommandAnswer : public PhoneListWindow, public ::testing::WithParamInterfa
 
 TEST_P(CommandAnswer, CommandModeClosesAfterTheCommandWhateverTheModemAnswered)
 {
-    auto *w = open(Mode::Commands);
-    w->setChkRemote(true);
+    auto *w = open(Mode::RemoteCommands);
     answer = GetParam();
     replaceText(box(), u"ATS0=1&W"_s);
     QTest::keyClick(box(), Qt::Key_Return);
@@ -213,7 +223,7 @@ TEST_P(CommandAnswer, CommandModeClosesAfterTheCommandWhateverTheModemAnswered)
     EXPECT_FALSE(enabledDuringCall);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(w->chkRemote());
+    EXPECT_FALSE(w->servesRemoteSetup());
     EXPECT_TRUE(prompter().texts().isEmpty());
 }
 
@@ -260,7 +270,7 @@ TEST_F(PhoneListWindow, DeletingTheOnlyEntryLeavesABlankRowThatAddFills)
     EXPECT_EQ(stored(), (Rows{{u"Site 'B'"_s, u"0'; DROP TABLE PhoneList; --"_s}}));
     EXPECT_EQ(gridValues(), QStringList{u"Site 'B'|0'; DROP TABLE PhoneList; --"_s});
     EXPECT_EQ(box()->text(), u"0'; DROP TABLE PhoneList; --"_s);
-    EXPECT_FALSE(w->chkInsert());
+    EXPECT_FALSE(w->addingEntry());
 }
 
 TEST_F(PhoneListWindow, AnEmptyListOffersOnlyAddUntilItHasAnEntry)
@@ -318,6 +328,23 @@ TEST_F(PhoneListWindow, ARefusedEditKeepsTheEditorOpenWithItsMessage)
     EXPECT_EQ(prompter().texts(), QStringList{u"The record could not be updated."_s});
     EXPECT_EQ(gridValues(), QStringList{u"Main office|5551234"_s});
     EXPECT_EQ(logged(), QStringList{u"frmPhoneList/UpdatePhoneList"_s});
+}
+
+TEST_F(PhoneListWindow, ARefusedEditKeepsTheSelectedCellAndTheColumnWidths)
+{
+    store({{u"A"_s, u"1"_s}, {u"B"_s, u"2"_s}, {u"C"_s, u"3"_s}});
+    ASSERT_TRUE(
+        phones->exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON PhoneList BEGIN SELECT RAISE(ABORT, 'no'); END"_s));
+    auto *w = open();
+    const QList<int> widths{grid()->columnWidth(0), grid()->columnWidth(1), grid()->columnWidth(2)};
+    EXPECT_EQ(widths.value(1), twips(3500));
+    const QRect cell = grid()->visualRect(grid()->model()->index(1, 1));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+
+    EXPECT_FALSE(w->UpdatePhoneList(u"B"_s, u"9"_s));
+    EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(1, 1));
+    EXPECT_EQ(box()->text(), u"2"_s);
+    EXPECT_EQ((QList<int>{grid()->columnWidth(0), grid()->columnWidth(1), grid()->columnWidth(2)}), widths);
 }
 
 TEST_F(PhoneListWindow, EscapeClosesTheWindowOnce)

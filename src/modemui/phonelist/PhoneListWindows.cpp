@@ -9,12 +9,7 @@ using namespace Qt::StringLiterals;
 void registerPhoneListWindows(WindowRegistry &registry)
 {
     registry.add(u"frmPhoneList"_s, [](AppContext &context, QWidget *parent, int arg) -> QWidget * {
-        auto *w = new frmPhoneList(context, parent);
-        if (arg == 1)
-            w->setUpForCommands();
-        else
-            w->setUpForDialling();
-        return w;
+        return new frmPhoneList(context, arg == 1 ? PhoneListMode::Commands : PhoneListMode::Dialling, parent);
     });
     registry.add(u"frmPhoneUpdate"_s, [](AppContext &context, QWidget *parent, int) -> QWidget * {
         return new frmPhoneUpdate(context, qobject_cast<frmPhoneList *>(parent));

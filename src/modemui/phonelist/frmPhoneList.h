@@ -1,26 +1,26 @@
 #pragma once
 
-#include "modem/phonelist/PhoneListTable.h"
+#include "modem/phonelist/PhoneListMode.h"
+#include "modem/phonelist/PhoneListModel.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 class frmPhoneUpdate;
 struct AppContext;
+struct PhoneListWindowLayout;
 
 // A list of description/value pairs from a small database in the application
-// folder, with a value box and an action on its value. Two modes: dialling
-// (the phone list; the action dials the number) and command (the modem-command
-// list; the action sends the command to the modem). Not modal: the opener
-// sets it up and shows it. The grid's title row is its header; the row
-// numbers of this interface count the entries from 1, 0 meaning none.
+// folder, with a value box and an action on its value. The mode, fixed when
+// the window is made, says which list it keeps and what the action does:
+// dialling (the phone list; the action dials the number) or one of the two
+// command modes (the modem-command list; the action sends the command to the
+// modem). Not modal: the opener shows it. The grid shows the rows of a
+// PhoneListModel under a title row; the row numbers of this interface count
+// the entries from 1, 0 meaning the title row or none.
 class frmPhoneList : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +29,7 @@ public:
         // Dialling mode: dials the number (opening the port, connecting the
         // modem); true when connected.
         std::function<bool(const QString &number)> dial;
-        // Command mode: sends the command to the modem; its answer is not shown.
+        // Command modes: sends the command to the modem; its answer is not shown.
         std::function<bool(const QString &command)> sendCommand;
         // Opening disables the main window's "&Modem" and "&Communications
         // Setup" menus; closing enables them again, enables "Ma&nual  Connect"
@@ -38,43 +38,27 @@ public:
         std::function<void()> onClose;
     };
 
-    static constexpr int kTitleColumnTwips = 150;
-    static constexpr int kColWidthTwips1 = 3500;
-    static constexpr int kColWidthTwips2 = 3810;
+    // What the entry editor is open for.
+    enum class EntryEdit { Change, Add };
 
-    explicit frmPhoneList(AppContext &context, QWidget *parent = nullptr);
+    // Reads the mode's list and sets the window's texts.
+    frmPhoneList(AppContext &context, PhoneListMode mode, QWidget *parent = nullptr);
     ~frmPhoneList() override;
 
-    // Sets up the dialling mode (the phone list) or the command mode (the
-    // modem-command list): properties, then Initialize.
-    void setUpForDialling();
-    void setUpForCommands();
-    // Makes a window in its mode, shows it and deletes it when it closes.
-    // Command mode also sets chkRemote, as its opener does.
-    static frmPhoneList *openDialling(AppContext &context, QWidget *parent, Hooks hooks);
-    static frmPhoneList *openCommands(AppContext &context, QWidget *parent, Hooks hooks);
+    // Makes a window in the mode, shows it and deletes it when it closes.
+    static frmPhoneList *open(AppContext &context, PhoneListMode mode, QWidget *parent, Hooks hooks);
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    PhoneListMode mode() const { return m_mode; }
+    // True while the window is open for the remote-modem setup.
+    bool servesRemoteSetup() const;
 
-    // Properties, set before Initialize. Setting the database name opens that
-    // database of the application folder.
-    void setDbName(const QString &name);
-    void setTbName(const QString &name) { m_tbName = name; }
-    void setFieldName1(const QString &name) { m_fieldName1 = name; }
-    void setFieldName2(const QString &name) { m_fieldName2 = name; }
-    void setColName1(const QString &name) { m_colName1 = name; }
-    void setColName2(const QString &name) { m_colName2 = name; }
-    void setColWidth1(qint16 twips) { m_colWidth1 = twips; }
-    void setColWidth2(qint16 twips) { m_colWidth2 = twips; }
-
-    // Reads the list and sets the title, the labels and the action button.
-    // Always false (its callers ignore it).
-    bool Initialize(const QString &title, const QString &instruction, const QString &valueLabel,
-                    const QString &actionCaption);
-
-    // Refills the grid from the list as last read.
+    // Brings the grid's selection back after the model was read again: the
+    // row selected before, or the last row of a shorter list. With no entries
+    // it disables Edit and Delete and ignores selection changes until a
+    // refill that has entries.
     void LoadGrid();
-    // The entry editor's OK: adds the entry (chkInsert set) or changes every
+    // The entry editor's OK: adds the entry (the editor adds) or changes every
     // entry holding the selected row's value. False when the table refused.
     bool UpdatePhoneList(const QString &description, const QString &value);
     bool InsertNewPhone(const QString &description, const QString &value);
@@ -90,11 +74,9 @@ public:
     // Selects an entry row as a click does (the value box follows).
     void selectRow(int row);
 
-    bool chkInsert() const;
-    bool chkRemote() const;
-    void setChkRemote(bool on);
+    bool addingEntry() const { return m_entryEdit == EntryEdit::Add; }
     bool busy() const { return m_busy; }
-    PhoneListTable &table() { return m_table; }
+    PhoneListModel &model() { return m_model; }
     frmPhoneUpdate *entryEditor() const { return m_editor; }
     AppContext &context() const { return m_context; }
 
@@ -106,51 +88,37 @@ public:
     void cmdHelp_Click();
     void Grid1_dblclick();
 
-    static const QString kHelpText;
-
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    void Initialize();
     void Form_Load();
     void Form_Unload();
     void Grid1_SelChange(int gridRow);
-    void openEntryEditor(bool inserting, const QString &procedure);
+    void dial(const QString &number);
+    void sendCommand(const QString &command);
+    void openEntryEditor(EntryEdit purpose, const QString &procedure);
     void initializeEditor();
     void select(int row);
     void closeEditor();
     void centreOverParent();
+    QString listPath() const;
     void logError(const QString &procedure, const QString &description, int number);
 
     AppContext &m_context;
-    PhoneListTable m_table;
+    const PhoneListMode m_mode;
+    PhoneListModel m_model;
     Hooks m_hooks;
-
-    QString m_dbName;
-    QString m_tbName;
-    QString m_fieldName1;
-    QString m_fieldName2;
-    QString m_colName1;
-    QString m_colName2;
-    qint16 m_colWidth1 = kColWidthTwips1;
-    qint16 m_colWidth2 = kColWidthTwips2;
-
-    QTableWidget *m_grid = nullptr;
-    QLineEdit *m_txtNumber = nullptr;
-    QLabel *m_label10 = nullptr;
-    QLabel *m_label11 = nullptr;
-    QPushButton *m_cmdDial = nullptr;
-    QPushButton *m_cmdInsert = nullptr;
-    QPushButton *m_cmdEdit = nullptr;
-    QPushButton *m_cmdDelete = nullptr;
-    QPushButton *m_cmdClose = nullptr;
-    QPushButton *m_cmdHelp = nullptr;
-    QCheckBox *m_chkInsert = nullptr;
-    QCheckBox *m_chkRemote = nullptr;
+    std::unique_ptr<PhoneListWindowLayout> m_ui;
     QPointer<frmPhoneUpdate> m_editor;
 
+    // The grid's current cell when the model was last reset.
+    int m_rowBeforeReset = -1;
+    int m_columnBeforeReset = -1;
+    EntryEdit m_entryEdit = EntryEdit::Change;
     bool m_loading = false;
     bool m_busy = false;
     bool m_loaded = false;

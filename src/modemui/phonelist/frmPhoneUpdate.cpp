@@ -74,10 +74,10 @@ void frmPhoneUpdate::Initialize(const QString &title, const QString &label1, con
 
 void frmPhoneUpdate::Form_Load()
 {
-    if (m_parent && !m_parent->chkInsert()) {
+    if (m_parent && !m_parent->addingEntry()) {
         const int row = m_parent->selectedRow();
-        m_txtDescription->setText(m_parent->cellText(row, 1));
-        m_txtPhonenum->setText(m_parent->cellText(row, 2));
+        m_txtDescription->setText(m_parent->cellText(row, PhoneListModel::DescriptionColumn));
+        m_txtPhonenum->setText(m_parent->cellText(row, PhoneListModel::ValueColumn));
     }
     m_txtDescription->setFocus();
     CenterScreen(this);

@@ -37,7 +37,7 @@ void showCommands(AppContext &context, frmRemoteModem *parent, const RemoteModem
         parent->noteCommand(command, answered);
         return answered;
     };
-    QPointer<frmPhoneList> list = frmPhoneList::openCommands(context, parent, hooks);
+    QPointer<frmPhoneList> list = frmPhoneList::open(context, PhoneListMode::RemoteCommands, parent, hooks);
     if (!list)
         return;
     list->setWindowModality(Qt::ApplicationModal);
