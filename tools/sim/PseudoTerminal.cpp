@@ -5,12 +5,13 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-PseudoTerminal::PseudoTerminal()
+PseudoTerminal::PseudoTerminal(Options options)
 {
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | (options.nonBlocking ? O_NONBLOCK : 0));
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
         m_error = QStringLiteral("cannot open a pseudo-terminal: ") + QString::fromLocal8Bit(std::strerror(errno));
         return;
@@ -30,6 +31,9 @@ PseudoTerminal::PseudoTerminal()
     ::cfmakeraw(&tio);
     ::cfsetspeed(&tio, B9600);
     ::tcsetattr(m_slave, TCSANOW, &tio);
+    int on = 1;
+    if (options.packetMode && ::ioctl(m_master, TIOCPKT, &on) != 0)
+        m_error = QStringLiteral("cannot put the pseudo-terminal in packet mode");
 }
 
 PseudoTerminal::~PseudoTerminal()

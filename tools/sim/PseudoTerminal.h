@@ -9,12 +9,20 @@
 // using the slave closes it.
 class PseudoTerminal {
 public:
-    PseudoTerminal();
+    struct Options {
+        bool nonBlocking = false; // the master's reads and writes return at once
+        // The master's reads also tell when the program on the slave discards
+        // its unsent output or its unread input (TIOCPKT).
+        bool packetMode = false;
+    };
+
+    PseudoTerminal() : PseudoTerminal(Options{}) {}
+    explicit PseudoTerminal(Options options);
     ~PseudoTerminal();
     PseudoTerminal(const PseudoTerminal &) = delete;
     PseudoTerminal &operator=(const PseudoTerminal &) = delete;
 
-    bool isValid() const { return m_master >= 0 && m_slave >= 0; }
+    bool isValid() const { return m_master >= 0 && m_slave >= 0 && m_error.isEmpty(); }
     QString error() const { return m_error; }
     int masterFd() const { return m_master; }
     QString slavePath() const { return m_slavePath; }

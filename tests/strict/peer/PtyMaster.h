@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PseudoTerminal.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,14 +15,11 @@
 // lets the peer say why a byte it expected never came.
 class PtyMaster {
 public:
-    PtyMaster();
-    ~PtyMaster();
-    PtyMaster(const PtyMaster &) = delete;
-    PtyMaster &operator=(const PtyMaster &) = delete;
+    PtyMaster() : m_pty({.nonBlocking = true, .packetMode = true}) {}
 
-    bool isValid() const { return m_master >= 0 && m_slave >= 0; }
-    QString error() const { return m_error; }
-    QString slavePath() const { return m_slavePath; }
+    bool isValid() const { return m_pty.isValid(); }
+    QString error() const { return m_pty.error(); }
+    QString slavePath() const { return m_pty.slavePath(); }
 
     struct Chunk {
         QByteArray data;
@@ -32,8 +31,5 @@ public:
     bool write(const QByteArray &bytes);
 
 private:
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_slavePath;
-    QString m_error;
+    PseudoTerminal m_pty;
 };
