@@ -66,7 +66,7 @@ TEST_F(ClassServiceWindow, EveryWayOfClosingWritesTheExistingGroupsOnly)
     const std::pair<const char *, std::function<void(frmClassService *)>> ways[] = {
         {"Close", [](frmClassService *w) { click(w, u"cmdOk"_s); }},
         {"window frame", [](frmClassService *w) { w->close(); }},
-        {"Escape", [](frmClassService *w) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Escape", [](frmClassService *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
         {"Cancel of the editor contract", [](frmClassService *w) { w->cmdCancel_Click(); }},
     };
     for (const auto &[way, closeIt] : ways) {

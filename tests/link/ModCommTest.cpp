@@ -54,8 +54,9 @@ TEST_P(BodyLength, OnlyTheProtocolsLengthIsValid)
     const auto body = [letter](int size) { return QByteArray(1, letter) + QByteArray(size - 1, '1'); };
     EXPECT_EQ(verdict(body(length)), LinkFrame::Verdict::Valid);
     EXPECT_EQ(verdict(body(length + 1)), LinkFrame::Verdict::WrongLength);
-    if (length > 1)
+    if (length > 1) {
         EXPECT_EQ(verdict(body(length - 1)), LinkFrame::Verdict::WrongLength);
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Letters, BodyLength,
                          ::testing::Values(LengthCase{'I', 8}, LengthCase{'M', 17}, LengthCase{'K', 17},

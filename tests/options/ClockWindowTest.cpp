@@ -136,7 +136,7 @@ TEST_F(ClockWindow, EnterPressesNoButton)
     frmClock *w = openClock();
     ASSERT_TRUE(w);
     click(w, u"optDirection1"_s);
-    for (const QString name : {u"optDirection1"_s, u"cmdOk"_s, u"cmdCancel"_s}) {
+    for (const QString &name : {u"optDirection1"_s, u"cmdOk"_s, u"cmdCancel"_s}) {
         QWidget *c = control(w, name);
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Return);

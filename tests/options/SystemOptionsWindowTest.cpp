@@ -108,7 +108,7 @@ TEST_F(SystemOptionsWindow, EnterPressesNoButton)
     frmDip *w = openDip();
     ASSERT_TRUE(w);
     click(w, u"chkDialTone"_s);
-    for (const QString name : {u"chkDialTone"_s, u"cmdCancel"_s, u"cmdOK"_s}) {
+    for (const QString &name : {u"chkDialTone"_s, u"cmdCancel"_s, u"cmdOK"_s}) {
         QWidget *c = control(w, name);
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Return);
