@@ -19,7 +19,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,9 +72,8 @@ QWidget *clockPage(const QString &listName, DropDownCombo *&list, const QString 
 }
 } // namespace
 
-frmClock::frmClock(AppContext &context, QWidget *parent) : QWidget(parent), m_context(context)
+frmClock::frmClock(AppContext &context, QWidget *parent) : AreaWindow(context, kWindowName, parent)
 {
-    setObjectName(kWindowName);
     setWindowTitle(u"Modify Clock Configurations"_s);
 
     m_db = std::make_unique<Database>(context.paths.TempDbPath());
@@ -141,9 +139,6 @@ frmClock::frmClock(AppContext &context, QWidget *parent) : QWidget(parent), m_co
         b->setAutoDefault(false);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmClock::cmdOk_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmClock::cmdCancel_Click);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &frmClock::cmdCancel_Click);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -157,11 +152,6 @@ frmClock::frmClock(AppContext &context, QWidget *parent) : QWidget(parent), m_co
 }
 
 frmClock::~frmClock() = default;
-
-void frmClock::logError(const QString &procedure, const QString &description)
-{
-    m_context.log.LogError(ErrNo::DatabaseError, description, kWindowName, kWindowName, procedure);
-}
 
 void frmClock::Form_Load()
 {
@@ -324,21 +314,6 @@ void frmClock::cmdCancel_Click()
 {
     m_accepted = false;
     closeWindow();
-}
-
-void frmClock::closeWindow()
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
-bool frmClock::event(QEvent *e)
-{
-    if (e->type() == QEvent::ParentChange)
-        restoreNormalWhenActivated(this);
-    return QWidget::event(e);
 }
 
 void frmClock::closeEvent(QCloseEvent *e)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/EditorWindow.h"
+#include "editors/common/AreaWindow.h"
 
 #include <QWidget>
 
@@ -24,7 +24,7 @@ struct AppContext;
 // interface and the digital code format, all in the ClockDef row. Hidden
 // fields carry the row's four columns and follow the visible controls both
 // ways; OK writes the changed fields, Cancel and closing the frame nothing.
-class frmClock : public QWidget, public EditorWindow {
+class frmClock : public AreaWindow {
     Q_OBJECT
 public:
     // The row's columns in the order of the hidden fields.
@@ -39,7 +39,6 @@ public:
     void cmdCancel_Click() override;
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -58,10 +57,7 @@ private:
     void txtBCD_Type_Change();
     void optClicked(Field field, int index);
     void markChanged();
-    void closeWindow();
-    void logError(const QString &procedure, const QString &description);
 
-    AppContext &m_context;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ClockCatalogue> m_catalogue;
     std::unique_ptr<BoundRow> m_row;

@@ -9,11 +9,11 @@ class QMdiSubWindow;
 class QPushButton;
 struct AppContext;
 
-// What the area editor windows (custom page groups, class of service, audio
-// connections) share as child windows of the main window: Escape does what
-// their Cancel does, a window that gets the focus while maximised is restored
-// to its normal size, push buttons never react to Enter, and failures go to
-// the error log under the window's name.
+// What the editor windows (custom page groups, class of service, audio
+// connections, system options, clocks) share as child windows of the main
+// window: Escape does what their Cancel does, a window that gets the focus
+// while maximised is restored to its normal size, push buttons never react to
+// Enter, and failures go to the error log under the window's name.
 class AreaWindow : public QWidget, public EditorWindow {
     Q_OBJECT
 public:

@@ -18,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -29,11 +28,6 @@ constexpr int kWidthTwips = 6405;
 constexpr int kHeightTwips = 5895;
 
 using F = DipOptions::Field;
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    return commandButton(caption, name, parent);
-}
 
 QRadioButton *option(const QString &name, const QString &caption, QWidget *parent, QButtonGroup *group, int id)
 {
@@ -58,9 +52,8 @@ template <std::size_t N> void selectOption(const std::array<QRadioButton *, N> &
 }
 } // namespace
 
-frmDip::frmDip(AppContext &context, QWidget *parent) : QWidget(parent), m_context(context)
+frmDip::frmDip(AppContext &context, QWidget *parent) : AreaWindow(context, kWindowName, parent)
 {
-    setObjectName(kWindowName);
     setWindowTitle(u"System Options"_s);
 
     m_db = std::make_unique<Database>(context.paths.TempDbPath());
@@ -172,9 +165,6 @@ frmDip::frmDip(AppContext &context, QWidget *parent) : QWidget(parent), m_contex
     connect(m_cmdDipswitch, &QPushButton::clicked, this, &frmDip::cmdDipswitch_Click);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmDip::cmdOk_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmDip::cmdCancel_Click);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &frmDip::cmdCancel_Click);
 
     auto *left = new QVBoxLayout;
     left->addWidget(frame3);
@@ -208,11 +198,6 @@ frmDip::~frmDip() = default;
 frmDipSw *frmDip::dipSwitchWindow() const
 {
     return m_dipSw;
-}
-
-void frmDip::logError(const QString &procedure, const QString &description)
-{
-    m_context.log.LogError(ErrNo::DatabaseError, description, kWindowName, kWindowName, procedure);
 }
 
 void frmDip::Form_Load()
@@ -335,21 +320,6 @@ void frmDip::cmdCancel_Click()
 {
     m_OkPressed = false;
     closeWindow();
-}
-
-void frmDip::closeWindow()
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
-bool frmDip::event(QEvent *e)
-{
-    if (e->type() == QEvent::ParentChange)
-        restoreNormalWhenActivated(this);
-    return QWidget::event(e);
 }
 
 void frmDip::closeEvent(QCloseEvent *e)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "editors/common/AreaWindow.h"
 #include "editors/options/DipOptions.h"
-#include "ui/EditorWindow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,7 +23,7 @@ struct AppContext;
 // two-way and three-way choices are option buttons kept in step with hidden
 // controls that carry their columns. OK writes the changed columns and
 // closes; Cancel and closing the frame write nothing.
-class frmDip : public QWidget, public EditorWindow {
+class frmDip : public AreaWindow {
     Q_OBJECT
 public:
     explicit frmDip(AppContext &context, QWidget *parent = nullptr);
@@ -42,7 +42,6 @@ public:
     void cmdCancel_Click() override;
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -55,10 +54,7 @@ private:
     void chkExtToneSource_Click();
     void chkPriorityGlobal_Click();
     void lblRingPattern_Change();
-    void closeWindow();
-    void logError(const QString &procedure, const QString &description);
 
-    AppContext &m_context;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<BoundRow> m_row;
     DipOptions m_shown; // what reading the row put into the controls
