@@ -10,7 +10,6 @@
 #include "shell/MainStatusBar.h"
 #include "shell/MenuItems.h"
 #include "shell/ModalCommands.h"
-#include "shell/frmIntro.h"
 #include "shell/frmSwitchBoard.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowUtil.h"
@@ -23,7 +22,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -223,46 +221,6 @@ void frmMenu::setStatusRevision(const std::optional<QString> &revision)
 void frmMenu::disableModemRelease()
 {
     m_menu->setEnabled(QStringLiteral("mnuModemRelease"), false);
-}
-
-// ---------------------------------------------------------------- start-up
-
-bool frmMenu::Load(bool showSplash)
-{
-    return m_startUp.run(*this, showSplash);
-}
-
-QSize frmMenu::designSizeTwips() const
-{
-    // Wide enough for the whole menu bar in the current font, so Help is
-    // never folded away behind the bar's overflow arrow.
-    const int menuTwips = menuBar()->sizeHint().width() * kTwipsPerPixel;
-    return QSize(std::max(kDesignWidth, menuTwips), kDesignHeight);
-}
-
-QSize frmMenu::screenSizeTwips() const
-{
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QSize px = s ? s->geometry().size() : QSize(twips(kDesignWidth), twips(kDesignHeight));
-    return px * kTwipsPerPixel;
-}
-
-void frmMenu::placeMainWindow(QSize sizeTwips, bool maximised)
-{
-    if (maximised) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        return;
-    }
-    resize(twips(sizeTwips.width()), twips(sizeTwips.height()));
-    CenterScreen(this);
-}
-
-void frmMenu::showSplash()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    frmIntro splash(m_context);
-    splash.exec();
-    QApplication::restoreOverrideCursor();
 }
 
 // ---------------------------------------------------------------- recent files

@@ -78,13 +78,15 @@ void TransferCommands::setBusy(bool busy)
         m_hooks.host->setBusyCursor(busy);
 }
 
+QList<ValueCheck::Problem> TransferCommands::workingCopyProblems() const
+{
+    Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
+    return ValueCheck::check(db);
+}
+
 bool TransferCommands::valuesAllowed()
 {
-    QList<ValueCheck::Problem> problems;
-    {
-        Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
-        problems = ValueCheck::check(db);
-    }
+    const QList<ValueCheck::Problem> problems = workingCopyProblems();
     if (problems.isEmpty())
         return true;
     m_refused = true;
@@ -215,18 +217,13 @@ QString TransferCommands::verifyFailure()
     return text;
 }
 
-void TransferCommands::checkReceivedValues()
+QString TransferCommands::checkReceivedValues()
 {
-    QList<ValueCheck::Problem> problems;
-    {
-        Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
-        problems = ValueCheck::check(db);
-    }
-    m_receivedProblemsMessage = ValueCheck::message(problems, kReceivedValuesHeading);
+    const QList<ValueCheck::Problem> problems = workingCopyProblems();
     for (const ValueCheck::Problem &problem : problems)
         m_receivedProblems << problem.text();
     if (problems.isEmpty())
-        return;
+        return {};
     QStringList lines{QStringLiteral("ERROR : ") + kReceivedValuesHeading};
     for (const QString &line : m_receivedProblems)
         lines << QStringLiteral("ERROR : ") + line;
@@ -234,18 +231,13 @@ void TransferCommands::checkReceivedValues()
     m_context.log.LogError(ErrNo::InvalidProcedureCall,
                            kReceivedValuesHeading + QLatin1Char(' ') + m_receivedProblems.first(), kFrmMenu, kFrmMenu,
                            QStringLiteral("mnuRx"));
-}
-
-QString TransferCommands::receivedValuesMessage() const
-{
-    return m_receivedProblemsMessage;
+    return ValueCheck::message(problems, kReceivedValuesHeading);
 }
 
 void TransferCommands::mnuRx_Click()
 {
     m_succeeded = false;
     m_receivedProblems.clear();
-    m_receivedProblemsMessage.clear();
     m_lastOutcome = {};
     m_engine.ClidCount = 0;
     if (modemDialling())
@@ -318,22 +310,22 @@ void TransferCommands::Receive_Data(const QString &revision)
     state.markUnsaved();
     // What is left must be what a send would accept: a controller can hold
     // values this tool refuses to send, and the technician has to see them.
-    checkReceivedValues();
-    if (outcome.ExceptionsOccurred || !m_receivedProblems.isEmpty()) {
+    const QString refusedValues = checkReceivedValues();
+    if (outcome.ExceptionsOccurred || !refusedValues.isEmpty()) {
         QString text = outcome.ExceptionsOccurred ? exceptions : QString();
-        if (!m_receivedProblems.isEmpty())
-            text += (text.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + receivedValuesMessage();
+        if (!refusedValues.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + refusedValues;
         m_screen.showExceptions(text, kLogFileName);
     }
     m_screen.setMainWindowEnabled(true);
     m_screen.closeProgress();
     setBusy(false);
 
-    if (m_receivedProblems.isEmpty())
+    if (refusedValues.isEmpty())
         m_context.prompter.message(QStringLiteral("Receive Data completed successfully."), title(),
                                    Prompter::Information);
     else
-        m_context.prompter.message(receivedValuesMessage(), title(), Prompter::Exclamation);
+        m_context.prompter.message(refusedValues, title(), Prompter::Exclamation);
     setBusy(true);
     if (m_hooks.host) {
         m_hooks.host->File_Menu_Options();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ValueCheck.h"
 #include "link/transfer/TransferEngine.h"
 
 #include <QString>
@@ -70,10 +71,12 @@ private:
     // The lines the Send's failure message gets from the read-back ("" when
     // it passed or did not run); a failure is logged.
     QString verifyFailure();
-    // Runs the value check on a received configuration; the problems go to
-    // the communications log, the error log and the exceptions window.
-    void checkReceivedValues();
-    QString receivedValuesMessage() const;
+    // The value check of the working copy, as a send runs it.
+    QList<ValueCheck::Problem> workingCopyProblems() const;
+    // Runs the value check on a received configuration: the problems go to
+    // the communications log and the error log, and into receivedProblems();
+    // returns the message that lists them ("" when there are none).
+    QString checkReceivedValues();
     bool modemDialling() const;
     void enableMenus();
     void setBusy(bool busy);
@@ -90,6 +93,5 @@ private:
     TransferEngine::Outcome m_lastOutcome;
     std::optional<VerifyResult> m_lastVerify;
     QStringList m_receivedProblems;
-    QString m_receivedProblemsMessage;
     QString m_revision; // the controller's, as the last Send read it
 };
