@@ -16,15 +16,16 @@ constexpr auto kRefresh = std::chrono::milliseconds(500);
 MainStatusBar::MainStatusBar(QStatusBar *bar, const AppState &state) : QObject(bar), m_state(state)
 {
     bar->setObjectName(QStringLiteral("StatusBar"));
-    const auto label = [bar](const QString &name, int stretch) {
+    const auto label = [bar](const QString &name, const QString &spoken, int stretch) {
         auto *l = new QLabel(bar);
         l->setObjectName(name);
+        l->setAccessibleName(spoken);
         bar->addPermanentWidget(l, stretch);
         return l;
     };
-    m_file = label(QStringLiteral("lblStatusFile"), 1);
-    m_port = label(QStringLiteral("lblStatusPort"), 0);
-    m_revision = label(QStringLiteral("lblStatusRevision"), 0);
+    m_file = label(QStringLiteral("lblStatusFile"), QStringLiteral("Open file"), 1);
+    m_port = label(QStringLiteral("lblStatusPort"), QStringLiteral("Serial port"), 0);
+    m_revision = label(QStringLiteral("lblStatusRevision"), QStringLiteral("Controller revision"), 0);
     m_timer = new QTimer(this);
     m_timer->setInterval(kRefresh);
     connect(m_timer, &QTimer::timeout, this, &MainStatusBar::refresh);

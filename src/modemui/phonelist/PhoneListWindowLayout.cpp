@@ -35,6 +35,7 @@ PhoneListWindowLayout::PhoneListWindowLayout(QWidget &window)
 
     grid1 = new QTableView(parent);
     grid1->setObjectName(u"grid1"_s);
+    grid1->setAccessibleName(u"List"_s);
     grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid1->setSelectionMode(QAbstractItemView::SingleSelection);
