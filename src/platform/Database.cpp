@@ -14,6 +14,10 @@ QString nextConnectionName()
 }
 
 constexpr int kBusyTimeoutMs = 2000;
+// More distinct statements than one connection normally runs; past it the
+// cache starts again (texts built from table and column names are bounded, but
+// a caller could build many).
+constexpr std::size_t kMaxStatements = 256;
 } // namespace
 
 Database::Database(const QString &path, Mode mode) : m_path(path), m_connection(nextConnectionName())
@@ -53,6 +57,8 @@ Database::Database(const QString &path, Mode mode) : m_path(path), m_connection(
 
 Database::~Database()
 {
+    // Every statement goes before the connection closes.
+    m_statements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen())
@@ -66,53 +72,96 @@ QSqlQuery Database::query() const
     return QSqlQuery(QSqlDatabase::database(m_connection, false));
 }
 
-std::optional<QSqlQuery> Database::run(const QString &sql, const QVariantList &binds)
+QSqlQuery *Database::run(const QString &sql, const QVariantList &binds)
 {
+    const auto cached = m_statements.find(sql);
+    if (cached != m_statements.end()) {
+        QSqlQuery &q = cached->second.query;
+        // A fresh statement refuses the wrong number of values; a reused one
+        // would run with the values left from its last run instead.
+        if (binds.size() != cached->second.binds) {
+            m_lastError = QStringLiteral("Parameter count mismatch");
+            return nullptr;
+        }
+        for (qsizetype i = 0; i < binds.size(); ++i)
+            q.bindValue(int(i), binds.at(i));
+        if (!q.exec()) {
+            m_lastError = q.lastError().text();
+            q.finish();
+            return nullptr;
+        }
+        return &q;
+    }
+
     QSqlQuery q = query();
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         m_lastError = q.lastError().text();
-        return std::nullopt;
+        return nullptr;
     }
     for (const QVariant &v : binds)
         q.addBindValue(v);
+    // Only a statement that has run once is kept: its number of values is then
+    // known to be right.
     if (!q.exec()) {
         m_lastError = q.lastError().text();
-        return std::nullopt;
+        return nullptr;
     }
-    return q;
+    if (m_statements.size() >= kMaxStatements)
+        m_statements.clear();
+    return &m_statements.emplace(sql, Statement{std::move(q), binds.size()}).first->second.query;
+}
+
+void Database::done(QSqlQuery *query)
+{
+    if (query)
+        query->finish();
 }
 
 bool Database::exec(const QString &sql, const QVariantList &binds)
 {
     if (!m_open && m_lastError.isEmpty())
         m_lastError = QStringLiteral("database is not open");
-    return run(sql, binds).has_value();
+    QSqlQuery *q = run(sql, binds);
+    done(q);
+    return q != nullptr;
 }
 
 std::optional<qint64> Database::insert(const QString &sql, const QVariantList &binds)
 {
-    const std::optional<QSqlQuery> q = run(sql, binds);
+    QSqlQuery *q = run(sql, binds);
     if (!q)
         return std::nullopt;
-    return q->lastInsertId().toLongLong();
+    const qint64 id = q->lastInsertId().toLongLong();
+    done(q);
+    return id;
 }
 
 std::optional<QVariant> Database::scalar(const QString &sql, const QVariantList &binds)
 {
-    std::optional<QSqlQuery> q = run(sql, binds);
-    if (!q || !q->next())
+    QSqlQuery *q = run(sql, binds);
+    if (!q)
         return std::nullopt;
-    return q->value(0);
+    std::optional<QVariant> value;
+    if (q->next())
+        value = q->value(0);
+    done(q);
+    return value;
 }
 
-std::optional<QList<QVariantList>> Database::rows(const QString &sql, const QVariantList &binds)
+std::optional<QList<QVariantList>> Database::rows(const QString &sql, const QVariantList &binds, QStringList *names)
 {
-    std::optional<QSqlQuery> q = run(sql, binds);
+    QSqlQuery *q = run(sql, binds);
     if (!q)
         return std::nullopt;
     QList<QVariantList> out;
-    const int n = q->record().count();
+    const QSqlRecord record = q->record();
+    const int n = record.count();
+    if (names) {
+        names->clear();
+        for (int i = 0; i < n; ++i)
+            *names << record.fieldName(i);
+    }
     while (q->next()) {
         QVariantList row;
         row.reserve(n);
@@ -120,10 +169,12 @@ std::optional<QList<QVariantList>> Database::rows(const QString &sql, const QVar
             row << q->value(i);
         out << row;
     }
-    if (q->lastError().isValid()) {
+    const bool failed = q->lastError().isValid();
+    if (failed)
         m_lastError = q->lastError().text();
+    done(q);
+    if (failed)
         return std::nullopt;
-    }
     return out;
 }
 
@@ -140,6 +191,14 @@ QStringList Database::tables()
 
 QString Database::tableName(const QString &name)
 {
+    // SQLite's NOCASE folds the ASCII letters, which is every name our files
+    // use; SQLite finds the name instead of the whole list coming back.
+    const auto found = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE "
+                                             "NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid LIMIT 1"),
+                              {name});
+    if (found)
+        return found->toString();
+    // Beyond ASCII, Qt's folding decides, as for any other name of the file.
     for (const QString &t : tables())
         if (t.compare(name, Qt::CaseInsensitive) == 0)
             return t;

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <unordered_map>
 
 // One connection to one SQLite database file. The connection has a unique name
 // and is removed when the object dies; no QSqlDatabase is kept as a member, and
@@ -44,8 +45,10 @@ public:
     std::optional<qint64> insert(const QString &sql, const QVariantList &binds = {});
     // First column of the first row, or nothing when the statement fails or has no row.
     std::optional<QVariant> scalar(const QString &sql, const QVariantList &binds = {});
-    // All rows of a statement, each as a list of values in column order.
-    std::optional<QList<QVariantList>> rows(const QString &sql, const QVariantList &binds = {});
+    // All rows of a statement, each as a list of values in column order; and,
+    // when names is given, the names of the statement's columns.
+    std::optional<QList<QVariantList>> rows(const QString &sql, const QVariantList &binds = {},
+                                            QStringList *names = nullptr);
 
     // User tables in creation order (sqlite_master order), without SQLite's own.
     QStringList tables();
@@ -75,11 +78,26 @@ public:
     static bool isSharedMemoryPath(const QString &path);
 
 private:
-    // Prepares, binds and runs one statement; nothing (and lastError) on failure.
-    std::optional<QSqlQuery> run(const QString &sql, const QVariantList &binds);
+    // A statement prepared once and run again with new values; binds is the
+    // number of values it first ran with, which every later run must give.
+    struct Statement {
+        QSqlQuery query;
+        qsizetype binds = 0;
+    };
+
+    // Binds and runs one statement, prepared the first time its text is seen;
+    // nullptr (and lastError) on failure. The query stays this object's: the
+    // caller reads it and then calls done() on it.
+    QSqlQuery *run(const QString &sql, const QVariantList &binds);
+    // Ends a run: resets the statement so that it holds no lock until it runs again.
+    static void done(QSqlQuery *query);
 
     QString m_path;
     QString m_connection;
     QString m_lastError;
     bool m_open = false;
+    // Statements by their text. Preparing is most of the cost of a short
+    // statement, and the readers, writers and checks run the same few hundred
+    // statements over and over.
+    std::unordered_map<QString, Statement> m_statements;
 };

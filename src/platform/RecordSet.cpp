@@ -16,17 +16,22 @@ bool RecordSet::reload()
 {
     m_rows.clear();
     m_rowIds.clear();
-    m_fields = m_db.columns(m_table);
     m_ok = false;
-    if (m_fields.isEmpty())
-        return false;
     QString sql = QStringLiteral("SELECT rowid, * FROM ") + Database::quoted(m_table);
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     if (!m_orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + m_orderBy;
-    const auto rows = m_db.rows(sql, m_binds);
-    if (!rows)
+    // The field names come with the rows (the statement's columns after the
+    // rowid), which saves asking the table for them apart.
+    QStringList names;
+    const auto rows = m_db.rows(sql, m_binds, &names);
+    if (!rows) {
+        m_fields = m_db.columns(m_table);
+        return false;
+    }
+    m_fields = names.mid(1);
+    if (m_fields.isEmpty())
         return false;
     for (QVariantList r : *rows) {
         m_rowIds << r.takeFirst().toLongLong();

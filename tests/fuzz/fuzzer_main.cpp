@@ -8,6 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Allocation stacks of four frames. A finding's own stack says where it is;
+// recording the whole stack of every one of Qt's and SQLite's allocations took
+// a third of each run.
+extern "C" const char *__asan_default_options()
+{
+    return "malloc_context_size=4";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static int argc = 1;

@@ -96,3 +96,46 @@ TEST_F(DatabaseTest, ASharedMemoryPathIsOneDatabaseForEveryConnectionWhileOneIsO
     ASSERT_TRUE(again.isOpen());
     EXPECT_TRUE(again.tables().isEmpty());
 }
+
+// Statements are prepared once and run again: a reused one must behave as a
+// fresh one would (values checked, no lock held, schema changes seen).
+TEST_F(DatabaseTest, AReusedStatementBehavesAsAFreshOne)
+{
+    Database db(path, Database::Mode::Create);
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE T (a, b)")));
+    const QString insert = QStringLiteral("INSERT INTO T (a, b) VALUES (?, ?)");
+    ASSERT_TRUE(db.exec(insert, {1, 2}));
+    // Too few values for a statement that ran before: refused, not run with
+    // the values left from its last run.
+    EXPECT_FALSE(db.exec(insert, {3}));
+    EXPECT_EQ(db.rowCount(QStringLiteral("T")), 1);
+
+    // A scalar that read one row of several holds no read lock afterwards:
+    // another connection can write and this one sees it.
+    ASSERT_TRUE(db.exec(insert, {3, 4}));
+    const QString first = QStringLiteral("SELECT a FROM T ORDER BY a");
+    EXPECT_EQ(db.scalar(first).value_or(QVariant()).toInt(), 1);
+    {
+        Database other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM T WHERE a = 1")));
+    }
+    EXPECT_EQ(db.scalar(first).value_or(QVariant()).toInt(), 3);
+
+    // A column added after a statement was kept shows in its next run.
+    const QString all = QStringLiteral("SELECT * FROM T");
+    QStringList names;
+    ASSERT_TRUE(db.rows(all, {}, &names));
+    EXPECT_EQ(names, (QStringList{u"a"_qs, u"b"_qs}));
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE T ADD COLUMN c")));
+    ASSERT_TRUE(db.rows(all, {}, &names));
+    EXPECT_EQ(names, (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
+    RecordSet rs(db, QStringLiteral("t"));
+    ASSERT_TRUE(rs.ok());
+    EXPECT_EQ(rs.table(), QStringLiteral("T"));
+    EXPECT_EQ(rs.fields(), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
+
+    // A dropped table's kept statement fails instead of reading what was there.
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE T")));
+    EXPECT_FALSE(db.rows(all));
+    EXPECT_TRUE(db.tableName(QStringLiteral("t")).isEmpty());
+}
