@@ -193,9 +193,10 @@ QString Database::tableName(const QString &name)
 {
     // SQLite's NOCASE folds the ASCII letters, which is every name our files
     // use; SQLite finds the name instead of the whole list coming back.
-    const auto found = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE "
-                                             "NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid LIMIT 1"),
-                              {name});
+    const auto found =
+        scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE "
+                              "NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid LIMIT 1"),
+               {name});
     if (found)
         return found->toString();
     // Beyond ASCII, Qt's folding decides, as for any other name of the file.
