@@ -1,0 +1,88 @@
+#include "config/FileLifecycle.h"
+
+#include "config/JetImport.h"
+#include "config/LifecycleSupport.h"
+#include "config/ValidityCheck.h"
+#include "config/ValueCheck.h"
+#include "core/AppContext.h"
+#include "platform/Database.h"
+
+// Open's import of a Jet (Access) configuration file: its tables are read into
+// a fresh copy of the template, which opens as a new, untitled configuration.
+// The Jet file itself is only read.
+
+using namespace LifecycleSupport;
+
+namespace {
+const QString kImportedValuesHeading =
+    QStringLiteral("The configuration was imported, but it holds values the controller cannot take. Correct them "
+                   "before sending it:");
+
+int errorNumber(JetImport::Outcome outcome)
+{
+    switch (outcome) {
+    case JetImport::Outcome::NotJet:
+    case JetImport::Outcome::Damaged: return ErrNo::NotADatabase;
+    case JetImport::Outcome::PasswordProtected: return ErrNo::CannotOpenDatabase;
+    default: return ErrNo::DatabaseError;
+    }
+}
+} // namespace
+
+bool FileLifecycle::ImportJetToWorkingDatabase(const QString &file)
+{
+    const QString procedure = QStringLiteral("OpenDatabase");
+    Prompter &prompter = m_context.prompter;
+    const QString work = m_context.paths.TempDbPath();
+    if (!m_context.files.fcnCopyFile(m_context.paths.DefaultDbPath(), work)) {
+        prompter.message(QStringLiteral("Unable to open Default table.") + kLfCr, title(), Prompter::Exclamation);
+        return false;
+    }
+    JetImport::Result imported;
+    {
+        Database db(work);
+        if (!db.isOpen()) {
+            log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
+            prompter.message(QStringLiteral("Error opening Work database."), title(), Prompter::Exclamation);
+            return false;
+        }
+        imported = JetImport::importFile(FileOps::resolve(file), db);
+    }
+    if (imported.outcome == JetImport::Outcome::Imported) {
+        // The rows are in; the counts the tool relies on are checked as for any file.
+        Database db(work, Database::Mode::ReadOnly);
+        const ValidityCheck::Result valid = ValidityCheck::check(db);
+        if (!valid.valid) {
+            imported.outcome = JetImport::Outcome::NotAConfiguration;
+            imported.reason = valid.problems.join(QLatin1String("; "));
+        }
+    }
+    if (imported.outcome != JetImport::Outcome::Imported) {
+        log(errorNumber(imported.outcome),
+            file + QStringLiteral(": ") + imported.reason +
+                (imported.detail.isEmpty() ? QString() : QStringLiteral(" (") + imported.detail + QLatin1Char(')')),
+            procedure);
+        prompter.message(JetImport::refusal(file, imported), kOpenTitle, Prompter::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool FileLifecycle::importJet(const QString &file)
+{
+    const QString question =
+        file + kCrLf + QStringLiteral(" is a Jet (Access) configuration file.") + kCrLf + kCrLf +
+        QStringLiteral("Import it into a new, untitled configuration? The file itself is not changed: save the "
+                       "imported configuration with Save As to keep it.");
+    return m_context.prompter.ask(question, kOpenTitle, Prompter::YesNo, Prompter::Question) == Prompter::AnswerYes;
+}
+
+bool FileLifecycle::ReportImportedValues()
+{
+    Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
+    const QList<ValueCheck::Problem> problems = ValueCheck::check(db);
+    if (!problems.isEmpty())
+        m_context.prompter.message(ValueCheck::message(problems, kImportedValuesHeading), title(),
+                                   Prompter::Exclamation);
+    return !problems.isEmpty();
+}
