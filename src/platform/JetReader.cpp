@@ -297,7 +297,8 @@ void writeAll(int fd, const std::string &bytes)
         }
         if (fetched < table->num_rows)
             failInChild(out, "the table " + name + " holds " + std::to_string(table->num_rows) +
-                                 " rows, of which only " + std::to_string(fetched) + " can be read");
+                                 (table->num_rows == 1 ? " row" : " rows") + ", of which only " +
+                                 std::to_string(fetched) + " can be read");
         t.number(fetched);
         t.raw(rows.bytes());
         for (char *v : values)

@@ -58,7 +58,7 @@ TEST_F(JetCommandLine, DiffAndDumpReadJetFilesDirectly)
     const CliRun fromOurs = cli({QStringLiteral("dump"), ours});
     EXPECT_EQ(fromJet.status, 0) << fromJet.err.toStdString();
     EXPECT_EQ(fromJet.out, fromOurs.out);
-    EXPECT_GT(fromJet.out.count(u'\n'), 250);
+    EXPECT_GT(fromJet.out.count(u'\n'), 120 + 96); // at least the events and the stations
 }
 
 TEST_F(JetCommandLine, RefusedFilesWriteNothing)

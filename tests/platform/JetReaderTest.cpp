@@ -119,6 +119,12 @@ TEST(JetRead, DamagedFilesAreReportedNotFatal)
     EXPECT_EQ(cut.failure,
               QStringLiteral("the file is cut short (40000 bytes, not a whole number of 4096-byte pages)"));
 
+    // Cut at a page boundary: the size is right, the pages of the later tables are missing.
+    const JetReader::Result pages = JetReader::read(
+        JetFixtures::cutCopy(dir.path(), QStringLiteral("rich-site.jet4.mdb"), QStringLiteral("pages.mdb"), 60 * 4096));
+    EXPECT_FALSE(pages.contents);
+    EXPECT_EQ(pages.failure, QStringLiteral("the table Event holds 120 rows, of which only 0 can be read"));
+
     const pid_t self = ::getpid();
     const JetReader::Result crashed = JetReader::read(JetFixtures::crashing(dir.path()));
     EXPECT_EQ(::getpid(), self);

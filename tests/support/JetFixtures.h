@@ -32,6 +32,18 @@ inline QString patchedCopy(const QString &folder, const QString &name, const QSt
     return target;
 }
 
+// The first size bytes of fixture name, at folder/newName.
+inline QString cutCopy(const QString &folder, const QString &name, const QString &newName, qint64 size)
+{
+    QFile in(path(name));
+    const QString target = folder + QLatin1Char('/') + newName;
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return {};
+    const QByteArray data = in.read(size);
+    return out.write(data) == size ? target : QString();
+}
+
 // A copy protected by the database password "secret". The engine keeps the
 // password at offset 0x42 of the first page under a fixed key stream (and, in
 // Jet 4, a mask that an unprotected file holds there in the password's place),
