@@ -245,8 +245,8 @@ bool FileLifecycle::OpenDatabase(QString file)
     case ConfigFileProbe::Kind::Jet:
         // Read and checked before the question, so that only a file that
         // can be imported is offered.
-        if (!ImportJetToWorkingDatabase(file))
-            return fail(ErrNo::None, {}, {}, {}); // refused: already reported
+        if (const QString refused = importJetRefusal(file); !refused.isEmpty())
+            return fail(ErrNo::None, {}, refused, kOpenTitle); // logged by the import
         cursor.release();
         if (!importJet(file))
             return fail(ErrNo::None, {}, {}, {}); // declined

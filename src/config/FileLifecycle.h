@@ -93,6 +93,9 @@ private:
     bool removeWorkingDatabase();
     void discardWorkingDatabase();
     bool convert(const QString &file);
+    // The import itself: "" when the working database holds the file's
+    // configuration, else the message that refuses it (already logged).
+    QString importJetRefusal(const QString &file);
     bool importJet(const QString &file);
     AtomicDatabaseWriter::Outcome writeWorkingDatabaseTo(const QString &file);
     void saveAs();

@@ -31,20 +31,26 @@ int errorNumber(JetImport::Outcome outcome)
 
 bool FileLifecycle::ImportJetToWorkingDatabase(const QString &file)
 {
+    const QString refused = importJetRefusal(file);
+    if (!refused.isEmpty())
+        m_context.prompter.message(refused, kOpenTitle, Prompter::Exclamation);
+    return refused.isEmpty();
+}
+
+QString FileLifecycle::importJetRefusal(const QString &file)
+{
     const QString procedure = QStringLiteral("OpenDatabase");
-    Prompter &prompter = m_context.prompter;
     const QString work = m_context.paths.TempDbPath();
     if (!m_context.files.fcnCopyFile(m_context.paths.DefaultDbPath(), work)) {
-        prompter.message(QStringLiteral("Unable to open Default table.") + kLfCr, title(), Prompter::Exclamation);
-        return false;
+        log(ErrNo::FileNotFound, QStringLiteral("cannot copy ") + m_context.paths.DefaultDbPath(), procedure);
+        return QStringLiteral("Unable to open Default table.") + kLfCr;
     }
     JetImport::Result imported;
     {
         Database db(work);
         if (!db.isOpen()) {
             log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
-            prompter.message(QStringLiteral("Error opening Work database."), title(), Prompter::Exclamation);
-            return false;
+            return QStringLiteral("Error opening Work database.");
         }
         imported = JetImport::importFile(FileOps::resolve(file), db);
     }
@@ -57,15 +63,13 @@ bool FileLifecycle::ImportJetToWorkingDatabase(const QString &file)
             imported.reason = valid.problems.join(QLatin1String("; "));
         }
     }
-    if (imported.outcome != JetImport::Outcome::Imported) {
-        log(errorNumber(imported.outcome),
-            file + QStringLiteral(": ") + imported.reason +
-                (imported.detail.isEmpty() ? QString() : QStringLiteral(" (") + imported.detail + QLatin1Char(')')),
-            procedure);
-        prompter.message(JetImport::refusal(file, imported), kOpenTitle, Prompter::Exclamation);
-        return false;
-    }
-    return true;
+    if (imported.outcome == JetImport::Outcome::Imported)
+        return {};
+    log(errorNumber(imported.outcome),
+        file + QStringLiteral(": ") + imported.reason +
+            (imported.detail.isEmpty() ? QString() : QStringLiteral(" (") + imported.detail + QLatin1Char(')')),
+        procedure);
+    return JetImport::refusal(file, imported);
 }
 
 bool FileLifecycle::importJet(const QString &file)
