@@ -55,8 +55,12 @@ int ImportCommand::run(CliSession &session, const QStringList &args)
     // The import opens as File > Open opens it (page groups of absent boards
     // cleared, newer-file warning, validity test); the file written is what
     // Save As would write of it.
-    if (!lifecycle.ImportJetToWorkingDatabase(in) || !lifecycle.ApplyOpenSteps())
+    if (!lifecycle.ImportJetToWorkingDatabase(in))
+        return CliExit::Refused; // the message says why
+    if (!lifecycle.ApplyOpenSteps()) {
+        session.err() << in << " is not a valid configuration file once imported." << Qt::endl;
         return CliExit::Refused;
+    }
     lifecycle.UpdateRev();
     AtomicDatabaseWriter writer;
     if (writer.write(context.paths.TempDbPath(), out) != AtomicDatabaseWriter::Outcome::Written) {
