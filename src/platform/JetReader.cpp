@@ -519,10 +519,14 @@ Result read(const QString &path, std::chrono::milliseconds limit)
         return failed(QStringLiteral("reading it took longer than %1 seconds").arg(limit.count() / 1000.0), detail);
     if (tooLarge)
         return failed(QStringLiteral("it is larger than any configuration"), detail);
-    if (WIFSIGNALED(status))
-        return failed(
-            QStringLiteral("its structure is broken (the reader stopped with signal %1)").arg(WTERMSIG(status)),
-            detail);
+    // A crash ends the child by a signal, or (under a sanitizer, which
+    // catches the signal) with a failure status, before its answer is whole.
+    if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) {
+        const QString how = WIFSIGNALED(status) ? QStringLiteral("signal %1").arg(WTERMSIG(status))
+                                                : QStringLiteral("exit status %1").arg(WEXITSTATUS(status));
+        return failed(QStringLiteral("its structure is broken (the reader crashed on it)"),
+                      how + (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail));
+    }
     Result result = parseAnswer(answer, header);
     result.detail = detail;
     return result;

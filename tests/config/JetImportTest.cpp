@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "whole number of 4096-byte pages). Nothing was imported.")},
         RefusedCase{"CrashesTheReader", [](const QString &folder) { return JetFixtures::crashing(folder); },
                     QStringLiteral(" is a damaged Jet (Access) database: its structure is broken (the reader "
-                                   "stopped with signal 11). Nothing was imported.")},
+                                   "crashed on it). Nothing was imported.")},
         RefusedCase{"Password",
                     [](const QString &folder) {
                         return JetFixtures::withPassword(folder, QStringLiteral("rich-site.jet4.mdb"),

@@ -41,8 +41,9 @@ TEST_P(JetHeader, GivesFormatPageSizeAndPassword)
     EXPECT_EQ(header.format, c.format);
     EXPECT_EQ(header.pageSize, c.pageSize);
     EXPECT_EQ(header.passwordProtected, c.password);
-    if (c.format != Format::NotJet)
+    if (c.format != Format::NotJet) {
         EXPECT_EQ(header.codePage, 1252);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JetHeader,
@@ -129,7 +130,7 @@ TEST(JetRead, DamagedFilesAreReportedNotFatal)
     const JetReader::Result crashed = JetReader::read(JetFixtures::crashing(dir.path()));
     EXPECT_EQ(::getpid(), self);
     EXPECT_FALSE(crashed.contents);
-    EXPECT_EQ(crashed.failure, QStringLiteral("its structure is broken (the reader stopped with signal 11)"));
+    EXPECT_EQ(crashed.failure, QStringLiteral("its structure is broken (the reader crashed on it)"));
 
     const JetReader::Result slow =
         JetReader::read(JetFixtures::path(QStringLiteral("rich-site.jet4.mdb")), std::chrono::milliseconds(0));
