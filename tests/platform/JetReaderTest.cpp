@@ -95,6 +95,22 @@ TEST(JetRead, ReadsAJetThreeFileWithTypedValues)
     EXPECT_EQ(tableNamed(*result.contents, QStringLiteral("Table2"))->columns.size(), 89);
 }
 
+// A Jet 3 text is bytes of the file's code page: Windows-1252 here, decoded
+// byte for byte, so that the euro sign comes through and a byte the code page
+// leaves undefined is kept rather than replaced.
+TEST(JetRead, DecodesJetThreeTextsInTheWesternCodePage)
+{
+    QTemporaryDir dir;
+    // The first three letters of "abcdefg" in Table1's second row.
+    const QString file = JetFixtures::patchedCopy(dir.path(), QStringLiteral("foreign-access97.jet3.mdb"),
+                                                  QStringLiteral("letters.mdb"), 65474, QByteArray("\x80\x9d\xe9"));
+    const JetReader::Result result = JetReader::read(file);
+    ASSERT_TRUE(result.contents) << result.failure.toStdString();
+    const JetReader::Table *table1 = tableNamed(*result.contents, QStringLiteral("Table1"));
+    ASSERT_NE(table1, nullptr);
+    EXPECT_EQ(table1->rows.value(1).value(0).toString(), QString::fromUtf16(u"\u20ac\u009d\u00e9defg"));
+}
+
 TEST(JetRead, ReadsJetFourTextsAndBooleans)
 {
     const JetReader::Result result = JetReader::read(JetFixtures::path(QStringLiteral("rich-site.jet4.mdb")));
