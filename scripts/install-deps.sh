@@ -6,6 +6,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   cmake ninja-build g++ pkg-config \
+  mdbtools-dev libmdb3 \
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev libqt6svg6 \
   libgtest-dev libgmock-dev libcsv-dev libsqlite3-dev libgl-dev poppler-utils shared-mime-info \
   xvfb xauth fonts-dejavu-core \

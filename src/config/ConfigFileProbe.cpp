@@ -3,6 +3,7 @@
 #include "config/Schema.h"
 #include "core/FileProblems.h"
 #include "platform/Database.h"
+#include "platform/JetReader.h"
 
 #include <QFile>
 
@@ -21,6 +22,8 @@ Kind probe(const QString &file)
         return Kind::Unreadable;
     const QByteArray header = f.read(kSqliteHeaderSize);
     f.close();
+    if (JetReader::readHeader(file).format != JetReader::Format::NotJet)
+        return Kind::Jet;
     if (header.size() < kSqliteHeaderSize || !header.startsWith(kSqliteMagic))
         return Kind::NotADatabase;
     Database db(file, Database::Mode::ReadOnly);

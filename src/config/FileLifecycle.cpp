@@ -218,6 +218,7 @@ bool FileLifecycle::OpenDatabase(QString file)
             prompter.message(message, messageTitle, Prompter::Exclamation);
         return false;
     };
+    bool imported = false;
     switch (ConfigFileProbe::probe(path)) {
     case ConfigFileProbe::Kind::Missing:
         return fail(ErrNo::FileNotFound, ErrorLog::standardMessage(ErrNo::FileNotFound) + QStringLiteral(": ") + file,
@@ -241,12 +242,32 @@ bool FileLifecycle::OpenDatabase(QString file)
         if (!convert(file))
             return fail(ErrNo::None, {}, {}, {}); // declined, refused or failed: already reported
         break;
+    case ConfigFileProbe::Kind::Jet:
+        // Read and checked before the question, so that only a file that
+        // can be imported is offered.
+        if (const QString refused = importJetRefusal(file); !refused.isEmpty())
+            return fail(ErrNo::None, {}, refused, kOpenTitle); // logged by the import
+        cursor.release();
+        if (!importJet(file))
+            return fail(ErrNo::None, {}, {}, {}); // declined
+        imported = true;
+        break;
     }
 
     if (!ApplyOpenSteps())
         return fail(ErrNo::DatabaseError, file + kInvalid, file + kCrLf + kInvalid, kOpenTitle);
 
     h.File_Menu_Options();
+    if (imported) {
+        // A new configuration: the Jet file is never the one a Save writes,
+        // and it does not join the recent files.
+        state.CurrentFileName = state.untitled();
+        h.setCaption(h.caption() + QStringLiteral(" - ") + state.untitled());
+        cursor.release();
+        h.showSwitchBoard();
+        ReportImportedValues();
+        return true;
+    }
     h.setCaption(h.caption() + QStringLiteral(" - ") + file);
     h.UpdateFileArray(file);
     state.CurrentFileName = file;

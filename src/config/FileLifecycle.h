@@ -68,6 +68,14 @@ public:
     // converted copy is not sound.
     bool ConvertToWorkingDatabase(const QString &file);
 
+    // Imports a Jet (Access) configuration file into the working database,
+    // leaving the file as it is; false (the user has been told what is missing
+    // or wrong) when the file is refused or the imported copy is not sound.
+    bool ImportJetToWorkingDatabase(const QString &file);
+    // After an import: lists the values of the working database the controller
+    // cannot take, as the value check of a send lists them. True when there were any.
+    bool ReportImportedValues();
+
     using ImportResult = FormatImport::Result;
     // Copies every table of source into target column by column by position.
     ImportResult ImportData(const QString &source, const QString &target);
@@ -85,6 +93,10 @@ private:
     bool removeWorkingDatabase();
     void discardWorkingDatabase();
     bool convert(const QString &file);
+    // The import itself: "" when the working database holds the file's
+    // configuration, else the message that refuses it (already logged).
+    QString importJetRefusal(const QString &file);
+    bool importJet(const QString &file);
     AtomicDatabaseWriter::Outcome writeWorkingDatabaseTo(const QString &file);
     void saveAs();
 

@@ -28,8 +28,9 @@ constexpr int Refused = 5;        // the configuration file was refused: invalid
 constexpr int PrintFailed = 6;    // a report could not be printed
 constexpr int NoModemLink = 7;    // --modem: the modem did not connect
 constexpr int CsvRefused = 8;     // a CSV file was refused: its problems are printed one a line
-// receive: the programming was received and written, but holds values the
-// controller should not hold (a send of it would be refused); they are printed.
+// receive, import: the programming was received (imported) and written, but
+// holds values the controller should not hold (a send of it would be refused);
+// they are printed.
 constexpr int ReceivedValues = 9;
 // The output file could not be written (full disk, read-only folder...); a
 // received programming stays in the working copy, which the tool offers back.

@@ -2,6 +2,7 @@
 
 #include "CheckPortCommand.h"
 #include "DateTimeCliCommand.h"
+#include "ImportCommand.h"
 #include "PrintCliCommand.h"
 #include "RevsCommand.h"
 #include "StationsCliCommand.h"
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<CliCommand>> allCliCommands()
     commands.push_back(std::make_unique<DumpCliCommand>());
     commands.push_back(std::make_unique<DiffCliCommand>());
     commands.push_back(std::make_unique<VerifyCliCommand>());
+    commands.push_back(std::make_unique<ImportCommand>());
     commands.push_back(std::make_unique<PrintCliCommand>());
     commands.push_back(std::make_unique<DateTimeCliCommand>());
     commands.push_back(std::make_unique<StationsCliCommand>());

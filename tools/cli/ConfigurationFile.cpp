@@ -1,6 +1,7 @@
 #include "ConfigurationFile.h"
 
 #include "CliSession.h"
+#include "config/ConfigFileProbe.h"
 #include "config/FileLifecycle.h"
 #include "config/UnsavedMarker.h"
 #include "config/ValidityCheck.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 // A refused open goes to the errors database as the tool's File > Open logs it.
@@ -37,7 +40,12 @@ bool openConfiguration(CliSession &session, const QString &argument)
     const QString working = context.paths.TempDbPath();
     session.useWorkingCopy();
     FileLifecycle lifecycle(context);
-    if (lifecycle.OldAccess(file)) {
+    if (ConfigFileProbe::probe(file) == ConfigFileProbe::Kind::Jet) {
+        if (!lifecycle.ImportJetToWorkingDatabase(file))
+            return false;
+        session.err() << file << " is a Jet (Access) file: it was imported for this run and left unchanged."
+                      << Qt::endl;
+    } else if (lifecycle.OldAccess(file)) {
         if (!lifecycle.ConvertToWorkingDatabase(file))
             return false;
         session.err() << file << " is of an older format: it was converted for this run and left unchanged."
@@ -70,4 +78,21 @@ bool workingCopyHoldsUnsavedWork(CliSession &session)
                      "then try again."
                   << Qt::endl;
     return true;
+}
+
+QString unwritableTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("the folder %1 does not exist.").arg(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("%1 is not a folder.").arg(folder.absoluteFilePath());
+    if (info.isDir())
+        return QStringLiteral("it is a folder.");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("it is not a regular file.");
+    if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("permission denied in the folder %1.").arg(folder.absoluteFilePath());
+    return {};
 }

@@ -16,3 +16,7 @@ bool openConfiguration(CliSession &session, const QString &argument);
 // the tool has not saved (it was killed, or is running with them), they are
 // left for the tool to recover: true, with the message, when that is the case.
 bool workingCopyHoldsUnsavedWork(CliSession &session);
+
+// Why a file cannot be written at path ("" when it can, as far as can be told
+// before writing): an output is refused before any work is done for it.
+QString unwritableTarget(const QString &path);

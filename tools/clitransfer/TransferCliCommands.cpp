@@ -22,8 +22,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <unistd.h>
-
 namespace {
 // Prints what the progress window would show, each change once (on a
 // terminal, as one updating line).
@@ -61,25 +59,6 @@ private:
 
 // receivedProblems: where a receive leaves the values the controller should
 // not hold.
-// Why a file cannot be written at path ("" when it can, as far as can be
-// told before writing).
-QString unwritableTarget(const QString &path)
-{
-    const QFileInfo info(path);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists())
-        return QStringLiteral("the folder %1 does not exist.").arg(folder.absoluteFilePath());
-    if (!folder.isDir())
-        return QStringLiteral("%1 is not a folder.").arg(folder.absoluteFilePath());
-    if (info.isDir())
-        return QStringLiteral("it is a folder.");
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("it is not a regular file.");
-    if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("permission denied in the folder %1.").arg(folder.absoluteFilePath());
-    return {};
-}
-
 int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {},
              QStringList *receivedProblems = nullptr)
 {

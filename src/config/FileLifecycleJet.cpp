@@ -1,0 +1,92 @@
+#include "config/FileLifecycle.h"
+
+#include "config/JetImport.h"
+#include "config/LifecycleSupport.h"
+#include "config/ValidityCheck.h"
+#include "config/ValueCheck.h"
+#include "core/AppContext.h"
+#include "platform/Database.h"
+
+// Open's import of a Jet (Access) configuration file: its tables are read into
+// a fresh copy of the template, which opens as a new, untitled configuration.
+// The Jet file itself is only read.
+
+using namespace LifecycleSupport;
+
+namespace {
+const QString kImportedValuesHeading =
+    QStringLiteral("The configuration was imported, but it holds values the controller cannot take. Correct them "
+                   "before sending it:");
+
+int errorNumber(JetImport::Outcome outcome)
+{
+    switch (outcome) {
+    case JetImport::Outcome::NotJet:
+    case JetImport::Outcome::Damaged: return ErrNo::NotADatabase;
+    case JetImport::Outcome::PasswordProtected: return ErrNo::CannotOpenDatabase;
+    default: return ErrNo::DatabaseError;
+    }
+}
+} // namespace
+
+bool FileLifecycle::ImportJetToWorkingDatabase(const QString &file)
+{
+    const QString refused = importJetRefusal(file);
+    if (!refused.isEmpty())
+        m_context.prompter.message(refused, kOpenTitle, Prompter::Exclamation);
+    return refused.isEmpty();
+}
+
+QString FileLifecycle::importJetRefusal(const QString &file)
+{
+    const QString procedure = QStringLiteral("OpenDatabase");
+    const QString work = m_context.paths.TempDbPath();
+    if (!m_context.files.fcnCopyFile(m_context.paths.DefaultDbPath(), work)) {
+        log(ErrNo::FileNotFound, QStringLiteral("cannot copy ") + m_context.paths.DefaultDbPath(), procedure);
+        return QStringLiteral("Unable to open Default table.") + kLfCr;
+    }
+    JetImport::Result imported;
+    {
+        Database db(work);
+        if (!db.isOpen()) {
+            log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
+            return QStringLiteral("Error opening Work database.");
+        }
+        imported = JetImport::importFile(FileOps::resolve(file), db);
+    }
+    if (imported.outcome == JetImport::Outcome::Imported) {
+        // The rows are in; the counts the tool relies on are checked as for any file.
+        Database db(work, Database::Mode::ReadOnly);
+        const ValidityCheck::Result valid = ValidityCheck::check(db);
+        if (!valid.valid) {
+            imported.outcome = JetImport::Outcome::NotAConfiguration;
+            imported.reason = valid.problems.join(QLatin1String("; "));
+        }
+    }
+    if (imported.outcome == JetImport::Outcome::Imported)
+        return {};
+    log(errorNumber(imported.outcome),
+        file + QStringLiteral(": ") + imported.reason +
+            (imported.detail.isEmpty() ? QString() : QStringLiteral(" (") + imported.detail + QLatin1Char(')')),
+        procedure);
+    return JetImport::refusal(file, imported);
+}
+
+bool FileLifecycle::importJet(const QString &file)
+{
+    const QString question =
+        file + kCrLf + QStringLiteral(" is a Jet (Access) configuration file.") + kCrLf + kCrLf +
+        QStringLiteral("Import it into a new, untitled configuration? The file itself is not changed: save the "
+                       "imported configuration with Save As to keep it.");
+    return m_context.prompter.ask(question, kOpenTitle, Prompter::YesNo, Prompter::Question) == Prompter::AnswerYes;
+}
+
+bool FileLifecycle::ReportImportedValues()
+{
+    Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
+    const QList<ValueCheck::Problem> problems = ValueCheck::check(db);
+    if (!problems.isEmpty())
+        m_context.prompter.message(ValueCheck::message(problems, kImportedValuesHeading), title(),
+                                   Prompter::Exclamation);
+    return !problems.isEmpty();
+}

@@ -1,0 +1,264 @@
+#include "config/JetImport.h"
+#include "JetFixtures.h"
+#include "LifecycleFixture.h"
+#include "platform/Database.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+const QString kOpenTitle = QStringLiteral("Open database");
+
+// Every row of every table of file, in table order: what a configuration holds.
+QMap<QString, QList<QVariantList>> allRows(const QString &file)
+{
+    Database db(file, Database::Mode::ReadOnly);
+    QMap<QString, QList<QVariantList>> out;
+    for (const QString &table : db.tables())
+        out.insert(table, db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoted(table)))
+                              .value_or(QList<QVariantList>{}));
+    return out;
+}
+
+class JetOpen : public LifecycleTest {
+protected:
+    QTemporaryDir dir;
+};
+
+class JetOpenOfFile : public JetOpen, public ::testing::WithParamInterface<const char *> {};
+
+// The same configuration written by an independent Jet writer, once with the
+// tool's column names and once all in lower case, holds every table's rows
+// exactly as our file does: numbers, Booleans as 1/0, texts with their
+// padding, leading zeros and Windows-1252 letters.
+TEST_P(JetOpenOfFile, ImportsEveryTableAsTheSameConfigurationUntitled)
+{
+    const QString file = JetFixtures::path(QString::fromLatin1(GetParam()));
+    const QByteArray before = bytes(file);
+    prompter().answer(Prompter::AnswerYes);
+
+    ASSERT_TRUE(files.OpenDatabase(file)) << prompter().texts().join(u'|').toStdString();
+    ASSERT_EQ(prompter().asked().size(), 1) << prompter().texts().join(u'|').toStdString();
+    EXPECT_EQ(lastPrompt(), file + QStringLiteral("\r\n is a Jet (Access) configuration file.\r\n\r\nImport it into a "
+                                                  "new, untitled configuration? The file itself is not changed: save "
+                                                  "the imported configuration with Save As to keep it."));
+    EXPECT_EQ(lastTitle(), kOpenTitle);
+    EXPECT_EQ(prompter().asked().last().buttons, Prompter::YesNo);
+    EXPECT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(window.caption(), kTitle + QStringLiteral(" - Untitled"));
+    EXPECT_TRUE(window.recentFiles.isEmpty());
+    EXPECT_EQ(window.switchBoardShown, 1);
+    EXPECT_EQ(state().TotalEvents, 120);
+    EXPECT_EQ(state().ExpansionBoards, 3);
+    EXPECT_TRUE(state().ClockBoard);
+    EXPECT_TRUE(files.ValidDatabase(paths().TempDbPath()));
+    EXPECT_EQ(allRows(paths().TempDbPath()), allRows(JetFixtures::path(QStringLiteral("rich-site.sqlite.mdb"))));
+    EXPECT_EQ(bytes(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, JetOpenOfFile,
+                         ::testing::Values("rich-site.jet4.mdb", "rich-site-lowercase.jet4.mdb"));
+
+TEST_F(JetOpen, DecliningTheImportOpensNothing)
+{
+    EXPECT_FALSE(files.OpenDatabase(JetFixtures::path(QStringLiteral("rich-site.jet4.mdb"))));
+    EXPECT_EQ(prompter().asked().size(), 1);
+    EXPECT_TRUE(state().CurrentFileName.isEmpty());
+    EXPECT_FALSE(workingCopyExists());
+    EXPECT_EQ(window.switchBoardShown, 0);
+}
+
+// Values the controller cannot take do not stop the import: the file opens so
+// that they can be corrected, and they are listed as a send would list them.
+TEST_F(JetOpen, ListsValuesTheControllerCannotTakeAndStillOpens)
+{
+    // The byte of ClockDef.BCD_Type in rich-site.jet4.mdb (2 there).
+    const QString file = JetFixtures::patchedCopy(dir.path(), QStringLiteral("rich-site.jet4.mdb"),
+                                                  QStringLiteral("bcd9.mdb"), 163838, QByteArray(1, 9));
+    prompter().answer(Prompter::AnswerYes);
+    ASSERT_TRUE(files.OpenDatabase(file));
+    ASSERT_EQ(prompter().asked().size(), 2);
+    const ScriptedPrompter::Prompt &listed = prompter().asked().last();
+    EXPECT_TRUE(listed.text.startsWith(
+        QStringLiteral("The configuration was imported, but it holds values the controller cannot take. Correct "
+                       "them before sending it:\r\n\r\nClockDef, row 1, BCD_Type: 9")))
+        << listed.text.toStdString();
+    EXPECT_EQ(listed.icon, Prompter::Exclamation);
+    EXPECT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));
+}
+
+struct RefusedCase {
+    const char *name;
+    std::function<QString(const QString &folder)> make;
+    QString message; // after the file's name and CR LF
+};
+
+class JetRefused : public JetOpen, public ::testing::WithParamInterface<RefusedCase> {};
+
+// A Jet file that cannot be imported gets one message saying what is missing
+// or wrong, before any question; nothing opens and the file is not written.
+TEST_P(JetRefused, NamesWhatIsWrongAndOpensNothing)
+{
+    const QString file = GetParam().make(dir.path());
+    ASSERT_FALSE(file.isEmpty());
+    const QByteArray before = bytes(file);
+
+    EXPECT_FALSE(files.OpenDatabase(file));
+    ASSERT_EQ(prompter().asked().size(), 1) << prompter().texts().join(u'|').toStdString();
+    EXPECT_EQ(lastPrompt(), file + QStringLiteral("\r\n") + GetParam().message);
+    EXPECT_EQ(lastTitle(), kOpenTitle);
+    EXPECT_EQ(prompter().asked().last().icon, Prompter::Exclamation);
+    EXPECT_TRUE(state().CurrentFileName.isEmpty());
+    EXPECT_FALSE(workingCopyExists());
+    EXPECT_EQ(window.switchBoardShown, 0);
+    EXPECT_EQ(bytes(file), before);
+}
+
+QString fixture(const char *name)
+{
+    return JetFixtures::path(QString::fromLatin1(name));
+}
+
+const QString kNotAConfiguration = QStringLiteral(" is a Jet (Access) database, but not a configuration file: it "
+                                                  "lacks the tables Event, SchedDays, Clid, PageGroup, ClassService, "
+                                                  "DipSwitch, Bgm, EmergencyPG, TonesPG, Config and ClockDef ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JetRefused,
+    ::testing::Values(
+        RefusedCase{"AccessNinetySeven", [](const QString &) { return fixture("foreign-access97.jet3.mdb"); },
+                    kNotAConfiguration + QStringLiteral("(its tables are Table1, Table2, Table3 and Table4).")},
+        RefusedCase{"AccessTwoThousand", [](const QString &) { return fixture("foreign-access2000.jet4.mdb"); },
+                    kNotAConfiguration + QStringLiteral("(its only table is Table).")},
+        RefusedCase{"Truncated", [](const QString &) { return fixture("truncated.jet4.mdb"); },
+                    QStringLiteral(" is a damaged Jet (Access) database: the file is cut short (40000 bytes, not a "
+                                   "whole number of 4096-byte pages). Nothing was imported.")},
+        RefusedCase{"CrashesTheReader", [](const QString &folder) { return JetFixtures::crashing(folder); },
+                    QStringLiteral(" is a damaged Jet (Access) database: its structure is broken (the reader "
+                                   "crashed on it). Nothing was imported.")},
+        RefusedCase{"Password",
+                    [](const QString &folder) {
+                        return JetFixtures::withPassword(folder, QStringLiteral("rich-site.jet4.mdb"),
+                                                         QStringLiteral("locked.mdb"));
+                    },
+                    QStringLiteral(" is protected by a database password. Remove the password in Access, then "
+                                   "import the file again.")}),
+    [](const ::testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
+
+// Tables given to the import directly, made from our own file of the same
+// configuration, then changed one way each.
+JetReader::Contents contentsOf(const QString &file)
+{
+    Database db(file, Database::Mode::ReadOnly);
+    JetReader::Contents contents;
+    contents.format = JetReader::Format::Jet4;
+    for (const QString &name : db.tables()) {
+        JetReader::Table table;
+        table.name = name;
+        const auto types = db.rows(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {name});
+        for (const QVariantList &column : types.value_or(QList<QVariantList>{}))
+            table.columns.append({column[0].toString(), column[1].toString().startsWith(QLatin1String("TEXT"))
+                                                            ? JetReader::ColumnType::Text
+                                                            : JetReader::ColumnType::Integer});
+        table.rows = db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoted(name)))
+                         .value_or(QList<QVariantList>{});
+        contents.tables.append(table);
+    }
+    return contents;
+}
+
+JetReader::Table &tableOf(JetReader::Contents &contents, const QString &name)
+{
+    for (JetReader::Table &table : contents.tables)
+        if (table.name == name)
+            return table;
+    static JetReader::Table none;
+    return none;
+}
+
+void swapColumns(JetReader::Table &table, int a, int b)
+{
+    table.columns.swapItemsAt(a, b);
+    for (QVariantList &row : table.rows)
+        row.swapItemsAt(a, b);
+}
+
+struct ShapeCase {
+    const char *name;
+    std::function<void(JetReader::Contents &)> change;
+    QString reason; // "" when the import goes through
+};
+
+class JetShapes : public JetOpen, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(JetShapes, ColumnsByPositionByNameOrRefused)
+{
+    const QString rich = JetFixtures::path(QStringLiteral("rich-site.sqlite.mdb"));
+    JetReader::Contents contents = contentsOf(rich);
+    GetParam().change(contents);
+    const QString target = app.copyTemplate(QStringLiteral("DEFAULT"), QStringLiteral("target.mdb"));
+    const auto templateRows = allRows(target);
+    JetImport::Result result;
+    {
+        Database db(target);
+        result = JetImport::importContents(contents, db);
+    }
+    EXPECT_EQ(result.reason, GetParam().reason);
+    if (GetParam().reason.isEmpty()) {
+        EXPECT_EQ(result.outcome, JetImport::Outcome::Imported);
+        auto expected = allRows(rich);
+        // Tables the file lacks keep the template's rows.
+        for (const QString &kept : {QStringLiteral("Rev"), QStringLiteral("Clocks")})
+            if (tableOf(contents, kept).name.isEmpty())
+                expected[kept] = templateRows[kept];
+        EXPECT_EQ(allRows(target), expected);
+    } else {
+        EXPECT_NE(result.outcome, JetImport::Outcome::Imported);
+        EXPECT_EQ(allRows(target), templateRows); // all or nothing
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, JetShapes,
+    ::testing::Values(
+        ShapeCase{"AsWritten", [](JetReader::Contents &) {}, {}},
+        ShapeCase{"DayColumnsNamedOtherwise",
+                  [](JetReader::Contents &c) {
+                      auto &days = tableOf(c, QStringLiteral("SchedDays"));
+                      for (int i = 1; i < days.columns.size(); ++i)
+                          days.columns[i].name = QStringLiteral("Day%1").arg(i);
+                  },
+                  {}},
+        ShapeCase{"NamedColumnsInAnotherOrder",
+                  [](JetReader::Contents &c) { swapColumns(tableOf(c, QStringLiteral("ClockDef")), 0, 4); },
+                  {}},
+        ShapeCase{"WithoutRevisionOrClockCatalogue",
+                  [](JetReader::Contents &c) {
+                      c.tables.removeIf([](const JetReader::Table &t) {
+                          return t.name == QLatin1String("Rev") || t.name == QLatin1String("Clocks");
+                      });
+                  },
+                  {}},
+        ShapeCase{"PositionalColumnsInAnotherOrder",
+                  [](JetReader::Contents &c) { swapColumns(tableOf(c, QStringLiteral("Event")), 0, 1); },
+                  QStringLiteral("the columns of the table Event are not in a configuration's order (StartTime "
+                                 "stands at position 1, not 2)")},
+        ShapeCase{"AColumnShort",
+                  [](JetReader::Contents &c) {
+                      auto &events = tableOf(c, QStringLiteral("Event"));
+                      events.columns.removeLast();
+                      for (QVariantList &row : events.rows)
+                          row.removeLast();
+                  },
+                  QStringLiteral("the table Event has 19 columns where a configuration's has 20")},
+        ShapeCase{"ANamedColumnMissing",
+                  [](JetReader::Contents &c) {
+                      tableOf(c, QStringLiteral("ClockDef")).columns[4].name = QStringLiteral("BCDType");
+                  },
+                  QStringLiteral("the table ClockDef has no column BCD_Type")},
+        ShapeCase{"AValueTheColumnCannotHold",
+                  [](JetReader::Contents &c) { tableOf(c, QStringLiteral("Event")).rows[3][0] = QVariant(); },
+                  QStringLiteral("row 4 of the table Event cannot be taken")}),
+    [](const ::testing::TestParamInfo<ShapeCase> &info) { return std::string(info.param.name); });
+} // namespace

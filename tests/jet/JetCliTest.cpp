@@ -1,0 +1,101 @@
+#include "JetFixtures.h"
+#include "Programs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+class JetCommandLine : public ::testing::Test {
+protected:
+    CliRun cli(const QStringList &args)
+    {
+        return runCli(QStringList{QStringLiteral("--app-dir"), appDir.path()} + args);
+    }
+    static QByteArray bytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString out(const QString &name) const { return work.filePath(name); }
+
+    QTemporaryDir appDir;
+    QTemporaryDir work;
+    const QString rich = JetFixtures::path(QStringLiteral("rich-site.jet4.mdb"));
+    const QString ours = JetFixtures::path(QStringLiteral("rich-site.sqlite.mdb"));
+};
+
+TEST_F(JetCommandLine, ImportWritesTheConfigurationDiffFindsEqual)
+{
+    const QByteArray before = bytes(rich);
+    const CliRun imported = cli({QStringLiteral("import"), rich, out(QStringLiteral("site.mdb"))});
+    EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, QStringLiteral("Imported %1 into %2\n").arg(rich, out(QStringLiteral("site.mdb"))));
+    EXPECT_EQ(bytes(rich), before);
+
+    const CliRun same = cli({QStringLiteral("diff"), out(QStringLiteral("site.mdb")), ours});
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
+    EXPECT_EQ(same.out, QString());
+    // No working copy is left behind.
+    EXPECT_FALSE(QFile::exists(QDir(appDir.path()).filePath(QStringLiteral("~TEMP"))));
+}
+
+// diff and dump take a Jet file where they take a configuration, importing it
+// for the run only.
+TEST_F(JetCommandLine, DiffAndDumpReadJetFilesDirectly)
+{
+    const QString lower = JetFixtures::path(QStringLiteral("rich-site-lowercase.jet4.mdb"));
+    const CliRun same = cli({QStringLiteral("diff"), lower, ours});
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
+    EXPECT_EQ(same.out, QString());
+    EXPECT_TRUE(same.err.contains(QStringLiteral("is a Jet (Access) file: it was imported for this run and left "
+                                                 "unchanged.")))
+        << same.err.toStdString();
+
+    const CliRun fromJet = cli({QStringLiteral("dump"), rich});
+    const CliRun fromOurs = cli({QStringLiteral("dump"), ours});
+    EXPECT_EQ(fromJet.status, 0) << fromJet.err.toStdString();
+    EXPECT_EQ(fromJet.out, fromOurs.out);
+    EXPECT_GT(fromJet.out.count(u'\n'), 120 + 96); // at least the events and the stations
+}
+
+TEST_F(JetCommandLine, RefusedFilesWriteNothing)
+{
+    struct Refused {
+        QString in;
+        QString says;
+    };
+    const QString notJet = QStringLiteral(" is not a Jet (Access) database: there is nothing to import.");
+    for (const Refused &r :
+         {Refused{JetFixtures::path(QStringLiteral("foreign-access97.jet3.mdb")),
+                  QStringLiteral("is a Jet (Access) database, but not a configuration file: it lacks the tables")},
+          Refused{JetFixtures::path(QStringLiteral("truncated.jet4.mdb")),
+                  QStringLiteral("is a damaged Jet (Access) database: the file is cut short")},
+          Refused{ours, ours + notJet}}) {
+        const QString target = out(QStringLiteral("refused.mdb"));
+        const CliRun run = cli({QStringLiteral("import"), r.in, target});
+        EXPECT_EQ(run.status, 5) << r.in.toStdString();
+        EXPECT_TRUE(run.err.contains(r.says)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(target)) << r.in.toStdString();
+    }
+    const CliRun noFolder = cli({QStringLiteral("import"), rich, out(QStringLiteral("missing/site.mdb"))});
+    EXPECT_EQ(noFolder.status, 5);
+    EXPECT_TRUE(noFolder.err.contains(QStringLiteral("does not exist"))) << noFolder.err.toStdString();
+    const CliRun onItself = cli({QStringLiteral("import"), rich, rich});
+    EXPECT_EQ(onItself.status, 2) << onItself.err.toStdString();
+}
+
+TEST_F(JetCommandLine, ImportWithValuesTheControllerCannotTakeWritesAndLists)
+{
+    // The byte of ClockDef.BCD_Type in rich-site.jet4.mdb.
+    const QString in = JetFixtures::patchedCopy(work.path(), QStringLiteral("rich-site.jet4.mdb"),
+                                                QStringLiteral("bcd9.mdb"), 163838, QByteArray(1, 9));
+    const QString target = out(QStringLiteral("site.mdb"));
+    const CliRun run = cli({QStringLiteral("import"), in, target});
+    EXPECT_EQ(run.status, 9) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ClockDef, row 1, BCD_Type: 9"))) << run.err.toStdString();
+}
+} // namespace
