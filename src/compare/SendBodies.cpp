@@ -2,8 +2,8 @@
 
 #include "core/AppState.h"
 #include "link/records/RecordSenders.h"
+#include "link/records/RecordTypes.h"
 #include "link/records/TransferLink.h"
-#include "link/transfer/SendOrder.h"
 #include "platform/Database.h"
 
 namespace {
@@ -36,8 +36,8 @@ SendBodies SendBodies::build(Database &db, ErrorLog &log)
     TransferFlags flags;
     RecordSenders senders(db, state, link, log, flags);
     link.bodies << QStringLiteral("S");
-    for (const SendStep &step : kSendOrder) {
-        (senders.*step.send)();
+    for (const RecordType *step : RecordTypes::sendOrder()) {
+        (senders.*step->send)();
         if (flags.AllDone || flags.AbortSession)
             break;
     }

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/ErrorLog.h"
 #include "link/LinkFrame.h"
+#include "link/records/RecordTypes.h"
 #include "link/timer.h"
 #include "platform/Windows1252.h"
 #include "platform/serial/PortMap.h"
@@ -14,10 +15,20 @@ constexpr int kDeviceIoError = 57;
 // The code a missing or blank answer counts as.
 constexpr int kEmptyAnswer = 22;
 constexpr char kBlank = ' ';
-// Bodies that are not written to the transmit trace.
-constexpr QByteArrayView kUntraced("QRTUZH");
-// Received texts written to the receive trace.
-constexpr QByteArrayView kReceiveTraced("MCXDEGWAP");
+
+// Whether a body goes to the transmit trace: a letter not in the table of
+// record types does.
+bool tracedWhenSent(const QByteArray &body)
+{
+    const RecordType *type = body.isEmpty() ? nullptr : RecordTypes::find(body.front());
+    return !type || type->tracedSent;
+}
+
+bool tracedWhenReceived(const QByteArray &text)
+{
+    const RecordType *type = text.isEmpty() ? nullptr : RecordTypes::find(text.front());
+    return type && type->tracedReceived;
+}
 } // namespace
 
 ModComm::ModComm(SerialPort &port, const PortMap &ports, AppState &state, ErrorLog &log, const AppPaths &paths,
@@ -142,7 +153,7 @@ QByteArray ModComm::Compute_Checksum(const QByteArray &body)
 bool ModComm::Send_Msg(const QByteArray &body)
 {
     const QByteArray frame = body + Compute_Checksum(body);
-    if (body.isEmpty() || !kUntraced.contains(body.front()))
+    if (tracedWhenSent(body))
         m_files.writeData(frame);
     const QByteArray wire = frame + LinkFrame::kCr + '\0';
 
@@ -200,7 +211,7 @@ bool ModComm::Receive_Msg(bool checkRev)
         m_link.MsgBuffer = line;
         m_link.RawReceived = line;
         const QByteArray copy = line;
-        if (!m_state.DateTimeInProgress && !line.isEmpty() && kReceiveTraced.contains(line.front()))
+        if (!m_state.DateTimeInProgress && tracedWhenReceived(line))
             m_files.writeData(line);
 
         if (Valid_message()) {

@@ -3,11 +3,10 @@
 #include "core/AppState.h"
 #include "core/ErrorLog.h"
 #include "link/records/RecordMessages.h"
+#include "link/records/RecordTypes.h"
 #include "link/records/TransferLink.h"
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
-
-#include <QHash>
 
 using namespace RecordMessages;
 
@@ -23,15 +22,8 @@ constexpr int kShownBody = 40;
 // The sender that builds bodies of a type, for the log.
 QString senderOf(const QString &body)
 {
-    static const QHash<QChar, QString> senders{
-        {u'W', QStringLiteral("SendSched")},  {u'E', QStringLiteral("SendEvents")},
-        {u'I', QStringLiteral("SendClock")},  {u'K', QStringLiteral("SendCT")},
-        {u'N', QStringLiteral("SendEmer")},   {u'C', QStringLiteral("SendClid")},
-        {u'G', QStringLiteral("SendGroups")}, {u'P', QStringLiteral("SendClassService")},
-        {u'D', QStringLiteral("SendDip")},    {u'M', QStringLiteral("SendBGM")},
-        {u'X', QStringLiteral("SendConfig")}, {u'A', QStringLiteral("SendAllDone")},
-    };
-    return senders.value(body.isEmpty() ? QChar() : body.front(), QStringLiteral("Send_Data"));
+    const RecordType *type = body.isEmpty() ? nullptr : RecordTypes::find(body.front());
+    return type && type->sender ? QString::fromLatin1(type->sender) : QStringLiteral("Send_Data");
 }
 
 // The rows of a table in table order, or nothing when it cannot be read.

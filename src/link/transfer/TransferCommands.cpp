@@ -239,7 +239,6 @@ void TransferCommands::mnuRx_Click()
     m_succeeded = false;
     m_receivedProblems.clear();
     m_lastOutcome = {};
-    m_engine.ClidCount = 0;
     if (modemDialling())
         return;
     m_screen.showProgress();

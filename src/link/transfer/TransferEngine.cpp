@@ -1,7 +1,5 @@
 #include "link/transfer/TransferEngine.h"
 
-#include "link/transfer/SendOrder.h"
-
 #include "core/AppPaths.h"
 #include "core/AppState.h"
 #include "core/Capacities.h"
@@ -12,6 +10,7 @@
 #include "link/records/ReceiveTables.h"
 #include "link/records/RecordReaders.h"
 #include "link/records/RecordSenders.h"
+#include "link/records/RecordTypes.h"
 #include "platform/Database.h"
 #include "platform/Windows1252.h"
 #include "platform/serial/SerialPort.h"
@@ -75,11 +74,11 @@ TransferEngine::Outcome TransferEngine::Send_Data(ProgressSink *progress)
     }
     if (!m_flags.AbortSession) {
         RecordSenders senders(db, m_state, link, m_log, m_flags, records ? &*records : nullptr);
-        for (const SendStep &step : kSendOrder) {
-            if (step.percent >= 0)
-                show(progress, kSendingData, QString::fromLatin1(step.item), step.percent);
-            (senders.*step.send)();
-            if (step.send == &RecordSenders::SendAllDone) {
+        for (const RecordType *step : RecordTypes::sendOrder()) {
+            if (step->sendPercent >= 0)
+                show(progress, kSendingData, QString::fromLatin1(step->sendItem), step->sendPercent);
+            (senders.*step->send)();
+            if (step->endOfData) {
                 // Once the end message has gone out the transfer has completed,
                 // whether or not the controller acknowledged it.
                 m_flags.AllDone = true;
@@ -103,7 +102,7 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
                                                      const QString &database)
 {
     Outcome outcome;
-    ClidCount = 0;
+    m_received.clear();
     if (!m_comm.Init_Comm(SerialPort::HandshakeNone)) {
         outcome.openFailure = m_comm.openFailure();
         return outcome;
@@ -167,45 +166,16 @@ void TransferEngine::Process_Msg(RecordReaders &readers, const QByteArray &messa
 {
     if (message.isEmpty())
         return;
-    const QString body = Windows1252::decode(message);
-    const auto shown = [&](const char *item, int percent) {
-        show(progress, kReceivingData, QString::fromLatin1(item), percent);
-    };
-    switch (message.front()) {
-    case 'M':
-        readers.ReadBGM(body);
-        shown("Background Music", 95);
-        break;
-    case 'K': readers.ReadCT(body); break;
-    case 'N': readers.ReadEmer(body); break;
-    case 'C':
-        readers.ReadClid(body);
-        ++ClidCount;
-        shown("CLID", ClidCount / 3 + 50);
-        break;
-    case 'X': readers.ReadConfig(body); break;
-    case 'D':
-        readers.ReadDip(body);
-        shown("Dipswiches", 90);
-        break;
-    case 'E':
-        readers.ReadEvent(body);
-        shown("Events", 30);
-        break;
-    case 'G':
-        readers.ReadGroup(body);
-        shown("Custom Page Groups", 40);
-        break;
-    case 'W': readers.ReadSched(body); break;
-    case 'P':
-        readers.ReadClassService(body);
-        shown("Class Of Service", 85);
-        break;
-    case 'I': readers.REadClock(body); break;
-    case 'A':
+    const RecordType *type = RecordTypes::find(message.front());
+    if (!type)
+        return; // acknowledged already and ignored
+    if (type->read)
+        (readers.*type->read)(Windows1252::decode(message));
+    if (type->endOfData)
         m_flags.AllDone = true;
-        shown("All Done", 100);
-        break;
-    default: break; // acknowledged already and ignored
+    if (type->receivePercent >= 0) {
+        const int count = ++m_received[type->letter];
+        const int percent = type->receivePercent + (type->stationsPerPercent ? count / type->stationsPerPercent : 0);
+        show(progress, kReceivingData, QString::fromLatin1(type->receiveItem), percent);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "link/records/TransferLink.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -63,7 +64,6 @@ public:
     void Process_Msg(RecordReaders &readers, const QByteArray &body, ProgressSink *progress);
 
     const TransferFlags &flags() const { return m_flags; }
-    int ClidCount = 0;
 
 private:
     ModComm &m_comm;
@@ -71,4 +71,6 @@ private:
     ErrorLog &m_log;
     const AppPaths &m_paths;
     TransferFlags m_flags;
+    // Bodies received by type letter during the current receive, for the progress.
+    QHash<char, int> m_received;
 };
