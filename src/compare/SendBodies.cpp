@@ -1,6 +1,5 @@
 #include "compare/SendBodies.h"
 
-#include "core/AppState.h"
 #include "link/records/RecordSenders.h"
 #include "link/records/RecordTypes.h"
 #include "link/records/TransferLink.h"
@@ -28,13 +27,10 @@ int SendBodies::expansionBoards(Database &db)
 
 SendBodies SendBodies::build(Database &db, ErrorLog &log)
 {
-    // The senders read the boards from the application state; each database
-    // gets a state of its own so that two configurations never mix.
-    AppState state;
-    state.ExpansionBoards = expansionBoards(db);
+    // Each database sends with its own board count, so two configurations never mix.
     CollectingLink link;
     TransferFlags flags;
-    RecordSenders senders(db, state, link, log, flags);
+    RecordSenders senders(db, expansionBoards(db), link, log, flags);
     link.bodies << QStringLiteral("S");
     for (const RecordType *step : RecordTypes::sendOrder()) {
         (senders.*step->send)();

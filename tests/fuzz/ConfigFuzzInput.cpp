@@ -135,7 +135,7 @@ QString fuzzConfigInput(const std::uint8_t *data, std::size_t size)
     state.TotalEvents = validity.totalEvents;
     AcceptingLink link;
     TransferFlags flags;
-    RecordSenders senders(db, state, link, h.log, flags);
+    RecordSenders senders(db, state.ExpansionBoards, link, h.log, flags);
     for (const RecordType *step : RecordTypes::sendOrder())
         (senders.*step->send)();
     QStringList problems = link.log;

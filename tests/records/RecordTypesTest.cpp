@@ -77,11 +77,9 @@ protected:
     // The bodies the row's sender builds from the working database.
     QStringList sent(Database &database, int boards)
     {
-        AppState sending;
-        sending.ExpansionBoards = boards;
         FakeTransferLink out;
         TransferFlags sendFlags;
-        RecordSenders senders(database, sending, out, log, sendFlags);
+        RecordSenders senders(database, boards, out, log, sendFlags);
         (senders.*GetParam().send)();
         EXPECT_TRUE(out.log.isEmpty()) << out.log.join(u'\n').toStdString();
         return out.sent;
@@ -112,7 +110,7 @@ TEST_P(EveryRecordOfASend, BodiesHaveTheirLengthDecodeAndComeBackThroughTheReade
     // Read into a fresh default configuration and sent again: the same bodies.
     const QString copy = app.copyTemplate(s("DEFAULT"), s("received.mdb"));
     {
-        AppState received;
+        RecordReaders::Received received;
         received.ExpansionBoards = 3;
         FakeTransferLink readerLink;
         ReceiveTables tables(log);

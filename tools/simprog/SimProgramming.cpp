@@ -94,7 +94,7 @@ QList<QByteArray> SimProgramming::records()
     {
         Database db(m_dbPath);
         TransferFlags flags;
-        RecordSenders senders(db, m_state, *this, m_log, flags);
+        RecordSenders senders(db, m_state.ExpansionBoards, *this, m_log, flags);
         // The controller's own order: the configuration first, so the page
         // groups that follow are read with the right board count.
         for (const RecordType *type : RecordTypes::controllerOrder())

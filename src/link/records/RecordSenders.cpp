@@ -1,6 +1,5 @@
 #include "link/records/RecordSenders.h"
 
-#include "core/AppState.h"
 #include "core/ErrorLog.h"
 #include "link/records/RecordMessages.h"
 #include "link/records/RecordTypes.h"
@@ -54,9 +53,9 @@ std::optional<QVariantList> firstRow(Database &db, const QString &table, int *er
 }
 } // namespace
 
-RecordSenders::RecordSenders(Database &db, AppState &state, TransferLink &link, ErrorLog &log, TransferFlags &flags,
+RecordSenders::RecordSenders(Database &db, int expansionBoards, TransferLink &link, ErrorLog &log, TransferFlags &flags,
                              TransferProgress *progress)
-    : m_db(db), m_state(state), m_link(link), m_log(log), m_flags(flags), m_progress(progress)
+    : m_db(db), m_expansionBoards(expansionBoards), m_link(link), m_log(log), m_flags(flags), m_progress(progress)
 {
 }
 
@@ -244,7 +243,7 @@ void RecordSenders::SendClassService()
     QList<QVariantList> rows;
     for (int i = 0; i < classService.count(); ++i)
         rows << QVariantList{classService.value(i, group), classService.value(i, service)};
-    if (!send(classServiceBody(rows, m_state.ExpansionBoards)))
+    if (!send(classServiceBody(rows, m_expansionBoards)))
         m_flags.AbortSession = true;
 }
 
@@ -276,7 +275,7 @@ void RecordSenders::SendBGM()
 
 void RecordSenders::SendConfig()
 {
-    if (!send(configBody(m_state.ExpansionBoards)))
+    if (!send(configBody(m_expansionBoards)))
         m_flags.AbortSession = true;
 }
 

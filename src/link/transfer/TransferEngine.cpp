@@ -1,7 +1,6 @@
 #include "link/transfer/TransferEngine.h"
 
 #include "core/AppPaths.h"
-#include "core/AppState.h"
 #include "core/Capacities.h"
 #include "core/ErrorLog.h"
 #include "core/ProgressSink.h"
@@ -29,8 +28,8 @@ void show(ProgressSink *progress, const QString &label, const QString &text, int
 }
 } // namespace
 
-TransferEngine::TransferEngine(ModComm &comm, AppState &state, ErrorLog &log, const AppPaths &paths)
-    : m_comm(comm), m_state(state), m_log(log), m_paths(paths)
+TransferEngine::TransferEngine(ModComm &comm, ErrorLog &log, const AppPaths &paths)
+    : m_comm(comm), m_log(log), m_paths(paths)
 {
 }
 
@@ -42,7 +41,7 @@ std::optional<QString> TransferEngine::prepare(bool modemDialling)
     return m_comm.controllerRevision();
 }
 
-TransferEngine::Outcome TransferEngine::Send_Data(ProgressSink *progress)
+TransferEngine::Outcome TransferEngine::Send_Data(int expansionBoards, ProgressSink *progress)
 {
     Outcome outcome;
     if (!m_comm.Init_Comm(SerialPort::HandshakeNone)) {
@@ -66,14 +65,14 @@ TransferEngine::Outcome TransferEngine::Send_Data(ProgressSink *progress)
         m_log.LogError(ErrNo::CannotOpenDatabase, db.lastError(), kModule, kModule, QStringLiteral("Send_Data"));
         m_flags.AbortSession = true;
     } else {
-        m_comm.link().MsgBuffer = "S";
-        if (!m_comm.Send_Msg(m_comm.link().MsgBuffer)) {
+        const SendResult start = m_comm.Send_Msg("S");
+        if (!start) {
             m_flags.AbortSession = true;
-            outcome.noAnswer = m_comm.link().NoResponse;
+            outcome.noAnswer = start.noResponse;
         }
     }
     if (!m_flags.AbortSession) {
-        RecordSenders senders(db, m_state, link, m_log, m_flags, records ? &*records : nullptr);
+        RecordSenders senders(db, expansionBoards, link, m_log, m_flags, records ? &*records : nullptr);
         for (const RecordType *step : RecordTypes::sendOrder()) {
             if (step->sendPercent >= 0)
                 show(progress, kSendingData, QString::fromLatin1(step->sendItem), step->sendPercent);
@@ -120,24 +119,23 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
     // The readers keep what the configuration message and the clock message
     // say here, on this thread; the page-group messages after the
     // configuration use its board count at once. A receive starts with none.
-    AppState received;
-    received.ExpansionBoards = 0;
+    RecordReaders::Received received;
     ModCommTransferLink link(m_comm);
     RecordReaders readers(tables, received, link, m_log);
-    m_comm.link().MsgBuffer = "R";
-    if (!m_comm.Send_Msg(m_comm.link().MsgBuffer)) {
+    const SendResult start = m_comm.Send_Msg("R");
+    if (!start) {
         m_flags.AbortSession = true;
-        outcome.noAnswer = m_comm.link().NoResponse;
+        outcome.noAnswer = start.noResponse;
     } else {
         show(progress, QStringLiteral("Preparing to receive data..."), QString(), 10);
         while (!m_flags.AllDone && !m_flags.AbortSession) {
             // A newer controller's message that this tool cannot read was
             // acknowledged and logged as a conflict: no reader sees it.
-            if (m_comm.Receive_Msg(checkRev)) {
-                if (!m_comm.link().ConflictIgnored)
-                    Process_Msg(readers, m_comm.link().MsgBuffer, progress);
-            } else
+            const ReceiveResult received = m_comm.Receive_Msg(checkRev);
+            if (!received)
                 m_flags.AbortSession = true;
+            else if (!received.conflictIgnored)
+                Process_Msg(readers, received.message, progress);
         }
     }
     m_comm.files().closeData();
