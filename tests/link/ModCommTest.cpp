@@ -2,6 +2,7 @@
 #include "LinkFixture.h"
 
 #include "core/AppState.h"
+#include "link/LinkJob.h"
 
 #include <chrono>
 
@@ -360,6 +361,42 @@ TEST_F(ModCommTest, PortZeroIsOpenedAsPortOne)
     EXPECT_FALSE(comm.Init_Comm(2));
     EXPECT_EQ(comm.openFailure(), QStringLiteral("busy"));
     EXPECT_TRUE(errorRows().isEmpty()); // the caller reports it
+}
+
+TEST_F(ModCommTest, AJobGetsTheSettingsOfWhenItIsHandedOver)
+{
+    // The link reads no application state of its own: a change made between
+    // two jobs reaches the second one, and only through runLinkJob.
+    ports.setDevice(1, QStringLiteral("/dev/first"));
+    ports.setDevice(2, QStringLiteral("/dev/second"));
+    AppState &state = app.context().state;
+    state.settings.CommPort = 2;
+    state.DebugTrace = true;
+    LinkSettings seen;
+    runLinkJob(comm, state, {}, [&] {
+        seen = comm.settings();
+        comm.Init_Comm(0);
+    });
+    EXPECT_EQ(seen.commPort, 2);
+    EXPECT_TRUE(seen.debugTrace);
+    EXPECT_EQ(port.device(), QStringLiteral("/dev/second"));
+
+    comm.Exit_Comm();
+    state.settings.CommPort = 0;
+    state.DebugTrace = false;
+    bool ranThere = false;
+    const RunOnLink elsewhere = [&ranThere](const std::function<void()> &job) {
+        ranThere = true;
+        job();
+    };
+    runLinkJob(comm, state, elsewhere, [&] {
+        seen = comm.settings();
+        comm.Init_Comm(0);
+    });
+    EXPECT_TRUE(ranThere);
+    EXPECT_FALSE(seen.debugTrace);
+    EXPECT_EQ(port.device(), QStringLiteral("/dev/first"));
+    EXPECT_EQ(state.settings.CommPort, 1); // kept back here from what the job opened
 }
 
 TEST_F(ModCommTest, DebugTraceLinesGoToTheErrorLog)
