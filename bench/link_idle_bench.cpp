@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     PortMap ports;
     ports.setOverride(pty.slavePath());
     QtSerialPort port;
-    ModComm comm(port, ports, state, log, paths, SystemClock::instance());
+    ModComm comm(port, ports, LinkSettings::of(state), log, paths, SystemClock::instance());
     if (!comm.Init_Comm(0)) {
         std::fprintf(stderr, "%s\n", qPrintable(comm.openFailure()));
         return 1;
@@ -58,11 +58,11 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         const double cpu0 = cpuSeconds();
         const auto wall0 = Clock::now();
-        comm.Send_Msg("H");
+        const SendResult sent = comm.Send_Msg("H");
         const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
         shares.push_back(100.0 * (cpuSeconds() - cpu0) / wall);
         std::printf("silent Send_Msg: wall %.3f s, CPU %.3f%% of one core, NoResponse=%d\n", wall, shares.back(),
-                    int(comm.link().NoResponse));
+                    int(sent.noResponse));
     }
     std::sort(shares.begin(), shares.end());
     std::printf("(a) CPU while waiting on a silent controller: median %.3f%%, max %.3f%% (target < 2%%)\n",

@@ -45,7 +45,7 @@ int main(int argc, char **argv)
             ports.setDevice(used[i], terminals.back()->slavePath());
         }
         QtSerialPort port;
-        ModComm comm(port, ports, ctx.state, ctx.log, ctx.paths, ctx.clock);
+        ModComm comm(port, ports, LinkSettings::of(ctx.state), ctx.log, ctx.paths, ctx.clock);
         std::vector<qint64> times;
         for (int r = 0; r < runs; ++r) {
             PortSearch search(comm, ctx.state, ctx.log, ctx.clock);

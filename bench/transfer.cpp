@@ -134,8 +134,8 @@ Run runOnce(bool send, const QString &device, const QString &site, const QString
     CountingPort port;
     PortMap ports;
     ports.setOverride(device);
-    ModComm comm(port, ports, state, context.log, context.paths, context.clock);
-    TransferEngine engine(comm, state, context.log, context.paths);
+    ModComm comm(port, ports, LinkSettings::of(state), context.log, context.paths, context.clock);
+    TransferEngine engine(comm, context.log, context.paths);
     QuietScreen screen;
     Run run;
     TransferCommands::Hooks hooks;

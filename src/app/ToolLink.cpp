@@ -15,6 +15,16 @@ namespace {
 const QString kMenu = QStringLiteral("frmMenu");
 } // namespace
 
+LinkSettings ToolLink::currentSettings() const
+{
+    return LinkSettings::of(m_context.state);
+}
+
+void ToolLink::keepOpenedPort()
+{
+    LinkSettings::keepOpenedPort(m_comm.lastOpen(), m_context.state);
+}
+
 TransferCommands::Hooks ToolLink::hooks(frmMenu &menu, FileCommands *files, std::function<void()> updateData)
 {
     TransferCommands::Hooks h;
@@ -29,9 +39,9 @@ TransferCommands::Hooks ToolLink::hooks(frmMenu &menu, FileCommands *files, std:
 
 ToolLink::ToolLink(AppContext &context, frmMenu &menu, WindowRegistry &windows, FileCommands *files, Options options)
     : m_context(context), m_menu(menu), m_ports(context.paths.IniFilePath()),
-      m_comm(m_port, m_ports, context.state, context.log, context.paths, context.clock),
-      m_engine(m_comm, context.state, context.log, context.paths),
-      m_windows(context, &menu, [this] { m_link.call([this] { m_comm.files().closeCommLog(); }); }),
+      m_comm(m_port, m_ports, LinkSettings::of(context.state), context.log, context.paths, context.clock),
+      m_engine(m_comm, context.log, context.paths),
+      m_windows(context, &menu, [this] { onLink([this] { m_comm.files().closeCommLog(); }); }),
       m_commands(context, m_engine, m_windows, hooks(menu, files, std::move(options.updateData))), m_registry(windows),
       m_dateEngine(m_comm, context.clock), m_dateProgress(m_windows),
       m_dateTime(context, m_dateEngine, m_dateProgress,
@@ -46,7 +56,7 @@ ToolLink::ToolLink(AppContext &context, frmMenu &menu, WindowRegistry &windows, 
     menu.setCommand(QStringLiteral("mnuSend"), [this] { mnuSend_Click(); });
     menu.setCommand(QStringLiteral("mnuRx"), [this] { mnuRx_Click(); });
     menu.setCommand(QStringLiteral("mnuDate"), [this] { mnuDate_Click(); });
-    menu.setExitComm([this] { m_link.call([this] { m_comm.Exit_Comm(); }); });
+    menu.setExitComm([this] { onLink([this] { m_comm.Exit_Comm(); }); });
     windows.add(QStringLiteral("frmAbout"),
                 [this](AppContext &ctx, QWidget *parent, int) { return createAbout(ctx, parent); });
     menu.installEventFilter(this);
@@ -125,7 +135,7 @@ void ToolLink::noteExchange()
 {
     if (!m_exchangeListener)
         return;
-    const std::optional<QString> revision = m_link.call([this] { return m_comm.controllerRevision(); });
+    const std::optional<QString> revision = onLink([this] { return m_comm.controllerRevision(); });
     m_exchangeListener(revision);
 }
 
@@ -138,7 +148,7 @@ std::optional<VerifyAfterSend::Result> ToolLink::readBackAndCompare()
     m_windows.setMainWindowEnabled(false);
     ProgressSink *sink = &m_windows.linkSink();
     const bool dialling = BusyRules::modemDialling(m_menu);
-    VerifyAfterSend::Result result = m_link.call([this, sink, dialling] {
+    VerifyAfterSend::Result result = onLink([this, sink, dialling] {
         const QString revision = m_engine.prepare(dialling).value_or(QString());
         return VerifyAfterSend::run(m_context, m_engine, revision, sink);
     });
@@ -175,7 +185,7 @@ QWidget *ToolLink::createAbout(AppContext &context, QWidget *parent)
     m_busy = true;
     const bool dialling = BusyRules::modemDialling(m_menu);
     // Opening the about box starts a new communications log.
-    const Revisions revisions = m_link.call([this, dialling] {
+    const Revisions revisions = onLink([this, dialling] {
         m_comm.files().closeCommLog();
         m_comm.files().createCommLog();
         m_comm.GetRevs(dialling);

@@ -30,8 +30,9 @@ ToolModem::ToolModem(AppContext &context, frmMenu &menu, WindowRegistry &windows
 
     PortLink ports;
     ports.comm = &link.comm();
-    ports.runOnLink = [&link](const std::function<void()> &job) { link.linkThread().call(job); };
-    ports.checkForModem = [this] { return m_modem.CheckForModem(m_context.state.settings.CommPort) == 0; };
+    ports.runOnLink = [&link](const std::function<void()> &job) { link.onLink(job); };
+    // On the link thread, during the port search: the port being probed.
+    ports.checkForModem = [this] { return m_modem.CheckForModem(m_link.comm().settings().commPort) == 0; };
     registerPortWindows(windows, ports);
 
     RemoteModemLink remote;
@@ -40,7 +41,7 @@ ToolModem::ToolModem(AppContext &context, frmMenu &menu, WindowRegistry &windows
         return m_commands.TestConnections();
     };
     remote.sendCommand = [this](const QString &command) { return m_commands.sendModemCommand(command); };
-    remote.releasePort = [&link, this] { link.linkThread().call([this] { m_modem.ExitComm_Remote(); }); };
+    remote.releasePort = [&link, this] { link.onLink([this] { m_modem.ExitComm_Remote(); }); };
     registerRemoteModemWindows(windows, remote);
 }
 

@@ -151,7 +151,9 @@ void ToolTools::mnuConnectionCheck_Click()
         return;
     auto *window = new frmConnectionCheck(
         [this] {
-            return m_link.linkThread().call([this] { return ConnectionCheck(m_link.comm(), m_context.state).run(); });
+            // Made here, so it copies the settings on this thread.
+            ConnectionCheck check(m_link.comm(), m_context.state);
+            return m_link.linkThread().call([&check] { return check.run(); });
         },
         &m_menu);
     window->setAttribute(Qt::WA_DeleteOnClose);

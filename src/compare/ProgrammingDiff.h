@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/ProgrammingModel.h"
+#include "link/records/ProgrammingModel.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,9 +1,8 @@
 #include "compare/SendBodies.h"
 
-#include "core/AppState.h"
 #include "link/records/RecordSenders.h"
+#include "link/records/RecordTypes.h"
 #include "link/records/TransferLink.h"
-#include "link/transfer/SendOrder.h"
 #include "platform/Database.h"
 
 namespace {
@@ -28,16 +27,13 @@ int SendBodies::expansionBoards(Database &db)
 
 SendBodies SendBodies::build(Database &db, ErrorLog &log)
 {
-    // The senders read the boards from the application state; each database
-    // gets a state of its own so that two configurations never mix.
-    AppState state;
-    state.ExpansionBoards = expansionBoards(db);
+    // Each database sends with its own board count, so two configurations never mix.
     CollectingLink link;
     TransferFlags flags;
-    RecordSenders senders(db, state, link, log, flags);
+    RecordSenders senders(db, expansionBoards(db), link, log, flags);
     link.bodies << QStringLiteral("S");
-    for (const SendStep &step : kSendOrder) {
-        (senders.*step.send)();
+    for (const RecordType *step : RecordTypes::sendOrder()) {
+        (senders.*step->send)();
         if (flags.AllDone || flags.AbortSession)
             break;
     }

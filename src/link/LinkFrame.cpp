@@ -1,29 +1,15 @@
 #include "link/LinkFrame.h"
 
+#include "link/records/RecordTypes.h"
+
 #include <algorithm>
 
 namespace LinkFrame {
 
 int expectedLength(char letter)
 {
-    switch (letter) {
-    case 'I': return 8;
-    case 'M': return 17;
-    case 'K': return 17;
-    case 'N': return 17;
-    case 'C': return 22;
-    case 'X': return 2;
-    case 'D': return 17;
-    case 'E': return 26;
-    case 'G': return 18;
-    case 'W': return 3;
-    case 'A': return 1;
-    case 'T': return 13;
-    case 'J': return 15;
-    case 'P': return 17;
-    case 'U': return 3;
-    default: return 0;
-    }
+    const RecordType *type = RecordTypes::find(letter);
+    return type ? type->receivedLength : 0;
 }
 
 bool checksum(const char *body, std::size_t size, Checksum &out)

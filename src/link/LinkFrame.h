@@ -20,7 +20,8 @@ constexpr int kLargestSum = 32767;
 using Checksum = std::array<char, kChecksumWidth>;
 
 // Length of a received body (letter included, checksum excluded) by its type
-// letter; 0 for a letter the tool does not receive.
+// letter, from the table of record types; 0 for a letter the tool does not
+// receive.
 int expectedLength(char letter);
 
 // The checksum of a body: the sum of its 8-bit character codes modulo 4096 in

@@ -1,12 +1,14 @@
 #include "link/ModComm.h"
 
-#include "core/AppState.h"
 #include "core/ErrorLog.h"
 #include "link/LinkFrame.h"
+#include "link/records/RecordTypes.h"
 #include "link/timer.h"
 #include "platform/Windows1252.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/SerialPort.h"
+
+#include <algorithm>
 
 namespace {
 const QString kModule = QStringLiteral("ModComm");
@@ -14,22 +16,32 @@ constexpr int kDeviceIoError = 57;
 // The code a missing or blank answer counts as.
 constexpr int kEmptyAnswer = 22;
 constexpr char kBlank = ' ';
-// Bodies that are not written to the transmit trace.
-constexpr QByteArrayView kUntraced("QRTUZH");
-// Received texts written to the receive trace.
-constexpr QByteArrayView kReceiveTraced("MCXDEGWAP");
+
+// Whether a body goes to the transmit trace: a letter not in the table of
+// record types does.
+bool tracedWhenSent(const QByteArray &body)
+{
+    const RecordType *type = body.isEmpty() ? nullptr : RecordTypes::find(body.front());
+    return !type || type->tracedSent;
+}
+
+bool tracedWhenReceived(const QByteArray &text)
+{
+    const RecordType *type = text.isEmpty() ? nullptr : RecordTypes::find(text.front());
+    return type && type->tracedReceived;
+}
 } // namespace
 
-ModComm::ModComm(SerialPort &port, const PortMap &ports, AppState &state, ErrorLog &log, const AppPaths &paths,
-                 const Clock &clock)
-    : m_port(port), m_ports(ports), m_state(state), m_log(log), m_clock(clock), m_files(paths, clock)
+ModComm::ModComm(SerialPort &port, const PortMap &ports, const LinkSettings &settings, ErrorLog &log,
+                 const AppPaths &paths, const Clock &clock)
+    : m_port(port), m_ports(ports), m_settings(settings), m_log(log), m_clock(clock), m_files(paths, clock)
 {
     m_port.setEventHandler([this](int event) { MSCom_OnComm(event); });
 }
 
 void ModComm::trace(const QByteArray &text, const char *procedure)
 {
-    if (m_state.DebugTrace)
+    if (m_settings.debugTrace)
         m_log.trace(Windows1252::decode(text), QString::fromLatin1(procedure));
 }
 
@@ -43,21 +55,21 @@ QString ModComm::openFailure() const
     return m_port.openFailure();
 }
 
-bool ModComm::Init_Comm(int handshaking)
+OpenResult ModComm::Init_Comm(int handshaking)
 {
     if (m_port.isOpen())
-        return true;
+        return m_lastOpen;
     m_opened = false;
-    if (m_state.settings.CommPort < PortMap::kFirstPort)
-        m_state.settings.CommPort = PortMap::kFirstPort;
+    m_lastOpen = {false, std::max(m_settings.commPort, PortMap::kFirstPort)};
     m_port.setNulDiscard(true);
-    if (!m_port.open(m_ports.devicePath(m_state.settings.CommPort), handshaking))
-        return false;
+    if (!m_port.open(m_ports.devicePath(m_lastOpen.port), handshaking))
+        return m_lastOpen;
     m_port.clearInput();
     m_opened = true;
     m_handshaking = handshaking;
     m_link.LostDevice.clear();
-    return true;
+    m_lastOpen.opened = true;
+    return m_lastOpen;
 }
 
 bool ModComm::portUsable()
@@ -139,19 +151,17 @@ QByteArray ModComm::Compute_Checksum(const QByteArray &body)
     return sum;
 }
 
-bool ModComm::Send_Msg(const QByteArray &body)
+SendResult ModComm::Send_Msg(const QByteArray &body)
 {
     const QByteArray frame = body + Compute_Checksum(body);
-    if (body.isEmpty() || !kUntraced.contains(body.front()))
+    if (tracedWhenSent(body))
         m_files.writeData(frame);
     const QByteArray wire = frame + LinkFrame::kCr + '\0';
 
     if (!portUsable()) {
         m_link.ExceptionsOccurred = true;
-        m_link.NoResponse = true;
-        m_link.NakLimit = false;
         logFailure(ErrNo::PortNotOpen, QStringLiteral("Send_Msg"));
-        return false;
+        return {false, true, false};
     }
 
     int naks = 0;
@@ -180,40 +190,35 @@ bool ModComm::Send_Msg(const QByteArray &body)
         else
             ++others;
     }
-    m_link.NoResponse = (others == kSendAttempts);
-    m_link.NakLimit = (naks == kSendAttempts);
-    return success;
+    return {success, others == kSendAttempts, naks == kSendAttempts};
 }
 
-bool ModComm::Receive_Msg(bool checkRev)
+ReceiveResult ModComm::Receive_Msg(bool checkRev)
 {
     quint8 tries = 0;
     bool valid = false;
     bool conflict = false;
-    m_link.ConflictIgnored = false;
+    QByteArray buffer;
     do {
-        m_link.MsgBuffer.clear();
         QByteArray line = MyGetString().left(kReceivedLineCut);
         trace("Recieved Data Message = " + line);
         while (line.endsWith(kBlank))
             line.chop(1);
-        m_link.MsgBuffer = line;
-        m_link.RawReceived = line;
-        const QByteArray copy = line;
-        if (!m_state.DateTimeInProgress && !line.isEmpty() && kReceiveTraced.contains(line.front()))
+        buffer = line;
+        if (!m_settings.dateTimeInProgress && tracedWhenReceived(line))
             m_files.writeData(line);
 
-        if (Valid_message()) {
+        if (Valid_message(buffer)) {
             trace("Valid Message");
             MyPutStr(QByteArray(1, LinkFrame::kAck));
-            m_files.writeCommLog("Valid :  " + copy);
+            m_files.writeCommLog("Valid :  " + line);
             valid = true;
         } else {
             trace("Invalid Message");
-            if (checkRev && NewHWnOldSW())
+            if (checkRev && NewHWnOldSW(line))
                 conflict = true;
             ++tries;
-            m_files.writeCommLog(QByteArray::number(tries) + " - NACK:  " + copy);
+            m_files.writeCommLog(QByteArray::number(tries) + " - NACK:  " + line);
             if (conflict) {
                 MyPutStr(QByteArray(1, LinkFrame::kAck));
                 m_files.writeCommLog("Ignore Message Due to Rev Conflicts");
@@ -223,13 +228,11 @@ bool ModComm::Receive_Msg(bool checkRev)
             }
         }
     } while (tries != kReceiveTries && !valid);
-    m_link.ConflictIgnored = conflict && !valid;
-    return valid || conflict;
+    return {valid || conflict, conflict && !valid, buffer};
 }
 
-bool ModComm::Valid_message()
+bool ModComm::Valid_message(QByteArray &buffer)
 {
-    QByteArray &buffer = m_link.MsgBuffer;
     const LinkFrame::Validation v = LinkFrame::validate(buffer.constData(), std::size_t(buffer.size()));
     if (v.verdict == LinkFrame::Verdict::TooShort)
         return false;
@@ -246,14 +249,11 @@ bool ModComm::Valid_message()
     return false;
 }
 
-bool ModComm::NewHWnOldSW()
+bool ModComm::NewHWnOldSW(const QByteArray &raw) const
 {
-    QByteArray &raw = m_link.RawReceived;
     if (raw.isEmpty() || raw.front() < 'A' || raw.front() > 'Z' || raw.size() < qsizetype(LinkFrame::kChecksumWidth))
         return false;
-    const bool wellFormed = LinkFrame::wellFormedByNewerController(raw.constData(), std::size_t(raw.size()));
-    raw.chop(qsizetype(LinkFrame::kChecksumWidth));
-    return wellFormed;
+    return LinkFrame::wellFormedByNewerController(raw.constData(), std::size_t(raw.size()));
 }
 
 void ModComm::MSCom_OnComm(int event)
@@ -270,18 +270,18 @@ void ModComm::GetRevs(bool modemDialling)
     if (!Init_Comm(SerialPort::HandshakeNone)) {
         m_revs = Revisions::notCommunicating();
         // No request could be sent: the transfer commands must see a silent controller.
-        m_link.NoResponse = true;
-        m_link.NakLimit = false;
+        m_revisionRequest = {false, true, false};
         return;
     }
-    m_link.MsgBuffer = "H";
-    if (Send_Msg(m_link.MsgBuffer)) {
+    m_revisionRequest = Send_Msg("H");
+    if (m_revisionRequest) {
         m_link.ExceptionsOccurred = false;
-        if (Receive_Msg(false))
-            m_revs = Revisions::fromReply(m_link.MsgBuffer.constData(), std::size_t(m_link.MsgBuffer.size()));
+        const ReceiveResult reply = Receive_Msg(false);
+        if (reply)
+            m_revs = Revisions::fromReply(reply.message.constData(), std::size_t(reply.message.size()));
         else
             m_revs = Revisions::preRelease();
-    } else if (m_link.NoResponse) {
+    } else if (m_revisionRequest.noResponse) {
         m_revs = Revisions::notCommunicating();
     } else {
         m_revs = Revisions::preRelease();

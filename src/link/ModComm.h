@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/LinkResults.h"
+#include "link/LinkSettings.h"
 #include "link/LinkState.h"
 #include "link/Revisions.h"
 #include "link/TraceFiles.h"
@@ -14,7 +16,6 @@ class Clock;
 class ErrorLog;
 class PortMap;
 class SerialPort;
-struct AppState;
 
 // The serial link with the controller: opening the port, raw character I/O with
 // its time-out, framing, the ACK/NAK handshake with five attempts, validation
@@ -32,19 +33,24 @@ public:
     // streams without ever ending a line cannot hold the link forever.
     static constexpr qsizetype kLongestLine = 4096;
 
-    ModComm(SerialPort &port, const PortMap &ports, AppState &state, ErrorLog &log, const AppPaths &paths,
+    ModComm(SerialPort &port, const PortMap &ports, const LinkSettings &settings, ErrorLog &log, const AppPaths &paths,
             const Clock &clock);
 
-    bool Init_Comm(int handshaking);
+    // The settings of the job about to run, copied on the thread that hands it over.
+    void useSettings(const LinkSettings &settings) { m_settings = settings; }
+    const LinkSettings &settings() const { return m_settings; }
+
+    // Opens the port of the settings' number; an open port is used as it is.
+    OpenResult Init_Comm(int handshaking);
+    // What the last Init_Comm returned.
+    const OpenResult &lastOpen() const { return m_lastOpen; }
     void Exit_Comm();
     void MyPutStr(const QByteArray &text);
     QByteArray MyGet1Char();
     QByteArray MyGetString();
     QByteArray Compute_Checksum(const QByteArray &body);
-    bool Send_Msg(const QByteArray &body);
-    bool Receive_Msg(bool checkRev);
-    bool Valid_message();
-    bool NewHWnOldSW();
+    SendResult Send_Msg(const QByteArray &body);
+    ReceiveResult Receive_Msg(bool checkRev);
     // Logs a line event of the port.
     void MSCom_OnComm(int event);
 
@@ -52,8 +58,10 @@ public:
     // while a modem is being dialled (the caller knows: it owns the windows).
     void GetRevs(bool modemDialling = false);
     const Revisions &revisions() const { return m_revs; }
+    // The answer to the last revision request.
+    const SendResult &revisionRequest() const { return m_revisionRequest; }
     // The revision that decides a transfer's revision questions (after GetRevs).
-    std::optional<QString> controllerRevision() const { return ControllerRevision(m_link, m_revs); }
+    std::optional<QString> controllerRevision() const { return ControllerRevision(m_revisionRequest, m_revs); }
 
     LinkState &link() { return m_link; }
     const LinkState &link() const { return m_link; }
@@ -66,6 +74,10 @@ public:
     QString openFailure() const;
 
 private:
+    // Checks a received text and cuts it to its body; true when valid.
+    bool Valid_message(QByteArray &buffer);
+    // A text no reader takes that a newer controller could have sent.
+    bool NewHWnOldSW(const QByteArray &raw) const;
     void trace(const QByteArray &text, const char *procedure = "Mygetstring");
     void logFailure(int number, const QString &procedure);
     // True while the port is usable; notes (once) a device that went away
@@ -74,12 +86,14 @@ private:
 
     SerialPort &m_port;
     const PortMap &m_ports;
-    AppState &m_state;
+    LinkSettings m_settings;
     ErrorLog &m_log;
     const Clock &m_clock;
     TraceFiles m_files;
     LinkState m_link;
     Revisions m_revs;
+    SendResult m_revisionRequest;
+    OpenResult m_lastOpen;
     // Init_Comm opened the port and Exit_Comm has not closed it since.
     bool m_opened = false;
     int m_handshaking = 0;

@@ -12,11 +12,7 @@ class ModCommTransferLink : public TransferLink {
 public:
     explicit ModCommTransferLink(ModComm &comm) : m_comm(comm) {}
 
-    bool Send_Msg(const QString &body) override
-    {
-        m_comm.link().MsgBuffer = Windows1252::encode(body);
-        return m_comm.Send_Msg(m_comm.link().MsgBuffer);
-    }
+    bool Send_Msg(const QString &body) override { return bool(m_comm.Send_Msg(Windows1252::encode(body))); }
     void writeCommLog(const QString &line) override { m_comm.files().writeCommLog(Windows1252::encode(line)); }
     void setExceptionsOccurred() override { m_comm.link().ExceptionsOccurred = true; }
 

@@ -1,6 +1,6 @@
 #include "link/Revisions.h"
 
-#include "link/LinkState.h"
+#include "link/LinkResults.h"
 
 #include <QStringList>
 
@@ -68,11 +68,11 @@ QStringList Revisions::lines() const
     return out;
 }
 
-std::optional<QString> ControllerRevision(const LinkState &link, const Revisions &revs)
+std::optional<QString> ControllerRevision(const SendResult &request, const Revisions &revs)
 {
-    if (link.NoResponse)
+    if (request.noResponse)
         return std::nullopt;
-    QString rev = link.NakLimit ? QStringLiteral("00.00") : revs.SecondCpuText.right(5).trimmed();
+    QString rev = request.nakLimit ? QStringLiteral("00.00") : revs.SecondCpuText.right(5).trimmed();
     if (rev.startsWith(QLatin1Char('0')))
         rev.remove(0, 1);
     return rev;

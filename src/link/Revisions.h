@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-struct LinkState;
+struct SendResult;
 
 // The controller's revisions as shown in the About window: one display line
 // per processor or option card, "" for a line that is not shown.
@@ -37,7 +37,7 @@ struct Revisions {
 // The controller revision that decides the revision questions of a transfer:
 // none when the revision request went unanswered, "0.00" after five NAKs, else
 // the revision of the second CPU ("2.05"; "2.00" for "Pre 2.00").
-std::optional<QString> ControllerRevision(const LinkState &link, const Revisions &revs);
+std::optional<QString> ControllerRevision(const SendResult &request, const Revisions &revs);
 
 // The question asked before a send to a controller older than the tool expects.
 QString SendWarningText(const QString &modelName);

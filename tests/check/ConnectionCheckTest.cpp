@@ -32,7 +32,12 @@ struct Link {
     TempAppFolder app;
     PortMap ports;
     QtSerialPort port;
-    ModComm comm{port, ports, app.context().state, app.context().log, app.context().paths, app.context().clock};
+    ModComm comm{port,
+                 ports,
+                 LinkSettings::of(app.context().state),
+                 app.context().log,
+                 app.context().paths,
+                 app.context().clock};
     std::optional<QString> revision;
 };
 

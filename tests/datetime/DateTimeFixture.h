@@ -57,7 +57,8 @@ public:
 class DateTimeFixture : public ::testing::Test {
 protected:
     DateTimeFixture()
-        : port(clock), comm(port, ports, app.context().state, app.context().log, app.context().paths, clock),
+        : port(clock),
+          comm(port, ports, LinkSettings::of(app.context().state), app.context().log, app.context().paths, clock),
           pcClock(clock), controllerClock([] { return QDateTime(QDate(2006, 1, 1), QTime(12, 0, 0)); }),
           engine(comm, pcClock)
     {

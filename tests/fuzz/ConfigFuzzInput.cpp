@@ -6,8 +6,8 @@
 #include "core/ErrorLog.h"
 #include "link/records/RecordMessages.h"
 #include "link/records/RecordSenders.h"
+#include "link/records/RecordTypes.h"
 #include "link/records/TransferLink.h"
-#include "link/transfer/SendOrder.h"
 #include "platform/Database.h"
 
 #include "MemoryWorkingCopy.h"
@@ -135,9 +135,9 @@ QString fuzzConfigInput(const std::uint8_t *data, std::size_t size)
     state.TotalEvents = validity.totalEvents;
     AcceptingLink link;
     TransferFlags flags;
-    RecordSenders senders(db, state, link, h.log, flags);
-    for (const SendStep &step : kSendOrder)
-        (senders.*step.send)();
+    RecordSenders senders(db, state.ExpansionBoards, link, h.log, flags);
+    for (const RecordType *step : RecordTypes::sendOrder())
+        (senders.*step->send)();
     QStringList problems = link.log;
     if (flags.AbortSession || flags.RecordMissing)
         problems << QStringLiteral("a send the value check passed did not complete");

@@ -22,7 +22,7 @@ struct LinkHarness {
     FakeSerialPort port{clock};
     PortMap ports;
     AppState state;
-    ModComm comm{port, ports, state, log, paths, clock};
+    ModComm comm{port, ports, LinkSettings::of(state), log, paths, clock};
 
     LinkHarness() { comm.Init_Comm(0); }
 };
@@ -41,13 +41,14 @@ QString fuzzLinkInput(const std::uint8_t *data, std::size_t size)
     h.port.reset();
     h.comm.link() = LinkState{};
     h.state.DebugTrace = size > 0 && (data[0] & 2);
+    h.comm.useSettings(LinkSettings::of(h.state));
     // In pieces the 1024-byte input buffer holds, as a line at 9600 baud would deliver them.
     constexpr std::size_t kPiece = 512;
     for (std::size_t at = 0; at < size; at += kPiece)
         h.port.feed(QByteArray(text + at, qsizetype(std::min(kPiece, size - at))),
                     std::chrono::milliseconds(100 * (at / kPiece)));
-    h.comm.Receive_Msg(size > 0 && (data[0] & 1));
-    if (h.comm.link().MsgBuffer.size() > 0)
-        Revisions::fromReply(h.comm.link().MsgBuffer.constData(), std::size_t(h.comm.link().MsgBuffer.size()));
+    const ReceiveResult received = h.comm.Receive_Msg(size > 0 && (data[0] & 1));
+    if (received.message.size() > 0)
+        Revisions::fromReply(received.message.constData(), std::size_t(received.message.size()));
     return {}; // the sanitizers are the judges here
 }

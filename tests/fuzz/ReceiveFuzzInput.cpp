@@ -36,8 +36,8 @@ struct ReceiveHarness {
     FakeSerialPort port{clock};
     PortMap ports;
     AppState state;
-    ModComm comm{port, ports, state, log, paths, clock};
-    TransferEngine engine{comm, state, log, paths};
+    ModComm comm{port, ports, LinkSettings::of(state), log, paths, clock};
+    TransferEngine engine{comm, log, paths};
     // The copy of the template that each input is received into.
     MemoryWorkingCopy working{QStringLiteral(LINNET_TEMPLATE_DIR "/DEFAULT"), QStringLiteral("linnet-fuzz-receive")};
 };
@@ -56,7 +56,8 @@ QString fuzzReceiveInput(const std::uint8_t *data, std::size_t size)
         if (!tables.Open_Tables(working))
             return QStringLiteral("cannot open ") + working;
         SilentLink link;
-        RecordReaders readers(tables, h.state, link, h.log);
+        RecordReaders::Received received;
+        RecordReaders readers(tables, received, link, h.log);
         const char *text = reinterpret_cast<const char *>(data);
         for (std::size_t at = 0; at < size;) {
             const int length = LinkFrame::expectedLength(text[at]);

@@ -2,6 +2,7 @@
 #include "LinkFixture.h"
 
 #include "core/AppState.h"
+#include "link/LinkJob.h"
 
 #include <chrono>
 
@@ -112,12 +113,12 @@ TEST_P(SendAnswers, CountAttemptsAndSetTheFlags)
     open();
     for (const QByteArray &a : c.answers)
         port.queueReply(a);
-    comm.link().NoResponse = comm.link().NakLimit = true; // every call sets both anew
     const auto start = clock.now();
-    EXPECT_EQ(comm.Send_Msg("X0"), c.result);
+    const SendResult sent = comm.Send_Msg("X0");
+    EXPECT_EQ(sent, c.result);
     EXPECT_EQ(port.writes().size(), c.transmissions);
-    EXPECT_EQ(comm.link().NoResponse, c.noResponse);
-    EXPECT_EQ(comm.link().NakLimit, c.nakLimit);
+    EXPECT_EQ(sent.noResponse, c.noResponse);
+    EXPECT_EQ(sent.nakLimit, c.nakLimit);
     // Each unanswered transmission waits 500 ms for its answer.
     const auto silences = std::count(c.answers.begin(), c.answers.begin() + c.transmissions, QByteArray());
     EXPECT_EQ(clock.now() - start, silences * ModComm::kCharTimeout);
@@ -150,9 +151,10 @@ TEST_F(ModCommTest, AnswerMustArriveWithin500Milliseconds)
 
 TEST_F(ModCommTest, SendOnClosedPortFailsAsNoResponse)
 {
-    EXPECT_FALSE(comm.Send_Msg("H"));
-    EXPECT_TRUE(comm.link().NoResponse);
-    EXPECT_FALSE(comm.link().NakLimit);
+    const SendResult sent = comm.Send_Msg("H");
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(sent.noResponse);
+    EXPECT_FALSE(sent.nakLimit);
     EXPECT_TRUE(comm.link().ExceptionsOccurred);
     ASSERT_FALSE(errorRows().isEmpty());
     EXPECT_EQ(errorRows().last()[4].toString(), QStringLiteral("Send_Msg"));
@@ -193,8 +195,9 @@ TEST_P(ReceiveLines, AreValidatedAnsweredAndLogged)
     comm.files().createCommLog();
     port.feed(c.sent + '\r');
     port.setResponder([&](const QByteArray &w) { return w == QByteArray(1, 21) ? c.sent + '\r' : QByteArray(); });
-    EXPECT_EQ(comm.Receive_Msg(false), c.result);
-    EXPECT_EQ(comm.link().MsgBuffer, c.msgBuffer);
+    const ReceiveResult received = comm.Receive_Msg(false);
+    EXPECT_EQ(received, c.result);
+    EXPECT_EQ(received.message, c.msgBuffer);
     EXPECT_EQ(answersWritten(), c.answers);
     EXPECT_EQ(commLog(), c.log);
     EXPECT_EQ(comm.link().ExceptionsOccurred, c.exceptions);
@@ -293,6 +296,7 @@ TEST_F(ModCommTest, ReceiveTraceTakesRecordTextsOnly)
         EXPECT_TRUE(comm.Receive_Msg(false));
     }
     app.context().state.DateTimeInProgress = true;
+    comm.useSettings(LinkSettings::of(app.context().state)); // as a job gets it
     port.feed("X0088\r");
     EXPECT_TRUE(comm.Receive_Msg(false));
     comm.files().closeData();
@@ -308,8 +312,9 @@ TEST_F(ModCommTest, NulFillerIsDiscardedByThePort)
     port.feed(QByteArray("X0\0"
                          "088\r\0",
                          8));
-    EXPECT_TRUE(comm.Receive_Msg(false));
-    EXPECT_EQ(comm.link().MsgBuffer, "X0");
+    const ReceiveResult received = comm.Receive_Msg(false);
+    EXPECT_TRUE(received);
+    EXPECT_EQ(received.message, "X0");
 }
 
 TEST_F(ModCommTest, GarbageNeverHangsTheReceive)
@@ -337,7 +342,10 @@ TEST_F(ModCommTest, PortZeroIsOpenedAsPortOne)
 {
     ports.setDevice(1, QStringLiteral("/dev/first"));
     app.context().state.settings.CommPort = 0;
-    EXPECT_TRUE(comm.Init_Comm(0));
+    comm.useSettings(LinkSettings::of(app.context().state)); // as a job gets it
+    const OpenResult opened = comm.Init_Comm(0);
+    EXPECT_TRUE(opened);
+    LinkSettings::keepOpenedPort(opened, app.context().state); // as the caller keeps it
     EXPECT_EQ(app.context().state.settings.CommPort, 1);
     EXPECT_EQ(port.device(), QStringLiteral("/dev/first"));
     EXPECT_EQ(port.lastHandshaking(), 0);
@@ -355,11 +363,48 @@ TEST_F(ModCommTest, PortZeroIsOpenedAsPortOne)
     EXPECT_TRUE(errorRows().isEmpty()); // the caller reports it
 }
 
+TEST_F(ModCommTest, AJobGetsTheSettingsOfWhenItIsHandedOver)
+{
+    // The link reads no application state of its own: a change made between
+    // two jobs reaches the second one, and only through runLinkJob.
+    ports.setDevice(1, QStringLiteral("/dev/first"));
+    ports.setDevice(2, QStringLiteral("/dev/second"));
+    AppState &state = app.context().state;
+    state.settings.CommPort = 2;
+    state.DebugTrace = true;
+    LinkSettings seen;
+    runLinkJob(comm, state, {}, [&] {
+        seen = comm.settings();
+        comm.Init_Comm(0);
+    });
+    EXPECT_EQ(seen.commPort, 2);
+    EXPECT_TRUE(seen.debugTrace);
+    EXPECT_EQ(port.device(), QStringLiteral("/dev/second"));
+
+    comm.Exit_Comm();
+    state.settings.CommPort = 0;
+    state.DebugTrace = false;
+    bool ranThere = false;
+    const RunOnLink elsewhere = [&ranThere](const std::function<void()> &job) {
+        ranThere = true;
+        job();
+    };
+    runLinkJob(comm, state, elsewhere, [&] {
+        seen = comm.settings();
+        comm.Init_Comm(0);
+    });
+    EXPECT_TRUE(ranThere);
+    EXPECT_FALSE(seen.debugTrace);
+    EXPECT_EQ(port.device(), QStringLiteral("/dev/first"));
+    EXPECT_EQ(state.settings.CommPort, 1); // kept back here from what the job opened
+}
+
 TEST_F(ModCommTest, DebugTraceLinesGoToTheErrorLog)
 {
     open();
     app.context().state.DebugTrace = true;
-    port.queueReply(""); // to the AT line
+    comm.useSettings(LinkSettings::of(app.context().state)); // as a job gets it
+    port.queueReply("");                                     // to the AT line
     port.queueReply(" ");
     port.queueReply(ack());
     comm.MyPutStr("AT\r");

@@ -21,7 +21,9 @@
 namespace {
 class PtyLink : public ::testing::Test {
 protected:
-    PtyLink() : comm(port, ports, app.context().state, app.context().log, app.context().paths, SystemClock::instance())
+    PtyLink()
+        : comm(port, ports, LinkSettings::of(app.context().state), app.context().log, app.context().paths,
+               SystemClock::instance())
     {
     }
     void useDevice(const QString &path) { ports.setOverride(path); }
@@ -59,7 +61,7 @@ TEST_F(PtyLink, SilentControllerIsTriedFiveTimesHalfASecondEach)
     elapsed.start();
     comm.GetRevs();
     EXPECT_GE(elapsed.elapsed(), 5 * ModComm::kCharTimeout.count());
-    EXPECT_TRUE(comm.link().NoResponse);
+    EXPECT_TRUE(comm.revisionRequest().noResponse);
     EXPECT_EQ(comm.revisions().LinkStatusText, QStringLiteral("** Not Communicating **"));
     EXPECT_EQ(comm.controllerRevision(), std::nullopt);
 }
@@ -69,7 +71,7 @@ TEST_F(PtyLink, NakedRevisionRequestGivesRevisionZero)
     SimProcess sim({"--fault", "nak-h=5"});
     useDevice(sim.path());
     comm.GetRevs();
-    EXPECT_TRUE(comm.link().NakLimit);
+    EXPECT_TRUE(comm.revisionRequest().nakLimit);
     EXPECT_EQ(comm.controllerRevision(), QStringLiteral("0.00"));
 }
 
@@ -192,8 +194,9 @@ TEST_F(PtyLink, AControllerThatGoesAwayClosesThePortInsteadOfHanging)
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_TRUE(comm.MyGet1Char().isEmpty());
-    EXPECT_FALSE(comm.Send_Msg("H"));
+    const SendResult sent = comm.Send_Msg("H");
+    EXPECT_FALSE(sent);
     EXPECT_LT(elapsed.elapsed(), 3000);
     EXPECT_FALSE(port.isOpen());
-    EXPECT_TRUE(comm.link().NoResponse);
+    EXPECT_TRUE(sent.noResponse);
 }

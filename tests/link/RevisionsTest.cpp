@@ -20,7 +20,7 @@ TEST_P(Replies, GiveDisplayLinesAndTransferRevision)
     const QByteArray body(GetParam().body);
     const Revisions revs = Revisions::fromReply(body.constData(), std::size_t(body.size()));
     EXPECT_EQ(revs.lines(), GetParam().lines);
-    EXPECT_EQ(ControllerRevision(LinkState{}, revs), QString::fromLatin1(GetParam().revision));
+    EXPECT_EQ(ControllerRevision(SendResult{true}, revs), QString::fromLatin1(GetParam().revision));
 }
 INSTANTIATE_TEST_SUITE_P(
     JBodies, Replies,
@@ -44,14 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ControllerRevision, FollowsTheFlagsOfTheRevisionRequest)
 {
-    LinkState link;
-    link.NoResponse = true;
-    EXPECT_EQ(ControllerRevision(link, Revisions::notCommunicating()), std::nullopt);
-    link.NoResponse = false;
-    link.NakLimit = true;
-    EXPECT_EQ(ControllerRevision(link, Revisions::preRelease()), QStringLiteral("0.00"));
-    link.NakLimit = false;
-    EXPECT_EQ(ControllerRevision(link, Revisions::preRelease()), QStringLiteral("2.00"));
+    SendResult request;
+    request.noResponse = true;
+    EXPECT_EQ(ControllerRevision(request, Revisions::notCommunicating()), std::nullopt);
+    request.noResponse = false;
+    request.nakLimit = true;
+    EXPECT_EQ(ControllerRevision(request, Revisions::preRelease()), QStringLiteral("0.00"));
+    request.nakLimit = false;
+    EXPECT_EQ(ControllerRevision(request, Revisions::preRelease()), QStringLiteral("2.00"));
 }
 
 TEST(SendWarning, NamesTheModel)

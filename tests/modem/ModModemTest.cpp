@@ -177,7 +177,7 @@ TEST_F(ModemLayer, SingleCommandsLookForOkInFiveLines)
     EXPECT_TRUE(modem.SendModemCommand(QStringLiteral("AT&FE0Q0V1S0=1&W"), 1));
     EXPECT_TRUE(modem.SetModemDefaults(QStringLiteral(" AT&W ")));
     EXPECT_EQ(port.writes(), writes({"ATS0=1\r", "AT&W\r", "AT&FE0Q0V1S0=1&W\r", "AT&W\r"}));
-    EXPECT_EQ(comm.link().MsgBuffer, QByteArray("AT&W\r"));
+    EXPECT_EQ(port.writes().last(), QByteArray("AT&W\r")); // the last command sent
 
     // Five lines without OK (the first is the blank one before a result).
     port.queueReply("\r\nA\r\nB\r\nC\r\nD\r\nOK\r\n");

@@ -35,7 +35,7 @@ TEST(PtyPortSearch, SimulatorOnPortThreeIsFoundAndTakenOnlyOnOk)
         ports.setDevice(p, app.file(QStringLiteral("no-such-tty") + QString::number(p)));
     ports.setDevice(3, sim.path());
     QtSerialPort port;
-    ModComm comm(port, ports, ctx.state, ctx.log, ctx.paths, ctx.clock);
+    ModComm comm(port, ports, LinkSettings::of(ctx.state), ctx.log, ctx.paths, ctx.clock);
     LinkThread link;
 
     WindowRegistry registry;
@@ -71,7 +71,11 @@ TEST(PtyPortSearch, SimulatorOnPortThreeIsFoundAndTakenOnlyOnOk)
     EXPECT_EQ(ctx.state.settings.CommPort, 3);
     EXPECT_TRUE(window->closedWithOK());
     // The chosen port is the one the next exchange opens.
-    EXPECT_TRUE(link.call([&comm] { return comm.Init_Comm(0); }));
+    // (A job gets the settings as they are when it is handed to the link.)
+    EXPECT_TRUE(link.call([&comm, settings = LinkSettings::of(ctx.state)] {
+        comm.useSettings(settings);
+        return comm.Init_Comm(0);
+    }));
     EXPECT_EQ(link.call([&port] { return port.device(); }), sim.path());
     link.call([&comm] { comm.Exit_Comm(); });
 }

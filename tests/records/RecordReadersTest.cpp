@@ -23,6 +23,9 @@ protected:
         return values;
     }
 
+    // What the readers keep of the configuration (the fixture's application
+    // state is not theirs to write).
+    RecordReaders::Received state;
     ReceiveTables tables{log};
     RecordReaders read{tables, state, link, log};
 };

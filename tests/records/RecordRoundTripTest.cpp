@@ -49,7 +49,7 @@ protected:
 TEST_F(RoundTrip, EveryTableComesBackEqual)
 {
     fillProgramming();
-    RecordSenders send(*db, state, link, log, flags);
+    RecordSenders send(*db, state.ExpansionBoards, link, log, flags);
     send.SendConfig();
     send.SendEvents();
     send.SendGroups();
@@ -66,7 +66,7 @@ TEST_F(RoundTrip, EveryTableComesBackEqual)
     EXPECT_EQ(link.sent.size(), 1 + 30 + 4 + 7 + 96 + 1 + 1 + 1 + 1 + 1 + 1 + 1);
 
     const QString target = app.copyTemplate(s("DEFAULT"), s("received.mdb"));
-    AppState received;
+    RecordReaders::Received received;
     FakeTransferLink readerLink;
     {
         ReceiveTables tables(log);

@@ -4,7 +4,7 @@
 
 class Senders : public RecordsFixture {
 protected:
-    RecordSenders senders() { return RecordSenders(*db, state, link, log, flags, &progress); }
+    RecordSenders senders() { return RecordSenders(*db, state.ExpansionBoards, link, log, flags, &progress); }
     void addEvent(int schedule, const char *time, int tone, int duration, int pageGroup)
     {
         exec(QStringLiteral(

@@ -15,7 +15,9 @@
 // makes every time-out instant.
 class LinkFixture : public ::testing::Test {
 protected:
-    LinkFixture() : port(clock), comm(port, ports, app.context().state, app.context().log, app.context().paths, clock)
+    LinkFixture()
+        : port(clock),
+          comm(port, ports, LinkSettings::of(app.context().state), app.context().log, app.context().paths, clock)
     {
     }
 

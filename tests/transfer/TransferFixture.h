@@ -80,8 +80,8 @@ public:
 class TransferFixture : public ::testing::Test {
 protected:
     TransferFixture()
-        : port(clock), comm(port, ports, state, app.context().log, app.context().paths, clock),
-          engine(comm, state, app.context().log, app.context().paths), programming(app.context().paths.DefaultDbPath()),
+        : port(clock), comm(port, ports, LinkSettings::of(state), app.context().log, app.context().paths, clock),
+          engine(comm, app.context().log, app.context().paths), programming(app.context().paths.DefaultDbPath()),
           commands(app.context(), engine, screen, {&host, nullptr, [this] { ++updateData; }, {}, [](int) {}, {}})
     {
         state.variant.ModelName = QStringLiteral("Linnet");

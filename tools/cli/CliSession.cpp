@@ -69,7 +69,8 @@ bool CliSession::prepare(QString *error)
 
     m_ports = PortMap(paths.IniFilePath());
     m_ports.setOverride(m_options.device);
-    m_comm = std::make_unique<ModComm>(m_port, m_ports, state, m_context->log, m_context->paths, m_context->clock);
+    m_comm = std::make_unique<ModComm>(m_port, m_ports, LinkSettings::of(state), m_context->log, m_context->paths,
+                                       m_context->clock);
     m_prepared = true;
     return true;
 }

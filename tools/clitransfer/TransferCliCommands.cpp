@@ -64,7 +64,7 @@ int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {
 {
     AppContext &context = session.context();
     ConsoleScreen screen(session.progress(), session.err());
-    TransferEngine engine(session.comm(), context.state, context.log, context.paths);
+    TransferEngine engine(session.comm(), context.log, context.paths);
     FileLifecycle lifecycle(context);
     // The command line keeps no unsaved-work marker while it runs: its output
     // is the file it writes itself (a receive whose output cannot be written
@@ -289,7 +289,7 @@ int VerifyCliCommand::run(CliSession &session, const QStringList &args)
     // to standard error, a line per step.
     ProgressLine progress(session.err(), false);
     ConsoleScreen screen(progress, session.err());
-    TransferEngine engine(session.comm(), context.state, context.log, context.paths);
+    TransferEngine engine(session.comm(), context.log, context.paths);
     // The revision exchange and the pause of a receive, then the programming
     // into a scratch copy: the file and the working copy stay as opened.
     const QString revision = engine.prepare().value_or(QString());

@@ -5,6 +5,7 @@
 #include "link/records/ReceiveTables.h"
 #include "link/records/RecordReaders.h"
 #include "link/records/RecordSenders.h"
+#include "link/records/RecordTypes.h"
 #include "platform/Database.h"
 #include "platform/Windows1252.h"
 
@@ -93,21 +94,11 @@ QList<QByteArray> SimProgramming::records()
     {
         Database db(m_dbPath);
         TransferFlags flags;
-        RecordSenders senders(db, m_state, *this, m_log, flags);
+        RecordSenders senders(db, m_state.ExpansionBoards, *this, m_log, flags);
         // The controller's own order: the configuration first, so the page
         // groups that follow are read with the right board count.
-        senders.SendConfig();
-        senders.SendDip();
-        senders.SendBGM();
-        senders.SendClassService();
-        senders.SendClock();
-        senders.SendCT();
-        senders.SendEmer();
-        senders.SendGroups();
-        senders.SendSched();
-        senders.SendEvents();
-        senders.SendClid();
-        senders.SendAllDone();
+        for (const RecordType *type : RecordTypes::controllerOrder())
+            (senders.*type->send)();
     }
     QList<QByteArray> bodies;
     for (const QString &body : std::as_const(m_collected))
@@ -117,21 +108,9 @@ QList<QByteArray> SimProgramming::records()
 
 void SimProgramming::store(const QByteArray &message)
 {
-    const QString body = Windows1252::decode(message);
-    switch (message.front()) {
-    case 'W': m_readers->ReadSched(body); break;
-    case 'E': m_readers->ReadEvent(body); break;
-    case 'I': m_readers->REadClock(body); break;
-    case 'K': m_readers->ReadCT(body); break;
-    case 'N': m_readers->ReadEmer(body); break;
-    case 'C': m_readers->ReadClid(body); break;
-    case 'G': m_readers->ReadGroup(body); break;
-    case 'P': m_readers->ReadClassService(body); break;
-    case 'D': m_readers->ReadDip(body); break;
-    case 'M': m_readers->ReadBGM(body); break;
-    case 'X': m_readers->ReadConfig(body); break;
-    default: break;
-    }
+    const RecordType *type = RecordTypes::find(message.front());
+    if (type && type->read)
+        (m_readers.get()->*type->read)(Windows1252::decode(message));
 }
 
 void SimProgramming::attach(SimCore &core)
@@ -141,8 +120,9 @@ void SimProgramming::attach(SimCore &core)
         m_problems.clear();
         reset(m_template, nullptr);
     });
-    for (const char letter : QByteArray("WEIKNCGPDMX"))
-        core.registerHandler(letter, [this](SimCore &, const QByteArray &body) { store(body); });
+    for (const RecordType &type : RecordTypes::all())
+        if (type.read)
+            core.registerHandler(type.letter, [this](SimCore &, const QByteArray &body) { store(body); });
     core.registerHandler('A', [this](SimCore &, const QByteArray &) {
         if (!m_saveFile.isEmpty())
             save(m_saveFile);

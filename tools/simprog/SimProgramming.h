@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/AppState.h"
 #include "core/ErrorLog.h"
+#include "link/records/RecordReaders.h"
 #include "link/records/TransferLink.h"
 
 #include <QByteArray>
@@ -12,7 +12,6 @@
 #include <memory>
 
 class ReceiveTables;
-class RecordReaders;
 class SimCore;
 
 // The programming a simulated controller holds: a configuration database that
@@ -65,7 +64,8 @@ private:
     QString m_template;
     QString m_dbPath;
     QString m_saveFile;
-    AppState m_state;
+    // The board count and clock board of the programming held.
+    RecordReaders::Received m_state;
     ErrorLog m_log;
     std::unique_ptr<ReceiveTables> m_tables;
     std::unique_ptr<RecordReaders> m_readers;

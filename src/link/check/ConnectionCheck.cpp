@@ -1,6 +1,5 @@
 #include "link/check/ConnectionCheck.h"
 
-#include "core/AppState.h"
 #include "link/ModComm.h"
 #include "platform/serial/PortMap.h"
 
@@ -44,14 +43,14 @@ ConnectionCheck::System ConnectionCheck::System::real()
 }
 
 ConnectionCheck::ConnectionCheck(ModComm &comm, const AppState &state, System system)
-    : m_comm(comm), m_state(state), m_system(std::move(system))
+    : m_comm(comm), m_settings(LinkSettings::of(state)), m_system(std::move(system))
 {
 }
 
 QString ConnectionCheck::device() const
 {
     // As the link opens it: a port number below the first means the first.
-    return m_comm.ports().devicePath(std::max(int(m_state.settings.CommPort), PortMap::kFirstPort));
+    return m_comm.ports().devicePath(std::max(m_settings.commPort, PortMap::kFirstPort));
 }
 
 QList<ConnectionFinding> ConnectionCheck::run()
@@ -86,7 +85,7 @@ ConnectionFinding ConnectionCheck::deviceFinding(const QString &dev, bool exists
     ConnectionFinding f{QStringLiteral("device"), QStringLiteral("Device"), Result::Ok, {}, {}};
     if (dev.isEmpty()) {
         f.result = Result::Problem;
-        f.text = QStringLiteral("No device is configured for port %1.").arg(m_state.settings.CommPort);
+        f.text = QStringLiteral("No device is configured for port %1.").arg(m_settings.commPort);
         f.action = QStringLiteral("Choose a port in ComPort Selection, or ") + kPortDevices + QLatin1Char('.');
         return f;
     }
@@ -224,6 +223,7 @@ ConnectionFinding ConnectionCheck::grabberFinding(const QString &key, const QStr
 ConnectionFinding ConnectionCheck::controllerFinding(const QString &dev)
 {
     ConnectionFinding f{QStringLiteral("controller"), QStringLiteral("Controller"), Result::Ok, {}, {}};
+    m_comm.useSettings(m_settings);
     m_comm.GetRevs();
     m_revisions = m_comm.revisions();
     m_revision = m_comm.controllerRevision();
@@ -240,7 +240,7 @@ ConnectionFinding ConnectionCheck::controllerFinding(const QString &dev)
         }
         return f;
     }
-    if (m_comm.link().NakLimit) {
+    if (m_comm.revisionRequest().nakLimit) {
         f.result = Result::Warning;
         f.text = QStringLiteral("A controller answered on %1 but refused the revision request.").arg(dev);
         f.action = QStringLiteral("Check the cable and the controller, then check again.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkSettings.h"
 #include "link/Revisions.h"
 #include "link/check/ConnectionFinding.h"
 #include "platform/serial/SerialDeviceFacts.h"
@@ -11,7 +12,6 @@
 #include <optional>
 
 class ModComm;
-struct AppState;
 
 // Checks the configured port step by step and says, for each step, what it
 // found and what to do: does the device exist (with its by-id name and
@@ -58,7 +58,9 @@ private:
     ConnectionFinding controllerFinding(const QString &device);
 
     ModComm &m_comm;
-    const AppState &m_state;
+    // The settings of the check, copied when it is made (on the thread that
+    // hands it to the link).
+    LinkSettings m_settings;
     System m_system;
     std::optional<QString> m_revision;
     Revisions m_revisions;

@@ -3,6 +3,8 @@
 #include "core/AppContext.h"
 #include "core/BusyRules.h"
 #include "core/MainWindowHost.h"
+#include "link/LinkJob.h"
+#include "link/ModComm.h"
 #include "link/datetime/DateTimeEngine.h"
 #include "link/datetime/DateTimeScreen.h"
 
@@ -34,10 +36,7 @@ QString DateTimeCommand::title() const
 
 void DateTimeCommand::link(const std::function<void()> &job)
 {
-    if (m_hooks.runOnLink)
-        m_hooks.runOnLink(job);
-    else
-        job();
+    runLinkJob(m_engine.comm(), m_context.state, m_hooks.runOnLink, job);
 }
 
 bool DateTimeCommand::busy() const

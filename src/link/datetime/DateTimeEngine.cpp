@@ -10,7 +10,7 @@ DateTimeEngine::DateTimeEngine(ModComm &comm, const Clock &clock) : m_comm(comm)
 
 bool DateTimeEngine::openPort()
 {
-    return m_comm.Init_Comm(SerialPort::HandshakeNone);
+    return bool(m_comm.Init_Comm(SerialPort::HandshakeNone));
 }
 
 void DateTimeEngine::startLog()
@@ -26,33 +26,31 @@ void DateTimeEngine::closeLog()
 
 DateTimeMessages::Daylight DateTimeEngine::Receive_Daylight_Savings()
 {
-    LinkState &link = m_comm.link();
-    link.MsgBuffer = DateTimeMessages::kDaylightQuery;
-    if (!m_comm.Send_Msg(link.MsgBuffer))
+    if (!m_comm.Send_Msg(DateTimeMessages::kDaylightQuery))
         return {};
-    link.ExceptionsOccurred = false;
+    m_comm.link().ExceptionsOccurred = false;
     // A newer controller's longer U reply is still taken as the daylight
     // state (its flags keep their places); any other message accepted as a
     // conflict is not a reply.
-    if (!m_comm.Receive_Msg(true))
+    const ReceiveResult reply = m_comm.Receive_Msg(true);
+    if (!reply)
         return {};
-    if (link.ConflictIgnored && !link.MsgBuffer.startsWith('U'))
+    if (reply.conflictIgnored && !reply.message.startsWith('U'))
         return {};
-    return DateTimeMessages::Setup_Daylight(link.MsgBuffer);
+    return DateTimeMessages::Setup_Daylight(reply.message);
 }
 
 DateTimeEngine::Reading DateTimeEngine::queryDateTime()
 {
     Reading r;
-    LinkState &link = m_comm.link();
-    link.MsgBuffer = DateTimeMessages::kDateTimeQuery;
-    r.queryAccepted = m_comm.Send_Msg(link.MsgBuffer);
+    r.queryAccepted = bool(m_comm.Send_Msg(DateTimeMessages::kDateTimeQuery));
     if (!r.queryAccepted)
         return r;
-    r.replied = m_comm.Receive_Msg(false) && link.MsgBuffer.startsWith('T');
+    const ReceiveResult reply = m_comm.Receive_Msg(false);
+    r.replied = reply && reply.message.startsWith('T');
     if (!r.replied)
         return r;
-    r.body = link.MsgBuffer;
+    r.body = reply.message;
     r.valid = ValidDataTime(r.body);
     return r;
 }
@@ -70,12 +68,12 @@ void DateTimeEngine::SendCurrentDateTime()
 
 bool DateTimeEngine::SendDayLight(bool on, bool supported)
 {
-    return m_comm.Send_Msg(DateTimeMessages::daylightBody(on, supported));
+    return bool(m_comm.Send_Msg(DateTimeMessages::daylightBody(on, supported)));
 }
 
 bool DateTimeEngine::SendDateTime(const QByteArray &body)
 {
-    return m_comm.Send_Msg(body);
+    return bool(m_comm.Send_Msg(body));
 }
 
 bool DateTimeEngine::exceptionsOccurred() const

@@ -16,6 +16,8 @@ class DateTimeEngine {
 public:
     DateTimeEngine(ModComm &comm, const Clock &clock);
 
+    ModComm &comm() { return m_comm; }
+
     // Opens the port without handshaking; false when it cannot be opened.
     bool openPort();
     // Starts a new communications log with its date line.

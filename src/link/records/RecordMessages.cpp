@@ -3,7 +3,7 @@
 #include "config/Schema.h"
 #include "core/ErrorLog.h"
 #include "core/Utility.h"
-#include "link/LinkFrame.h"
+#include "link/records/RecordTypes.h"
 
 namespace RecordMessages {
 
@@ -309,17 +309,18 @@ QString bodyFault(const QString &body)
 {
     if (body.isEmpty())
         return QStringLiteral("empty body");
-    const QChar type = body.front();
-    const int expected = type.unicode() < 128 ? LinkFrame::expectedLength(char(type.unicode())) : 0;
+    const RecordType *type = RecordTypes::find(body.front());
+    const int expected = type ? type->receivedLength : 0;
     if (expected == 0)
         return QStringLiteral("unknown message type");
     if (body.size() != expected)
         return QStringLiteral("%1 characters where %2 are needed").arg(body.size()).arg(expected);
-    // Every field is digits, but for a station's two texts and the colon of a start time.
+    // Every field is digits, but for the free text (a station's two texts) and
+    // the colon (of a start time) the row names.
     for (int i = 1; i < body.size(); ++i) {
         const QChar c = body[i];
-        const bool text = type == u'C' && i >= 3;
-        const bool colon = type == u'E' && i == 4;
+        const bool text = type->textFrom > 0 && i >= type->textFrom;
+        const bool colon = type->colonAt > 0 && i == type->colonAt;
         const bool fits = text ? Schema::isShownByController(c) : colon ? c == u':' : (c >= u'0' && c <= u'9');
         if (!fits)
             return QStringLiteral("character U+%1 at position %2")

@@ -1,6 +1,5 @@
 #include "link/records/RecordReaders.h"
 
-#include "core/AppState.h"
 #include "core/ErrorLog.h"
 #include "link/records/ReceiveTables.h"
 #include "link/records/RecordMessages.h"
@@ -50,7 +49,7 @@ int findRow(const RecordSet &records, const QString &field, int number)
 }
 } // namespace
 
-RecordReaders::RecordReaders(ReceiveTables &tables, AppState &state, TransferLink &link, ErrorLog &log)
+RecordReaders::RecordReaders(ReceiveTables &tables, Received &state, TransferLink &link, ErrorLog &log)
     : m_tables(tables), m_state(state), m_link(link), m_log(log)
 {
 }

@@ -5,7 +5,6 @@
 class ErrorLog;
 class ReceiveTables;
 class TransferLink;
-struct AppState;
 
 // The readers of the Receive Data sequence: each parses one validated body and
 // writes it through the record sets the receive keeps open. A reader failure is
@@ -14,7 +13,15 @@ struct AppState;
 // goes on with the next message.
 class RecordReaders {
 public:
-    RecordReaders(ReceiveTables &tables, AppState &state, TransferLink &link, ErrorLog &log);
+    // What the messages say about the configuration as a whole, kept by the
+    // readers for their caller: the page-group messages after the
+    // configuration message use its board count at once.
+    struct Received {
+        int ExpansionBoards = 0;
+        bool ClockBoard = false;
+    };
+
+    RecordReaders(ReceiveTables &tables, Received &received, TransferLink &link, ErrorLog &log);
 
     void ReadSched(const QString &body);        // W
     void ReadEvent(const QString &body);        // E
@@ -28,7 +35,7 @@ public:
     void ReadBGM(const QString &body);          // M
     void ReadConfig(const QString &body);       // X
 
-    // A clock message was stored, so the state's ClockBoard is the controller's.
+    // A clock message was stored, so Received::ClockBoard is the controller's.
     bool clockReceived() const { return m_clockReceived; }
 
     // How a reader names itself in its failure lines.
@@ -43,7 +50,7 @@ private:
     void readTonePageGroups(const Reader &reader, int table, const QString &body);
 
     ReceiveTables &m_tables;
-    AppState &m_state;
+    Received &m_state;
     TransferLink &m_link;
     ErrorLog &m_log;
     bool m_clockReceived = false;

@@ -1,13 +1,11 @@
 #include "link/records/RecordSenders.h"
 
-#include "core/AppState.h"
 #include "core/ErrorLog.h"
 #include "link/records/RecordMessages.h"
+#include "link/records/RecordTypes.h"
 #include "link/records/TransferLink.h"
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
-
-#include <QHash>
 
 using namespace RecordMessages;
 
@@ -23,15 +21,8 @@ constexpr int kShownBody = 40;
 // The sender that builds bodies of a type, for the log.
 QString senderOf(const QString &body)
 {
-    static const QHash<QChar, QString> senders{
-        {u'W', QStringLiteral("SendSched")},  {u'E', QStringLiteral("SendEvents")},
-        {u'I', QStringLiteral("SendClock")},  {u'K', QStringLiteral("SendCT")},
-        {u'N', QStringLiteral("SendEmer")},   {u'C', QStringLiteral("SendClid")},
-        {u'G', QStringLiteral("SendGroups")}, {u'P', QStringLiteral("SendClassService")},
-        {u'D', QStringLiteral("SendDip")},    {u'M', QStringLiteral("SendBGM")},
-        {u'X', QStringLiteral("SendConfig")}, {u'A', QStringLiteral("SendAllDone")},
-    };
-    return senders.value(body.isEmpty() ? QChar() : body.front(), QStringLiteral("Send_Data"));
+    const RecordType *type = body.isEmpty() ? nullptr : RecordTypes::find(body.front());
+    return type && type->sender ? QString::fromLatin1(type->sender) : QStringLiteral("Send_Data");
 }
 
 // The rows of a table in table order, or nothing when it cannot be read.
@@ -62,9 +53,9 @@ std::optional<QVariantList> firstRow(Database &db, const QString &table, int *er
 }
 } // namespace
 
-RecordSenders::RecordSenders(Database &db, AppState &state, TransferLink &link, ErrorLog &log, TransferFlags &flags,
+RecordSenders::RecordSenders(Database &db, int expansionBoards, TransferLink &link, ErrorLog &log, TransferFlags &flags,
                              TransferProgress *progress)
-    : m_db(db), m_state(state), m_link(link), m_log(log), m_flags(flags), m_progress(progress)
+    : m_db(db), m_expansionBoards(expansionBoards), m_link(link), m_log(log), m_flags(flags), m_progress(progress)
 {
 }
 
@@ -252,7 +243,7 @@ void RecordSenders::SendClassService()
     QList<QVariantList> rows;
     for (int i = 0; i < classService.count(); ++i)
         rows << QVariantList{classService.value(i, group), classService.value(i, service)};
-    if (!send(classServiceBody(rows, m_state.ExpansionBoards)))
+    if (!send(classServiceBody(rows, m_expansionBoards)))
         m_flags.AbortSession = true;
 }
 
@@ -284,7 +275,7 @@ void RecordSenders::SendBGM()
 
 void RecordSenders::SendConfig()
 {
-    if (!send(configBody(m_state.ExpansionBoards)))
+    if (!send(configBody(m_expansionBoards)))
         m_flags.AbortSession = true;
 }
 

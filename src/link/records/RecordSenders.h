@@ -6,7 +6,6 @@ class Database;
 class ErrorLog;
 class TransferLink;
 class TransferProgress;
-struct AppState;
 struct TransferFlags;
 
 // The senders of the Send Data sequence: each reads its table of the working
@@ -16,7 +15,9 @@ struct TransferFlags;
 // log and the error log, and sets ExceptionsOccurred.
 class RecordSenders {
 public:
-    RecordSenders(Database &db, AppState &state, TransferLink &link, ErrorLog &log, TransferFlags &flags,
+    // expansionBoards: the configuration's board count, which decides the
+    // page groups and classes of service that exist.
+    RecordSenders(Database &db, int expansionBoards, TransferLink &link, ErrorLog &log, TransferFlags &flags,
                   TransferProgress *progress = nullptr);
 
     void SendSched();        // W, seven weekdays
@@ -39,7 +40,7 @@ private:
     void sendTonePageGroups(QChar type, const QString &table, const QString &procedure, const QString &text);
 
     Database &m_db;
-    AppState &m_state;
+    int m_expansionBoards = 0;
     TransferLink &m_link;
     ErrorLog &m_log;
     TransferFlags &m_flags;

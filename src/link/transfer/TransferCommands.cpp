@@ -8,6 +8,8 @@
 #include "core/FileCommands.h"
 #include "core/MainWindowHost.h"
 #include "core/ProgressSink.h"
+#include "link/LinkJob.h"
+#include "link/ModComm.h"
 #include "link/Revisions.h"
 #include "link/transfer/TransferEngine.h"
 #include "link/transfer/TransferScreen.h"
@@ -55,10 +57,7 @@ QString TransferCommands::title() const
 
 void TransferCommands::link(const std::function<void()> &job)
 {
-    if (m_hooks.runOnLink)
-        m_hooks.runOnLink(job);
-    else
-        job();
+    runLinkJob(m_engine.comm(), m_context.state, m_hooks.runOnLink, job);
 }
 
 bool TransferCommands::modemDialling() const
@@ -154,7 +153,8 @@ void TransferCommands::Send_Data()
     setBusy(true);
     m_screen.setMainWindowEnabled(false);
     TransferEngine::Outcome outcome;
-    link([&] { outcome = m_engine.Send_Data(&m_screen.linkSink()); });
+    const int boards = m_context.state.ExpansionBoards;
+    link([&] { outcome = m_engine.Send_Data(boards, &m_screen.linkSink()); });
     m_lastOutcome = outcome;
     // Verify after Send: the programming is read back and compared before the
     // outcome is told, so that a difference turns it into a failure.
@@ -239,7 +239,6 @@ void TransferCommands::mnuRx_Click()
     m_succeeded = false;
     m_receivedProblems.clear();
     m_lastOutcome = {};
-    m_engine.ClidCount = 0;
     if (modemDialling())
         return;
     m_screen.showProgress();

@@ -1,9 +1,6 @@
 #include "link/transfer/TransferEngine.h"
 
-#include "link/transfer/SendOrder.h"
-
 #include "core/AppPaths.h"
-#include "core/AppState.h"
 #include "core/Capacities.h"
 #include "core/ErrorLog.h"
 #include "core/ProgressSink.h"
@@ -12,6 +9,7 @@
 #include "link/records/ReceiveTables.h"
 #include "link/records/RecordReaders.h"
 #include "link/records/RecordSenders.h"
+#include "link/records/RecordTypes.h"
 #include "platform/Database.h"
 #include "platform/Windows1252.h"
 #include "platform/serial/SerialPort.h"
@@ -30,8 +28,8 @@ void show(ProgressSink *progress, const QString &label, const QString &text, int
 }
 } // namespace
 
-TransferEngine::TransferEngine(ModComm &comm, AppState &state, ErrorLog &log, const AppPaths &paths)
-    : m_comm(comm), m_state(state), m_log(log), m_paths(paths)
+TransferEngine::TransferEngine(ModComm &comm, ErrorLog &log, const AppPaths &paths)
+    : m_comm(comm), m_log(log), m_paths(paths)
 {
 }
 
@@ -43,7 +41,7 @@ std::optional<QString> TransferEngine::prepare(bool modemDialling)
     return m_comm.controllerRevision();
 }
 
-TransferEngine::Outcome TransferEngine::Send_Data(ProgressSink *progress)
+TransferEngine::Outcome TransferEngine::Send_Data(int expansionBoards, ProgressSink *progress)
 {
     Outcome outcome;
     if (!m_comm.Init_Comm(SerialPort::HandshakeNone)) {
@@ -67,19 +65,19 @@ TransferEngine::Outcome TransferEngine::Send_Data(ProgressSink *progress)
         m_log.LogError(ErrNo::CannotOpenDatabase, db.lastError(), kModule, kModule, QStringLiteral("Send_Data"));
         m_flags.AbortSession = true;
     } else {
-        m_comm.link().MsgBuffer = "S";
-        if (!m_comm.Send_Msg(m_comm.link().MsgBuffer)) {
+        const SendResult start = m_comm.Send_Msg("S");
+        if (!start) {
             m_flags.AbortSession = true;
-            outcome.noAnswer = m_comm.link().NoResponse;
+            outcome.noAnswer = start.noResponse;
         }
     }
     if (!m_flags.AbortSession) {
-        RecordSenders senders(db, m_state, link, m_log, m_flags, records ? &*records : nullptr);
-        for (const SendStep &step : kSendOrder) {
-            if (step.percent >= 0)
-                show(progress, kSendingData, QString::fromLatin1(step.item), step.percent);
-            (senders.*step.send)();
-            if (step.send == &RecordSenders::SendAllDone) {
+        RecordSenders senders(db, expansionBoards, link, m_log, m_flags, records ? &*records : nullptr);
+        for (const RecordType *step : RecordTypes::sendOrder()) {
+            if (step->sendPercent >= 0)
+                show(progress, kSendingData, QString::fromLatin1(step->sendItem), step->sendPercent);
+            (senders.*step->send)();
+            if (step->endOfData) {
                 // Once the end message has gone out the transfer has completed,
                 // whether or not the controller acknowledged it.
                 m_flags.AllDone = true;
@@ -103,7 +101,7 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
                                                      const QString &database)
 {
     Outcome outcome;
-    ClidCount = 0;
+    m_received.clear();
     if (!m_comm.Init_Comm(SerialPort::HandshakeNone)) {
         outcome.openFailure = m_comm.openFailure();
         return outcome;
@@ -121,24 +119,23 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
     // The readers keep what the configuration message and the clock message
     // say here, on this thread; the page-group messages after the
     // configuration use its board count at once. A receive starts with none.
-    AppState received;
-    received.ExpansionBoards = 0;
+    RecordReaders::Received received;
     ModCommTransferLink link(m_comm);
     RecordReaders readers(tables, received, link, m_log);
-    m_comm.link().MsgBuffer = "R";
-    if (!m_comm.Send_Msg(m_comm.link().MsgBuffer)) {
+    const SendResult start = m_comm.Send_Msg("R");
+    if (!start) {
         m_flags.AbortSession = true;
-        outcome.noAnswer = m_comm.link().NoResponse;
+        outcome.noAnswer = start.noResponse;
     } else {
         show(progress, QStringLiteral("Preparing to receive data..."), QString(), 10);
         while (!m_flags.AllDone && !m_flags.AbortSession) {
             // A newer controller's message that this tool cannot read was
             // acknowledged and logged as a conflict: no reader sees it.
-            if (m_comm.Receive_Msg(checkRev)) {
-                if (!m_comm.link().ConflictIgnored)
-                    Process_Msg(readers, m_comm.link().MsgBuffer, progress);
-            } else
+            const ReceiveResult received = m_comm.Receive_Msg(checkRev);
+            if (!received)
                 m_flags.AbortSession = true;
+            else if (!received.conflictIgnored)
+                Process_Msg(readers, received.message, progress);
         }
     }
     m_comm.files().closeData();
@@ -167,45 +164,16 @@ void TransferEngine::Process_Msg(RecordReaders &readers, const QByteArray &messa
 {
     if (message.isEmpty())
         return;
-    const QString body = Windows1252::decode(message);
-    const auto shown = [&](const char *item, int percent) {
-        show(progress, kReceivingData, QString::fromLatin1(item), percent);
-    };
-    switch (message.front()) {
-    case 'M':
-        readers.ReadBGM(body);
-        shown("Background Music", 95);
-        break;
-    case 'K': readers.ReadCT(body); break;
-    case 'N': readers.ReadEmer(body); break;
-    case 'C':
-        readers.ReadClid(body);
-        ++ClidCount;
-        shown("CLID", ClidCount / 3 + 50);
-        break;
-    case 'X': readers.ReadConfig(body); break;
-    case 'D':
-        readers.ReadDip(body);
-        shown("Dipswiches", 90);
-        break;
-    case 'E':
-        readers.ReadEvent(body);
-        shown("Events", 30);
-        break;
-    case 'G':
-        readers.ReadGroup(body);
-        shown("Custom Page Groups", 40);
-        break;
-    case 'W': readers.ReadSched(body); break;
-    case 'P':
-        readers.ReadClassService(body);
-        shown("Class Of Service", 85);
-        break;
-    case 'I': readers.REadClock(body); break;
-    case 'A':
+    const RecordType *type = RecordTypes::find(message.front());
+    if (!type)
+        return; // acknowledged already and ignored
+    if (type->read)
+        (readers.*type->read)(Windows1252::decode(message));
+    if (type->endOfData)
         m_flags.AllDone = true;
-        shown("All Done", 100);
-        break;
-    default: break; // acknowledged already and ignored
+    if (type->receivePercent >= 0) {
+        const int count = ++m_received[type->letter];
+        const int percent = type->receivePercent + (type->stationsPerPercent ? count / type->stationsPerPercent : 0);
+        show(progress, kReceivingData, QString::fromLatin1(type->receiveItem), percent);
     }
 }

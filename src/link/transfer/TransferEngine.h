@@ -2,6 +2,7 @@
 
 #include "link/records/TransferLink.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,14 +13,13 @@ class ErrorLog;
 class ModComm;
 class ProgressSink;
 class RecordReaders;
-struct AppState;
 
 // The part of the Send and Receive commands that talks to the controller. Runs
 // on the link thread (or the command line's only thread); every message to the
 // user is left to the caller, which gets the outcome.
 class TransferEngine {
 public:
-    TransferEngine(ModComm &comm, AppState &state, ErrorLog &log, const AppPaths &paths);
+    TransferEngine(ModComm &comm, ErrorLog &log, const AppPaths &paths);
 
     // Creates the communications log anew and reads the controller's
     // revisions. The revision that decides the questions, or nothing when the
@@ -47,8 +47,9 @@ public:
     };
 
     // Sends S and every record in the fixed order. The working database is
-    // read for the duration of the transfer.
-    Outcome Send_Data(ProgressSink *progress);
+    // read for the duration of the transfer; expansionBoards is the
+    // configuration's board count, taken from the application state by the caller.
+    Outcome Send_Data(int expansionBoards, ProgressSink *progress);
     // Sends R and stores every received record in the working database until
     // the end message A. revision decides the revision-conflict rule. The
     // application state is not written: the boards and the clock board come
@@ -63,12 +64,13 @@ public:
     void Process_Msg(RecordReaders &readers, const QByteArray &body, ProgressSink *progress);
 
     const TransferFlags &flags() const { return m_flags; }
-    int ClidCount = 0;
+    ModComm &comm() { return m_comm; }
 
 private:
     ModComm &m_comm;
-    AppState &m_state;
     ErrorLog &m_log;
     const AppPaths &m_paths;
     TransferFlags m_flags;
+    // Bodies received by type letter during the current receive, for the progress.
+    QHash<char, int> m_received;
 };

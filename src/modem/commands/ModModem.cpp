@@ -197,17 +197,15 @@ QByteArray ModModem::atCommand(const QString &command)
 
 bool ModModem::SendModemCommand(const QString &command, int)
 {
-    m_comm.link().MsgBuffer = atCommand(command);
     m_comm.port().drainOutput();
-    send(m_comm.link().MsgBuffer);
+    send(atCommand(command));
     return okWithinLines();
 }
 
 bool ModModem::SetModemDefaults(const QString &command)
 {
-    m_comm.link().MsgBuffer = atCommand(command);
     m_comm.port().clearInput();
-    send(m_comm.link().MsgBuffer);
+    send(atCommand(command));
     return okWithinLines();
 }
 

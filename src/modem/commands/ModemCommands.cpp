@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/ErrorLog.h"
 #include "core/MainWindowHost.h"
+#include "link/LinkJob.h"
 #include "link/ModComm.h"
 #include "modem/commands/ModModem.h"
 #include "modem/commands/ModemScreen.h"
@@ -26,10 +27,7 @@ ModemCommands::ModemCommands(AppContext &context, ModModem &modem, ModemScreen &
 
 void ModemCommands::link(const std::function<void()> &job)
 {
-    if (m_hooks.runOnLink)
-        m_hooks.runOnLink(job);
-    else
-        job();
+    runLinkJob(m_modem.comm(), m_context.state, m_hooks.runOnLink, job);
 }
 
 QString ModemCommands::title() const

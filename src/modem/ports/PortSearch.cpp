@@ -29,7 +29,7 @@ void PortSearch::logOpenFailure(const QString &procedure)
     // counts as one without a controller; the log says why, for the technician.
     const QString cause = m_comm.openFailure();
     m_log.LogError(ErrNo::DeviceNotAvailable,
-                   cause.isEmpty() ? m_comm.ports().devicePath(m_state.settings.CommPort) : cause, kForm, kForm,
+                   cause.isEmpty() ? m_comm.ports().devicePath(m_comm.settings().commPort) : cause, kForm, kForm,
                    procedure);
 }
 
@@ -76,7 +76,9 @@ PortSearch::Result PortSearch::search(bool modem, const ModemCheck &checkForMode
         if (progress)
             progress(port, percent, percentText(percent));
     };
-    const qint16 restore = m_state.settings.CommPort;
+    // Each port is probed with the link's settings for that port; the
+    // application's settings are left to the caller, which keeps the result.
+    const LinkSettings restore = m_comm.settings();
 
     m_comm.files().closeCommLog();
     if (!m_comm.files().createCommLog())
@@ -89,7 +91,9 @@ PortSearch::Result PortSearch::search(bool modem, const ModemCheck &checkForMode
     for (int p = PortMap::kFirstPort; p <= PortMap::kLastPort; ++p) {
         if (m_stop && m_stop->load())
             break;
-        m_state.settings.CommPort = qint16(p);
+        LinkSettings probe = restore;
+        probe.commPort = p;
+        m_comm.useSettings(probe);
         report(p, kPercentPerPort * p);
         // A port without a device is passed over at once: opening it could
         // only fail, and it is not worth the probe's time-outs.
@@ -116,6 +120,6 @@ PortSearch::Result PortSearch::search(bool modem, const ModemCheck &checkForMode
             modem ? QStringLiteral("Modem not found.") : QStringLiteral("Can't communcate with system on any port");
 
     m_comm.files().closeCommLog();
-    m_state.settings.CommPort = restore;
+    m_comm.useSettings(restore);
     return result;
 }

@@ -52,7 +52,7 @@ private:
     void logOpenFailure(const QString &procedure);
 
     ModComm &m_comm;
-    AppState &m_state;
+    const AppState &m_state;
     ErrorLog &m_log;
     const Clock &m_clock;
     std::function<bool(const QString &)> m_exists;

@@ -9,7 +9,8 @@
 #include <utility>
 
 // What a controller holds after a send, decoded from the send's bodies area by
-// area: the form two programmings are compared in. Two configurations whose
+// area (each record type's decoder is in its row of RecordTypes): the form
+// the compare module compares two programmings in. Two configurations whose
 // bodies are the same make the same model, whatever their files hold.
 class ProgrammingModel {
 public:

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "link/LinkResults.h"
+#include "platform/serial/PortMap.h"
+
+// The part of the application state the link needs for a job, copied on the
+// user-interface thread when the job is handed over: the link thread never
+// reads or writes AppState.
+struct LinkSettings {
+    int commPort = PortMap::kFirstPort;
+    bool debugTrace = false;         // trace lines go to the error log
+    bool dateTimeInProgress = false; // the date and time exchange keeps its messages out of the receive trace
+
+    static LinkSettings of(const AppState &state)
+    {
+        return {state.settings.CommPort, state.DebugTrace, state.DateTimeInProgress};
+    }
+    // Back on the user-interface thread: a port number below the first was
+    // opened as the first, and the settings keep that.
+    static void keepOpenedPort(const OpenResult &opened, AppState &state)
+    {
+        if (opened.opened && state.settings.CommPort < PortMap::kFirstPort)
+            state.settings.CommPort = qint16(opened.port);
+    }
+};
