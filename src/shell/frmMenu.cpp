@@ -45,7 +45,7 @@ frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *pa
     m_modal = std::make_unique<ModalCommands>(context, windows, *m_children, *this, *this);
     m_help = std::make_unique<HelpCommands>(context, *this, *m_modal, *this);
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
-    m_menu = new MenuItems(menuBar(), MenuTable::entries(*this));
+    m_menu = new MenuItems(menuBar(), MenuTable::entries(*this, windows.editors()));
     QMenu *windowMenu = m_menu->submenu(QStringLiteral("mnuWindow"));
     connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { m_children->fillWindowList(windowMenu); });
     m_shutDown.callbacks().modemReleaseCommand = [this] { runCommand(QStringLiteral("mnuModemRelease")); };
@@ -105,15 +105,15 @@ void frmMenu::fileCommand(File command)
 
 void frmMenu::Init_Menu_Options()
 {
-    m_menu->setEnabled(MenuTable::configurationItems(), false);
+    m_menu->setEnabled(MenuTable::configurationItems(m_windows.editors()), false);
     m_menu->setEnabled(MenuTable::closedOnlyDisabled(), false);
     m_menu->setEnabled(MenuTable::noConfigurationItems(), true);
 }
 
 void frmMenu::File_Menu_Options()
 {
-    m_menu->setEnabled(MenuTable::configurationItems(), true);
-    m_menu->setEnabled(QStringLiteral("mnuClocks"), m_context.state.ClockBoard);
+    m_menu->setEnabled(MenuTable::configurationItems(m_windows.editors()), true);
+    enableRuledItems();
     m_menu->setEnabled(MenuTable::noConfigurationItems(), false);
 }
 
@@ -175,9 +175,17 @@ bool frmMenu::saveEnabled() const
     return m_menu->isEnabled(QStringLiteral("mnuFileSave"));
 }
 
-void frmMenu::setClocksEnabled(bool enabled)
+void frmMenu::enableRuledItems()
 {
-    m_menu->setEnabled(QStringLiteral("mnuClocks"), enabled);
+    for (const auto &[name, entry] : MenuTable::ruledItems(m_windows.editors()))
+        m_menu->setEnabled(name, entry->isAvailable(m_context.state));
+}
+
+void frmMenu::setClocksEnabled(bool)
+{
+    // The clock board is in the state already: the items of the windows
+    // offered only with it follow.
+    enableRuledItems();
 }
 
 void frmMenu::setSaveEnabled(bool enabled)
@@ -328,7 +336,7 @@ void frmMenu::showSwitchBoard()
 {
     QAction *item = menuItem(QStringLiteral("mnuSwitchBoard"));
     if (!m_switchBoard) {
-        m_switchBoard = new frmSwitchBoard(m_context, *this);
+        m_switchBoard = new frmSwitchBoard(m_context, m_windows, *this);
         connect(m_switchBoard, &frmSwitchBoard::entryOpened, this, &frmMenu::QuickMenu);
         connect(m_switchBoard, &frmSwitchBoard::unloaded, this, [item] { item->setChecked(false); });
         m_children->track(m_switchBoard);

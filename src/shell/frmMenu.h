@@ -149,14 +149,7 @@ public:
     void fileCommand(File command) override;
     void runCommand(const QString &menuName) override { m_modal->runCommand(menuName); }
     void mnuFileArray_Click(int index) override;
-    void mnuSched_Click(int schedule) override { m_editors->mnuSched_Click(schedule); }
-    void mnuAllSched_Click() override { m_editors->mnuAllSched_Click(); }
-    void mnuClocks_Click() override { m_editors->mnuClocks_Click(); }
-    void mnuArchNum_Click() override { m_editors->mnuArchNum_Click(); }
-    void mnuClassService_Click() override { m_editors->mnuClassService_Click(); }
-    void mnuPageGroup_Click() override { m_editors->mnuPageGroup_Click(); }
-    void mnuSysOpt_Click() override { m_editors->mnuSysOpt_Click(); }
-    void mnuBGM_Click() override { m_editors->mnuBGM_Click(); }
+    void openEditor(const QString &window, int number) override { m_editors->open(window, number); }
     void mnuConfig_Click() override;
     void mnuPrint_Click() override { m_modal->mnuPrint_Click(); }
     void mnuComPort_Click() override { m_modal->mnuComPort_Click(modemReleaseEnabled()); }
@@ -178,6 +171,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The items of programming windows with a rule of their own follow it.
+    void enableRuledItems();
     void bringProgressWindowToFront();
     void createStatusBar();
     void logError(int number, const QString &description, const QString &procedure);
