@@ -185,7 +185,7 @@ const QStringList &noConfigurationItems()
 
 const QStringList &closedOnlyDisabled()
 {
-    static const QStringList items{QStringLiteral("mnuFileSave"), QStringLiteral("mnuSwitchBoard")};
+    static const QStringList items{QStringLiteral("mnuSwitchBoard")};
     return items;
 }
 

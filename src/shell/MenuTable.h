@@ -71,7 +71,8 @@ QList<std::pair<QString, const EditorEntry *>> ruledItems(const QList<EditorEntr
 // Items of the no-configuration state: enabled by Init_Menu_Options and
 // disabled by File_Menu_Options.
 const QStringList &noConfigurationItems();
-// Disabled by Init_Menu_Options, left alone by File_Menu_Options.
+// Disabled by Init_Menu_Options, left alone by File_Menu_Options. (Save
+// follows AppState::saveEnabled() in every state.)
 const QStringList &closedOnlyDisabled();
 // The menu-bar items that DisableAllRootMenus / InableAllRootMenus switch.
 const QStringList &rootMenus();

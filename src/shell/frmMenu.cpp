@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -50,6 +49,9 @@ frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *pa
     connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { m_children->fillWindowList(windowMenu); });
     m_shutDown.callbacks().modemReleaseCommand = [this] { runCommand(QStringLiteral("mnuModemRelease")); };
     createStatusBar();
+    connect(&context.state.events(), &AppStateEvents::saveEnabledChanged, this,
+            [this](bool enabled) { m_menu->setEnabled(QStringLiteral("mnuFileSave"), enabled); });
+    m_menu->setEnabled(QStringLiteral("mnuFileSave"), context.state.saveEnabled());
     const QSize design = designSizeTwips();
     resize(twips(design.width()), twips(design.height()));
     m_context.host = this;
@@ -130,7 +132,6 @@ bool frmMenu::initializeWindow()
     s.ClockBoard = false;
     s.UnsavedChanges = false;
     s.DateTimeInProgress = false;
-    refreshStatusBar();
     return true;
 }
 
@@ -188,19 +189,9 @@ void frmMenu::setClocksEnabled(bool)
     enableRuledItems();
 }
 
-void frmMenu::setSaveEnabled(bool enabled)
-{
-    m_menu->setEnabled(QStringLiteral("mnuFileSave"), enabled);
-    refreshStatusBar();
-}
-
 void frmMenu::setCaption(const QString &caption)
 {
     setWindowTitle(caption);
-    refreshStatusBar();
-    // The file commands set the caption before the file's name: read it again
-    // once the command has returned.
-    QTimer::singleShot(0, this, [this] { refreshStatusBar(); });
 }
 
 // ---------------------------------------------------------------- status bar
@@ -307,11 +298,7 @@ void frmMenu::bringProgressWindowToFront()
 
 void frmMenu::UpdateFileSaveOpt()
 {
-    if (!m_context.state.UnsavedChanges)
-        setSaveEnabled(false);
-    if (m_children->anyUncommittedChanges(false))
-        setSaveEnabled(true);
-    refreshStatusBar();
+    m_context.state.UncommittedEdits = m_children->anyUncommittedChanges(false);
 }
 
 // ---------------------------------------------------------------- Window menu
@@ -344,8 +331,6 @@ void frmMenu::showSwitchBoard()
     m_switchBoard->show();
     item->setEnabled(true);
     item->setChecked(true);
-    // Opening a file shows the switchboard last, after the file's name is set.
-    refreshStatusBar();
 }
 
 void frmMenu::mnuSwitchBoard_Click()

@@ -338,7 +338,6 @@ TEST_F(MainWindow, SaveIsEnabledWhileAnyEditorHoldsChanges)
     EXPECT_FALSE(enabled("mnuFileSave"));
     // Unsaved changes of the configuration itself keep Save enabled.
     app.context().state.UnsavedChanges = true;
-    menu->setSaveEnabled(true);
     menu->UpdateFileSaveOpt();
     EXPECT_TRUE(enabled("mnuFileSave"));
 }

@@ -34,8 +34,9 @@ void AreaWindow::keyPressEvent(QKeyEvent *e)
 void AreaWindow::setUncommitted(bool changes)
 {
     m_uncommitted = changes;
-    if (changes && m_context.host)
-        m_context.host->setSaveEnabled(true);
+    // Save follows; the main window asks every window again when one closes.
+    if (changes)
+        m_context.state.markUncommitted();
 }
 
 QPushButton *AreaWindow::button(const QString &name, const QString &caption, QWidget *parent)

@@ -1,7 +1,6 @@
 #include "editors/schedules/frmSched.h"
 
 #include "core/AppContext.h"
-#include "core/MainWindowHost.h"
 #include "editors/schedules/ScheduleEvents.h"
 #include "editors/schedules/frmEvent.h"
 #include "platform/Database.h"
@@ -261,8 +260,6 @@ void frmSched::chkDay_Click(int)
         return;
     m_DaysChanged = true;
     m_context.state.markUnsaved();
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
 }
 
 void frmSched::cmdEvent_Click(int index)
@@ -308,8 +305,6 @@ void frmSched::cmdEvent_Click(int index)
         --state.TotalEvents;
         enableAdd();
         state.markUnsaved();
-        if (m_context.host)
-            m_context.host->setSaveEnabled(true);
         break;
     }
     default: break;
