@@ -74,6 +74,4 @@ void BoardConfiguration::writeFirstRow(const char *table, const char *column, in
 void BoardConfiguration::markChanged()
 {
     m_context.state.markUnsaved();
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
 }

@@ -24,12 +24,18 @@ using namespace LifecycleSupport;
 FileLifecycle::FileLifecycle(AppContext &context) : m_context(context), m_marker(context.paths.UnsavedMarkerPath())
 {
     // Whichever window marks the configuration changed, the marker follows.
-    m_context.state.UnsavedChanges.setObserver([this](bool unsaved) { unsavedChanged(unsaved); });
+    m_followingUnsaved = QObject::connect(&m_context.state.events(), &AppStateEvents::unsavedChangesChanged,
+                                          [this](bool unsaved) { unsavedChanged(unsaved); });
 }
 
 FileLifecycle::~FileLifecycle()
 {
-    m_context.state.UnsavedChanges.setObserver({});
+    keepNoUnsavedMarker();
+}
+
+void FileLifecycle::keepNoUnsavedMarker()
+{
+    QObject::disconnect(m_followingUnsaved);
 }
 
 MainWindowHost &FileLifecycle::host() const
@@ -328,7 +334,7 @@ void FileLifecycle::mnuFileClose_Click()
     MainWindowHost &h = host();
     state.CancelClose = false;
     state.AcceptAllChanges = false;
-    if (state.CurrentFileName == state.untitled() || state.UnsavedChanges || h.saveEnabled()) {
+    if (state.CurrentFileName == state.untitled() || state.UnsavedChanges || state.saveEnabled()) {
         const auto answer = m_context.prompter.ask(QStringLiteral("Do you want to save changes to ") +
                                                        state.CurrentFileName + QStringLiteral("?"),
                                                    title(), Prompter::YesNoCancel, Prompter::Exclamation);

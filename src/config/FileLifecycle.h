@@ -5,6 +5,7 @@
 #include "config/UnsavedMarker.h"
 #include "core/FileCommands.h"
 
+#include <QMetaObject>
 #include <QString>
 
 struct AppContext;
@@ -80,6 +81,10 @@ public:
     // Copies every table of source into target column by column by position.
     ImportResult ImportData(const QString &source, const QString &target);
 
+    // Keeps no marker of unsaved work from now on (the command line: its
+    // output is the file it writes itself).
+    void keepNoUnsavedMarker();
+
     // Lets tests interrupt a save between its stages.
     void setSaveObserver(AtomicDatabaseWriter::Observer observer) { m_writer.setObserver(std::move(observer)); }
 
@@ -107,4 +112,5 @@ private:
     AppContext &m_context;
     AtomicDatabaseWriter m_writer;
     UnsavedMarker m_marker;
+    QMetaObject::Connection m_followingUnsaved;
 };

@@ -67,7 +67,6 @@ bool FileLifecycle::offerRecovery()
     state.CurrentFileName = state.untitled();
     h.setCaption(h.caption() + QStringLiteral(" - ") + state.untitled());
     state.markUnsaved();
-    h.setSaveEnabled(true);
     h.showSwitchBoard();
     return true;
 }

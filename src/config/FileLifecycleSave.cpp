@@ -57,10 +57,7 @@ void FileLifecycle::mnuFileSave_Click()
     const auto outcome = writeWorkingDatabaseTo(file);
     cursor.release();
     switch (outcome) {
-    case AtomicDatabaseWriter::Outcome::Written:
-        state.UnsavedChanges = false;
-        h.setSaveEnabled(false);
-        return;
+    case AtomicDatabaseWriter::Outcome::Written: state.UnsavedChanges = false; return;
     case AtomicDatabaseWriter::Outcome::TargetNotReplaceable:
         m_context.prompter.message(QStringLiteral("File ") + file + QStringLiteral(" is write protected.") + kLfCr +
                                        QStringLiteral("Please remove the protection or save to another file."),
@@ -96,7 +93,7 @@ void FileLifecycle::saveAs()
     }
 
     QString proposed =
-        state.CurrentFileName == state.untitled() ? QStringLiteral("Untitled.mdb") : state.CurrentFileName;
+        state.CurrentFileName == state.untitled() ? QStringLiteral("Untitled.mdb") : state.CurrentFileName.value();
     QString name;
     for (;;) {
         const std::optional<QString> chosen = h.chooseSaveFile(kFilter, proposed);
@@ -152,7 +149,6 @@ void FileLifecycle::saveAs()
         h.UpdateFileArray(name);
         state.CurrentFileName = name;
         state.UnsavedChanges = false;
-        h.setSaveEnabled(false);
         return;
     case AtomicDatabaseWriter::Outcome::TargetNotReplaceable: protectedFile(); return;
     case AtomicDatabaseWriter::Outcome::CopyFailed:

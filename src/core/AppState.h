@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppStateEvents.h"
 #include "core/Capacities.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 // The settings kept in settings.ini between runs.
 struct SettingsValues {
@@ -45,39 +47,51 @@ struct RememberedEvent {
     std::array<bool, Capacities::kPageGroups> PageGroup{};
 };
 
-// A Boolean that tells one observer when its value changes; it reads and is
-// assigned like a bool. UnsavedChanges is one: while it is set the file
-// lifecycle keeps a marker on disk, so the next start after a crash can offer
-// the unsaved work back, whichever window set it.
-class ChangeFlag {
+// A value that tells one observer when it changes; it reads and is assigned
+// like the value. The application state wires its observed values to its
+// signals (AppStateEvents): a change is a signal wherever it is made.
+template <typename T> class Observed {
 public:
-    ChangeFlag() = default;
-    ChangeFlag(bool value) : m_value(value) {}
+    Observed() = default;
+    Observed(T value) : m_value(std::move(value)) {}
     // A copy takes the value, never the observer: the observer belongs to the place.
-    ChangeFlag(const ChangeFlag &other) : m_value(other.m_value) {}
-    ChangeFlag &operator=(const ChangeFlag &other) { return *this = other.m_value; }
-    ChangeFlag &operator=(bool value)
+    Observed(const Observed &other) : m_value(other.m_value) {}
+    Observed &operator=(const Observed &other) { return *this = other.m_value; }
+    Observed &operator=(T value)
     {
-        if (value != m_value) {
-            m_value = value;
+        if (!(value == m_value)) {
+            m_value = std::move(value);
             if (m_observer)
-                m_observer(value);
+                m_observer(m_value);
         }
         return *this;
     }
-    operator bool() const { return m_value; }
+    operator const T &() const { return m_value; }
+    const T &value() const { return m_value; }
 
     // Called with the new value after each change; an empty function removes it.
-    void setObserver(std::function<void(bool)> observer) { m_observer = std::move(observer); }
+    void setObserver(std::function<void(const T &)> observer) { m_observer = std::move(observer); }
 
 private:
-    bool m_value = false;
-    std::function<void(bool)> m_observer;
+    T m_value{};
+    std::function<void(const T &)> m_observer;
 };
 
-// The state shared by the windows, the file commands and the transfers. One
-// instance, owned by the application and passed by reference.
-struct AppState {
+// A Boolean that says when it changes (UnsavedChanges, UncommittedEdits).
+using ChangeFlag = Observed<bool>;
+
+// A text that says when it changes (CurrentFileName), with the QString calls
+// the code makes on it.
+class ObservedText : public Observed<QString> {
+public:
+    using Observed<QString>::Observed;
+    using Observed<QString>::operator=;
+    bool isEmpty() const { return value().isEmpty(); }
+    void clear() { *this = QString(); }
+};
+
+// The values of the application state; AppState adds their signals.
+struct AppStateValues {
     static constexpr int kMaxEvents = Capacities::kMaxEvents;
 
     VariantRecord variant;
@@ -90,11 +104,15 @@ struct AppState {
 
     // The open configuration: "" when none, "Untitled" when not yet saved, else
     // the full path of the user's file.
-    QString CurrentFileName;
+    ObservedText CurrentFileName;
     int ExpansionBoards = 0; // 0-3
     bool ClockBoard = false;
     int TotalEvents = 0; // all schedules together, at most kMaxEvents
     ChangeFlag UnsavedChanges = false;
+    // Some open editor window holds changes not yet committed with its OK, as
+    // last told: an editor sets it when it starts holding changes, and the
+    // main window asks its windows again whenever one closes (UpdateFileSaveOpt).
+    ChangeFlag UncommittedEdits = false;
     int CurrentSchedule = 1; // 1-6
     RememberedEvent LastEvent;
     std::array<int, Capacities::kSchedules>
@@ -110,11 +128,37 @@ struct AppState {
 
     bool DateTimeInProgress = false;
     bool ModemReleasing = false;
+};
+
+// The state shared by the windows, the file commands and the transfers. One
+// instance, owned by the application and passed by reference. A change of
+// UnsavedChanges, CurrentFileName or UncommittedEdits, and of whether Save has
+// something to do, is a signal of events(). A copy takes the values, never the
+// listeners: assigning one state to another signals the changes it makes.
+struct AppState : AppStateValues {
+    AppState();
+    AppState(const AppState &other);
+    AppState &operator=(const AppState &other);
+    ~AppState();
 
     // The open configuration now differs from its file: every editor's OK,
     // every received or converted programming marks it through here.
     void markUnsaved() { UnsavedChanges = true; }
+    // An editor window started holding changes not yet committed.
+    void markUncommitted() { UncommittedEdits = true; }
+    // What the Save command has to do: the configuration or an open editor
+    // holds changes. The one rule for Save's enabled state.
+    bool saveEnabled() const { return UnsavedChanges || UncommittedEdits; }
 
     QString untitled() const { return QStringLiteral("Untitled"); }
     bool configurationOpen() const { return !CurrentFileName.isEmpty(); }
+
+    AppStateEvents &events() const { return *m_events; }
+
+private:
+    void connectSignals();
+    void saveInputChanged();
+
+    std::unique_ptr<AppStateEvents> m_events;
+    bool m_saveEnabled = false;
 };

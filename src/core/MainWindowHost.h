@@ -25,9 +25,10 @@ public:
     // Asks each open child window to commit or discard its changes; false when
     // the user cancelled and the command that asked must stop.
     virtual bool SaveOpenForms(const QString &title) = 0;
+    // An editor window closed: the main window asks its windows again whether
+    // any holds uncommitted changes (AppState::UncommittedEdits). Save's
+    // enabled state follows AppState::saveEnabled() by itself.
     virtual void UpdateFileSaveOpt() = 0;
-    virtual bool saveEnabled() const = 0;
-    virtual void setSaveEnabled(bool enabled) = 0;
     // The Clocks command is enabled exactly while the clock board is present.
     virtual void setClocksEnabled(bool enabled) = 0;
 

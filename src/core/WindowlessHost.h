@@ -2,10 +2,10 @@
 
 #include "core/MainWindowHost.h"
 
-// A main window without widgets: keeps its caption and the Save item's state,
-// shows nothing and answers every dialog with Cancel. The command-line program
-// runs the file and transfer commands against it, and tests derive from it to
-// record the calls they care about.
+// A main window without widgets: keeps its caption, shows nothing and answers
+// every dialog with Cancel. The command-line program runs the file and
+// transfer commands against it, and tests derive from it to record the calls
+// they care about.
 class WindowlessHost : public MainWindowHost {
 public:
     explicit WindowlessHost(QString caption = {}) : m_caption(std::move(caption)) {}
@@ -19,8 +19,6 @@ public:
     void setCaption(const QString &caption) override { m_caption = caption; }
     bool SaveOpenForms(const QString &) override { return true; }
     void UpdateFileSaveOpt() override {}
-    bool saveEnabled() const override { return m_saveEnabled; }
-    void setSaveEnabled(bool enabled) override { m_saveEnabled = enabled; }
     void setClocksEnabled(bool enabled) override { m_clocksEnabled = enabled; }
     bool clocksEnabled() const { return m_clocksEnabled; }
     void unloadAllChildren() override {}
@@ -36,6 +34,5 @@ public:
 
 private:
     QString m_caption;
-    bool m_saveEnabled = false;
     bool m_clocksEnabled = false;
 };

@@ -43,6 +43,11 @@ QMdiSubWindow *frameOf(const QWidget *w)
     return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
 }
 
+QString numberedKey(const QString &name, int number)
+{
+    return name + QLatin1Char('#') + QString::number(number);
+}
+
 bool isSwitchBoard(const QWidget *w)
 {
     return w->windowTitle() == frmSwitchBoard::kCaption;
@@ -98,15 +103,15 @@ bool ChildWindows::eventFilter(QObject *watched, QEvent *event)
 
 QWidget *ChildWindows::open(const QString &name, int arg)
 {
-    const bool schedule = name == QLatin1String("frmSched");
-    if (schedule && (arg < 1 || arg > Capacities::kSchedules))
+    const EditorEntry *entry = m_windows.editor(name);
+    const bool numbered = entry && entry->numbered > 0;
+    if (numbered && (arg < 1 || arg > entry->numbered))
         return nullptr;
+    const QString key = numbered ? numberedKey(name, arg) : name;
     // Looked up afresh after every call that may open another window: that
-    // window's entry can rehash m_singleWindows, and a reference kept across
+    // window's entry can rehash m_windowsByName, and a reference kept across
     // it would point into freed storage.
-    const auto slotOf = [this, &name, arg, schedule]() -> QPointer<QWidget> & {
-        return schedule ? m_scheduleWindows[arg - 1] : m_singleWindows[name];
-    };
+    const auto slotOf = [this, &key]() -> QPointer<QWidget> & { return m_windowsByName[key]; };
     QPointer<QWidget> slot = slotOf();
     if (!slot) {
         if (!m_windows.has(name))
@@ -247,11 +252,11 @@ QList<QRect> ChildWindows::cascade(const QList<QSize> &sizes, QSize area, int st
     return out;
 }
 
-void ChildWindows::cascadeSchedules()
+void ChildWindows::cascade(const QString &name, int count)
 {
     QList<QMdiSubWindow *> frames;
-    for (int n = Capacities::kSchedules; n >= 1; --n)
-        if (QMdiSubWindow *frame = frameOf(m_scheduleWindows[n - 1]); frame && frame->isVisible())
+    for (int n = count; n >= 1; --n)
+        if (QMdiSubWindow *frame = frameOf(m_windowsByName.value(numberedKey(name, n))); frame && frame->isVisible())
             frames << frame;
     const QSize area = m_mdi.viewport()->size();
     if (frames.isEmpty() || area.isEmpty())

@@ -6,10 +6,6 @@
 #include <QPointer>
 #include <QRect>
 
-#include <array>
-
-#include "core/Capacities.h"
-
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -33,9 +29,9 @@ public:
     QList<QWidget *> loaded() const;
     void track(QWidget *window);
 
-    // Shows a registered editor window as a child of the frame (one per name,
-    // or one per schedule for "frmSched"), bringing it to the front; nullptr
-    // when not registered.
+    // Shows a registered window as a child of the frame (one per name, or for
+    // a numbered programming window one per number 1..n), bringing it to the
+    // front; nullptr when not registered or the number is out of range.
     QWidget *open(const QString &name, int arg = 0);
     void bringToTop(QWidget *window);
     // Closes one loaded window (an editor's frame in the MDI area, or a window of its own).
@@ -54,9 +50,10 @@ public:
     // counts as one with changes when unknownIsChanged is set.
     bool anyUncommittedChanges(bool unknownIsChanged) const;
 
-    // Places the schedule windows cascaded from the top left of the visible
-    // MDI area, the first opened at the back, each inside the area.
-    void cascadeSchedules();
+    // Places the open windows number count down to 1 of a numbered window
+    // cascaded from the top left of the visible MDI area, the first opened at
+    // the back, each inside the area.
+    void cascade(const QString &name, int count);
     // The Window menu's list of the open child windows, after a separator.
     void fillWindowList(QMenu *menu);
 
@@ -73,8 +70,8 @@ private:
     const WindowRegistry &m_windows;
     QWidget &m_frame;
     QMdiArea &m_mdi;
-    std::array<QPointer<QWidget>, Capacities::kSchedules> m_scheduleWindows;
-    QHash<QString, QPointer<QWidget>> m_singleWindows;
+    // By name, and by name and number ("frmSched#3") for numbered windows.
+    QHash<QString, QPointer<QWidget>> m_windowsByName;
     QList<QPointer<QWidget>> m_loadOrder;
     QList<QAction *> m_windowListActions;
 };

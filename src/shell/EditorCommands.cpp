@@ -2,13 +2,24 @@
 
 #include "core/AppContext.h"
 #include "core/BusyRules.h"
-#include "core/Capacities.h"
 #include "shell/ChildWindows.h"
+#include "shell/MenuTable.h"
 #include "ui/WindowRegistry.h"
 
+#include <algorithm>
+
 namespace {
-const QString kSchedule = QStringLiteral("frmSched");
+// The entries sorted by one of their orders.
+QList<const EditorEntry *> sorted(const QList<EditorEntry> &editors, int EditorEntry::*order)
+{
+    QList<const EditorEntry *> out;
+    for (const EditorEntry &e : editors)
+        out << &e;
+    std::stable_sort(out.begin(), out.end(),
+                     [order](const EditorEntry *a, const EditorEntry *b) { return a->*order < b->*order; });
+    return out;
 }
+} // namespace
 
 EditorCommands::EditorCommands(AppContext &context, const WindowRegistry &windows, ChildWindows &children,
                                const MainWindowHost &host)
@@ -21,89 +32,56 @@ bool EditorCommands::editorsBusy() const
     return BusyRules::editorsBusy(m_host, m_context.state.variant.ProductTitle);
 }
 
-void EditorCommands::openUnlessBusy(const QString &name)
+void EditorCommands::open(const QString &window, int number)
 {
-    if (!editorsBusy())
-        m_children.open(name);
-}
-
-void EditorCommands::mnuSched_Click(int schedule)
-{
-    if (schedule < 1 || schedule > Capacities::kSchedules || editorsBusy())
+    const EditorEntry *entry = m_windows.editor(window);
+    if (!entry || (!entry->opensWhileBusy && editorsBusy()))
         return;
-    if (!m_windows.has(kSchedule))
+    if (entry->numbered > 0 && number == MenuCommands::kAll) {
+        for (int n = entry->numbered; n >= 1; --n)
+            open(window, n);
+        m_children.cascade(window, entry->numbered);
         return;
-    m_context.state.CurrentSchedule = schedule;
-    m_children.open(kSchedule, schedule);
-}
-
-void EditorCommands::mnuAllSched_Click()
-{
-    if (editorsBusy())
+    }
+    if (entry->numbered > 0 ? (number < 1 || number > entry->numbered) : number != 0)
         return;
-    for (int n = Capacities::kSchedules; n >= 1; --n)
-        mnuSched_Click(n);
-    m_children.cascadeSchedules();
+    if (entry->opening)
+        entry->opening(m_context.state, number);
+    m_children.open(window, number);
 }
 
-void EditorCommands::mnuClocks_Click()
+QStringList EditorCommands::switchBoardEntries(const WindowRegistry &windows, const AppState &state)
 {
-    m_children.open(QStringLiteral("frmClock"));
-}
-
-void EditorCommands::mnuArchNum_Click()
-{
-    openUnlessBusy(QStringLiteral("frmClid"));
-}
-
-void EditorCommands::mnuClassService_Click()
-{
-    openUnlessBusy(QStringLiteral("frmClassService"));
-}
-
-void EditorCommands::mnuPageGroup_Click()
-{
-    openUnlessBusy(QStringLiteral("frmPage"));
-}
-
-void EditorCommands::mnuSysOpt_Click()
-{
-    openUnlessBusy(QStringLiteral("frmDip"));
-}
-
-void EditorCommands::mnuBGM_Click()
-{
-    openUnlessBusy(QStringLiteral("frmBgm"));
+    QStringList out;
+    for (const EditorEntry *e : sorted(windows.editors(), &EditorEntry::switchBoardOrder)) {
+        if (!e->isAvailable(state))
+            continue;
+        if (e->numbered == 0)
+            out << e->switchBoardEntry;
+        for (int n = 1; n <= e->numbered; ++n)
+            out << e->switchBoardEntry.arg(n);
+    }
+    return out;
 }
 
 void EditorCommands::QuickMenu(const QString &name)
 {
-    for (int n = 1; n <= Capacities::kSchedules; ++n) {
-        if (name == QStringLiteral("Schedule %1").arg(n)) {
-            mnuSched_Click(n);
+    if (name == QLatin1String("All")) {
+        for (const EditorEntry *e : sorted(m_windows.editors(), &EditorEntry::openAllOrder))
+            if (e->isAvailable(m_context.state))
+                open(e->window, e->numbered > 0 ? MenuCommands::kAll : 0);
+        return;
+    }
+    for (const EditorEntry &e : m_windows.editors()) {
+        if (e.numbered == 0 && name == e.switchBoardEntry) {
+            open(e.window, 0);
             return;
         }
-    }
-    if (name == QLatin1String("Clock")) {
-        mnuClocks_Click();
-    } else if (name == QLatin1String("Custom Page Groups")) {
-        mnuPageGroup_Click();
-    } else if (name == QLatin1String("Audio Connections")) {
-        mnuBGM_Click();
-    } else if (name == QLatin1String("System")) {
-        mnuSysOpt_Click();
-    } else if (name == QLatin1String("ArchNumber / CLID")) {
-        mnuArchNum_Click();
-    } else if (name == QLatin1String("Class Of Service")) {
-        mnuClassService_Click();
-    } else if (name == QLatin1String("All")) {
-        mnuAllSched_Click();
-        if (m_context.state.ClockBoard)
-            mnuClocks_Click();
-        mnuSysOpt_Click();
-        mnuPageGroup_Click();
-        mnuBGM_Click();
-        mnuArchNum_Click();
-        mnuClassService_Click();
+        for (int n = 1; n <= e.numbered; ++n) {
+            if (name == e.switchBoardEntry.arg(n)) {
+                open(e.window, n);
+                return;
+            }
+        }
     }
 }

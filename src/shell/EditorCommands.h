@@ -1,38 +1,36 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ChildWindows;
 class MainWindowHost;
 class WindowRegistry;
 struct AppContext;
+struct AppState;
+struct EditorEntry;
 
 // The commands that open programming windows as children of the main window:
-// the Schedules, Station, Custom Page Groups, System and Audio menus and the
-// switchboard's entries. All but Clocks do nothing while a transfer or a modem
-// dial is under way.
+// their menu items and the switchboard's entries, all from the windows'
+// entries in the registry. A window that does not open while busy does
+// nothing while a transfer or a modem dial is under way.
 class EditorCommands {
 public:
     EditorCommands(AppContext &context, const WindowRegistry &windows, ChildWindows &children,
                    const MainWindowHost &host);
 
-    void mnuSched_Click(int schedule);
-    // Schedules 6 down to 1, so schedule 1 ends in front, cascaded inside the
-    // visible area.
-    void mnuAllSched_Click();
-    void mnuClocks_Click();
-    void mnuArchNum_Click();
-    void mnuClassService_Click();
-    void mnuPageGroup_Click();
-    void mnuSysOpt_Click();
-    void mnuBGM_Click();
-    // Opens windows by a switchboard entry's text; "All" opens every one (the
-    // clocks only with a clock board); anything else nothing.
+    // Opens window number (0 for an unnumbered window) or brings it to the
+    // front. MenuCommands::kAll opens every number of a numbered window, the
+    // last first, cascaded, so number 1 ends in front.
+    void open(const QString &window, int number);
+    // Opens windows by a switchboard entry's text; "All" opens every window
+    // offered now, in their Open All order; anything else nothing.
     void QuickMenu(const QString &name);
+    // The switchboard's entries in their order: those offered in this state.
+    static QStringList switchBoardEntries(const WindowRegistry &windows, const AppState &state);
 
 private:
     bool editorsBusy() const;
-    void openUnlessBusy(const QString &name);
 
     AppContext &m_context;
     const WindowRegistry &m_windows;

@@ -5,13 +5,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTimer>
-
-#include <chrono>
-
-namespace {
-constexpr auto kRefresh = std::chrono::milliseconds(500);
-} // namespace
 
 MainStatusBar::MainStatusBar(QStatusBar *bar, const AppState &state) : QObject(bar), m_state(state)
 {
@@ -26,24 +19,24 @@ MainStatusBar::MainStatusBar(QStatusBar *bar, const AppState &state) : QObject(b
     m_file = label(QStringLiteral("lblStatusFile"), QStringLiteral("Open file"), 1);
     m_port = label(QStringLiteral("lblStatusPort"), QStringLiteral("Serial port"), 0);
     m_revision = label(QStringLiteral("lblStatusRevision"), QStringLiteral("Controller revision"), 0);
-    m_timer = new QTimer(this);
-    m_timer->setInterval(kRefresh);
-    connect(m_timer, &QTimer::timeout, this, &MainStatusBar::refresh);
-    m_timer->start();
+    connect(&state.events(), &AppStateEvents::currentFileChanged, this, &MainStatusBar::refresh);
+    connect(&state.events(), &AppStateEvents::unsavedChangesChanged, this, &MainStatusBar::refresh);
+    refresh();
 }
 
 void MainStatusBar::refresh()
 {
     QString text;
     if (m_state.configurationOpen()) {
-        text = m_state.CurrentFileName == m_state.untitled() ? m_state.untitled()
-                                                             : QFileInfo(m_state.CurrentFileName).fileName();
+        const QString &file = m_state.CurrentFileName;
+        text = file == m_state.untitled() ? m_state.untitled() : QFileInfo(file).fileName();
         if (m_state.UnsavedChanges)
             text += QLatin1Char('*');
     }
     if (m_file->text() != text) {
         m_file->setText(text);
-        m_file->setToolTip(m_state.CurrentFileName == m_state.untitled() ? QString() : m_state.CurrentFileName);
+        const QString &file = m_state.CurrentFileName;
+        m_file->setToolTip(file == m_state.untitled() ? QString() : file);
     }
 }
 

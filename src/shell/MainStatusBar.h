@@ -7,14 +7,12 @@
 
 class QLabel;
 class QStatusBar;
-class QTimer;
 struct AppState;
 
 // The main window's status bar: the open file's name (with "*" while there
 // are unsaved changes), the port's device and the controller's revision after
-// the last exchange. The file part follows the application state by itself
-// (a short timer reads it, since editors mark changes without telling the
-// main window); the app sets the other two.
+// the last exchange. The file part follows the application state's signals
+// (the open file, its unsaved changes); the app sets the other two.
 class MainStatusBar : public QObject {
 public:
     MainStatusBar(QStatusBar *bar, const AppState &state);
@@ -30,5 +28,4 @@ private:
     QLabel *m_file = nullptr;
     QLabel *m_port = nullptr;
     QLabel *m_revision = nullptr;
-    QTimer *m_timer = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "shell/MenuTable.h"
 
-#include "core/Capacities.h"
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,9 +30,54 @@ MenuEntry item(const char *name, const char *parent, const char *caption, std::f
 {
     return item(name, parent, QString::fromLatin1(caption), std::move(handler), key, initially);
 }
+
+QList<const EditorEntry *> byMenuOrder(const QList<EditorEntry> &editors)
+{
+    QList<const EditorEntry *> out;
+    for (const EditorEntry &e : editors)
+        out << &e;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const EditorEntry *a, const EditorEntry *b) { return a->menuOrder < b->menuOrder; });
+    return out;
+}
+
+// The programming windows' submenus and items, in menu order.
+QList<MenuEntry> editorItems(MenuCommands &c, const QList<EditorEntry> &editors)
+{
+    QList<MenuEntry> out;
+    QStringList submenus;
+    const auto add = [&out, &submenus](const EditorEntry::MenuItem &m, const QString &name, const QString &caption,
+                                       std::function<void()> handler) {
+        if (!m.separatorBefore.isEmpty())
+            out << MenuEntry{Kind::Separator, m.separatorBefore, m.submenu};
+        out << MenuEntry{Kind::Item, name, m.submenu, caption, {}, MenuEntry::Normal, std::move(handler)};
+    };
+    for (const EditorEntry *e : byMenuOrder(editors)) {
+        const QString &submenu = e->menu.submenu;
+        if (!submenu.isEmpty() && !submenus.contains(submenu)) {
+            submenus << submenu;
+            out << MenuEntry{Kind::Submenu, submenu, QString(), e->submenuCaption};
+        }
+        const QString window = e->window;
+        if (e->numbered == 0) {
+            add(e->menu, e->menu.name, e->menu.caption, [&c, window] { c.openEditor(window, 0); });
+            continue;
+        }
+        for (int n = 1; n <= e->numbered; ++n) {
+            EditorEntry::MenuItem m = e->menu;
+            if (n > 1)
+                m.separatorBefore.clear();
+            add(m, m.name.arg(n), m.caption.arg(n), [&c, window, n] { c.openEditor(window, n); });
+        }
+        if (!e->openAllItem.name.isEmpty())
+            add(e->openAllItem, e->openAllItem.name, e->openAllItem.caption,
+                [&c, window] { c.openEditor(window, MenuCommands::kAll); });
+    }
+    return out;
+}
 } // namespace
 
-QList<MenuEntry> entries(MenuCommands &c)
+QList<MenuEntry> entries(MenuCommands &c, const QList<EditorEntry> &editors)
 {
     using File = MenuCommands::File;
     const auto file = [&c](File command) { return [&c, command] { c.fileCommand(command); }; };
@@ -69,26 +114,7 @@ QList<MenuEntry> entries(MenuCommands &c)
             Kind::Item,        QStringLiteral("mnuFileArray%1").arg(i), QStringLiteral("mnuFile"), QString(), {},
             MenuEntry::Hidden, [&c, i] { c.mnuFileArray_Click(i); }};
     out << separator("mnuExitDiv", "mnuFile") << item("mnuExit", "mnuFile", "E&xit", [&c] { c.mnuExit_Click(); })
-        << item("mnuConfig", "", "&Configuration", [&c] { c.mnuConfig_Click(); })
-        << submenu("mnuSchedules", "", "&Schedules");
-    for (int n = 1; n <= Capacities::kSchedules; ++n)
-        out << MenuEntry{Kind::Item,
-                         QStringLiteral("mnuSched%1").arg(n),
-                         QStringLiteral("mnuSchedules"),
-                         QStringLiteral("Schedule &%1").arg(n),
-                         {},
-                         MenuEntry::Normal,
-                         [&c, n] { c.mnuSched_Click(n); }};
-    out << separator("mnuSchedDiv", "mnuSchedules")
-        << item("mnuAllSched", "mnuSchedules", "&All Schedules", [&c] { c.mnuAllSched_Click(); })
-        << separator("mnudash11", "mnuSchedules")
-        << item("mnuClocks", "mnuSchedules", "&Clocks", [&c] { c.mnuClocks_Click(); })
-        << submenu("mnuStation", "", "S&tation")
-        << item("mnuArchNum", "mnuStation", "&ArchNumber / CLID", [&c] { c.mnuArchNum_Click(); })
-        << item("mnuClassService", "mnuStation", "&Class Of Service", [&c] { c.mnuClassService_Click(); })
-        << item("mnuPageGroup", "", "Custom &Page Groups", [&c] { c.mnuPageGroup_Click(); })
-        << item("mnuSysOpt", "", "S&ystem", [&c] { c.mnuSysOpt_Click(); })
-        << item("mnuBGM", "", "A&udio Connections", [&c] { c.mnuBGM_Click(); })
+        << item("mnuConfig", "", "&Configuration", [&c] { c.mnuConfig_Click(); }) << editorItems(c, editors)
         << item("mnuDate", "", "&Date/Time", other("mnuDate"))
         // Our own tools for installers, before the Window menu.
         << submenu("mnuTools", "", "&Tools")
@@ -117,16 +143,35 @@ QList<MenuEntry> entries(MenuCommands &c)
     return out;
 }
 
-const QStringList &configurationItems()
+QStringList configurationItems(const QList<EditorEntry> &editors)
 {
-    static const QStringList items{
-        QStringLiteral("mnuConfig"), QStringLiteral("mnuSchedules"), QStringLiteral("mnuStation"),
-        QStringLiteral("mnuPageGroup"), QStringLiteral("mnuSysOpt"), QStringLiteral("mnuBGM"),
-        QStringLiteral("mnuFileClose"), QStringLiteral("mnuFileSaveAs"), QStringLiteral("mnuPrint"),
-        // Our tools that work on the open configuration.
-        QStringLiteral("mnuCompareFile"), QStringLiteral("mnuCompareController"), QStringLiteral("mnuExportStations"),
-        QStringLiteral("mnuImportStations")};
+    QStringList items{QStringLiteral("mnuConfig"), QStringLiteral("mnuFileClose"), QStringLiteral("mnuFileSaveAs"),
+                      QStringLiteral("mnuPrint"),
+                      // Our tools that work on the open configuration.
+                      QStringLiteral("mnuCompareFile"), QStringLiteral("mnuCompareController"),
+                      QStringLiteral("mnuExportStations"), QStringLiteral("mnuImportStations")};
+    for (const EditorEntry &e : editors) {
+        const QString root = e.menu.submenu.isEmpty() ? e.menu.name : e.menu.submenu;
+        if (!items.contains(root))
+            items << root;
+    }
     return items;
+}
+
+QList<std::pair<QString, const EditorEntry *>> ruledItems(const QList<EditorEntry> &editors)
+{
+    QList<std::pair<QString, const EditorEntry *>> out;
+    for (const EditorEntry &e : editors) {
+        if (!e.available)
+            continue;
+        if (e.numbered == 0)
+            out.append({e.menu.name, &e});
+        for (int n = 1; n <= e.numbered; ++n)
+            out.append({e.menu.name.arg(n), &e});
+        if (e.numbered > 0 && !e.openAllItem.name.isEmpty())
+            out.append({e.openAllItem.name, &e});
+    }
+    return out;
 }
 
 const QStringList &noConfigurationItems()
@@ -140,7 +185,7 @@ const QStringList &noConfigurationItems()
 
 const QStringList &closedOnlyDisabled()
 {
-    static const QStringList items{QStringLiteral("mnuFileSave"), QStringLiteral("mnuSwitchBoard")};
+    static const QStringList items{QStringLiteral("mnuSwitchBoard")};
     return items;
 }
 

@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -45,11 +44,14 @@ frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *pa
     m_modal = std::make_unique<ModalCommands>(context, windows, *m_children, *this, *this);
     m_help = std::make_unique<HelpCommands>(context, *this, *m_modal, *this);
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
-    m_menu = new MenuItems(menuBar(), MenuTable::entries(*this));
+    m_menu = new MenuItems(menuBar(), MenuTable::entries(*this, windows.editors()));
     QMenu *windowMenu = m_menu->submenu(QStringLiteral("mnuWindow"));
     connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { m_children->fillWindowList(windowMenu); });
     m_shutDown.callbacks().modemReleaseCommand = [this] { runCommand(QStringLiteral("mnuModemRelease")); };
     createStatusBar();
+    connect(&context.state.events(), &AppStateEvents::saveEnabledChanged, this,
+            [this](bool enabled) { m_menu->setEnabled(QStringLiteral("mnuFileSave"), enabled); });
+    m_menu->setEnabled(QStringLiteral("mnuFileSave"), context.state.saveEnabled());
     const QSize design = designSizeTwips();
     resize(twips(design.width()), twips(design.height()));
     m_context.host = this;
@@ -105,15 +107,15 @@ void frmMenu::fileCommand(File command)
 
 void frmMenu::Init_Menu_Options()
 {
-    m_menu->setEnabled(MenuTable::configurationItems(), false);
+    m_menu->setEnabled(MenuTable::configurationItems(m_windows.editors()), false);
     m_menu->setEnabled(MenuTable::closedOnlyDisabled(), false);
     m_menu->setEnabled(MenuTable::noConfigurationItems(), true);
 }
 
 void frmMenu::File_Menu_Options()
 {
-    m_menu->setEnabled(MenuTable::configurationItems(), true);
-    m_menu->setEnabled(QStringLiteral("mnuClocks"), m_context.state.ClockBoard);
+    m_menu->setEnabled(MenuTable::configurationItems(m_windows.editors()), true);
+    enableRuledItems();
     m_menu->setEnabled(MenuTable::noConfigurationItems(), false);
 }
 
@@ -130,7 +132,6 @@ bool frmMenu::initializeWindow()
     s.ClockBoard = false;
     s.UnsavedChanges = false;
     s.DateTimeInProgress = false;
-    refreshStatusBar();
     return true;
 }
 
@@ -175,24 +176,22 @@ bool frmMenu::saveEnabled() const
     return m_menu->isEnabled(QStringLiteral("mnuFileSave"));
 }
 
-void frmMenu::setClocksEnabled(bool enabled)
+void frmMenu::enableRuledItems()
 {
-    m_menu->setEnabled(QStringLiteral("mnuClocks"), enabled);
+    for (const auto &[name, entry] : MenuTable::ruledItems(m_windows.editors()))
+        m_menu->setEnabled(name, entry->isAvailable(m_context.state));
 }
 
-void frmMenu::setSaveEnabled(bool enabled)
+void frmMenu::setClocksEnabled(bool)
 {
-    m_menu->setEnabled(QStringLiteral("mnuFileSave"), enabled);
-    refreshStatusBar();
+    // The clock board is in the state already: the items of the windows
+    // offered only with it follow.
+    enableRuledItems();
 }
 
 void frmMenu::setCaption(const QString &caption)
 {
     setWindowTitle(caption);
-    refreshStatusBar();
-    // The file commands set the caption before the file's name: read it again
-    // once the command has returned.
-    QTimer::singleShot(0, this, [this] { refreshStatusBar(); });
 }
 
 // ---------------------------------------------------------------- status bar
@@ -299,11 +298,7 @@ void frmMenu::bringProgressWindowToFront()
 
 void frmMenu::UpdateFileSaveOpt()
 {
-    if (!m_context.state.UnsavedChanges)
-        setSaveEnabled(false);
-    if (m_children->anyUncommittedChanges(false))
-        setSaveEnabled(true);
-    refreshStatusBar();
+    m_context.state.UncommittedEdits = m_children->anyUncommittedChanges(false);
 }
 
 // ---------------------------------------------------------------- Window menu
@@ -328,7 +323,7 @@ void frmMenu::showSwitchBoard()
 {
     QAction *item = menuItem(QStringLiteral("mnuSwitchBoard"));
     if (!m_switchBoard) {
-        m_switchBoard = new frmSwitchBoard(m_context, *this);
+        m_switchBoard = new frmSwitchBoard(m_context, m_windows, *this);
         connect(m_switchBoard, &frmSwitchBoard::entryOpened, this, &frmMenu::QuickMenu);
         connect(m_switchBoard, &frmSwitchBoard::unloaded, this, [item] { item->setChecked(false); });
         m_children->track(m_switchBoard);
@@ -336,8 +331,6 @@ void frmMenu::showSwitchBoard()
     m_switchBoard->show();
     item->setEnabled(true);
     item->setChecked(true);
-    // Opening a file shows the switchboard last, after the file's name is set.
-    refreshStatusBar();
 }
 
 void frmMenu::mnuSwitchBoard_Click()

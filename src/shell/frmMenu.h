@@ -36,9 +36,11 @@ struct AppContext;
 // ChildWindows', and the start-up and shut-down steps are StartUp's and
 // ShutDown's.
 //
-// Editor windows come from the WindowRegistry by name; a command whose window
-// is not registered does nothing. File commands go to a FileCommands object,
-// and the link and modem commands to handlers installed with setCommand().
+// The programming windows' menus, the switchboard's list and its quick-open
+// commands come from the catalogue in the WindowRegistry (EditorEntry); other
+// windows are opened from the registry by name, and a command whose window is
+// not registered does nothing. File commands go to a FileCommands object, and
+// the link and modem commands to handlers installed with setCommand().
 class frmMenu : public QMainWindow,
                 public MainWindowHost,
                 public StartUpHost,
@@ -85,8 +87,8 @@ public:
     void setStatusPort(const QString &device);
     // "Controller rev 2.05"; without a revision, "Controller: no answer".
     void setStatusRevision(const std::optional<QString> &revision);
-    // Reads the file part again from the application state (also done by a
-    // short timer, since editors mark changes without telling the main window).
+    // Reads the file part again from the application state (it follows the
+    // state's signals by itself).
     void refreshStatusBar();
 
     // A menu item (or the item of a submenu) by its control name; nullptr if unknown.
@@ -107,8 +109,8 @@ public:
     void setCaption(const QString &caption) override;
     bool SaveOpenForms(const QString &title) override { return m_children->SaveOpenForms(title); }
     void UpdateFileSaveOpt() override;
-    bool saveEnabled() const override;
-    void setSaveEnabled(bool enabled) override;
+    // The Save item's state: it follows AppState::saveEnabled().
+    bool saveEnabled() const;
     void setClocksEnabled(bool enabled) override;
     void unloadAllChildren() override { m_children->unloadAll(); }
     void showSwitchBoard() override;
@@ -149,14 +151,7 @@ public:
     void fileCommand(File command) override;
     void runCommand(const QString &menuName) override { m_modal->runCommand(menuName); }
     void mnuFileArray_Click(int index) override;
-    void mnuSched_Click(int schedule) override { m_editors->mnuSched_Click(schedule); }
-    void mnuAllSched_Click() override { m_editors->mnuAllSched_Click(); }
-    void mnuClocks_Click() override { m_editors->mnuClocks_Click(); }
-    void mnuArchNum_Click() override { m_editors->mnuArchNum_Click(); }
-    void mnuClassService_Click() override { m_editors->mnuClassService_Click(); }
-    void mnuPageGroup_Click() override { m_editors->mnuPageGroup_Click(); }
-    void mnuSysOpt_Click() override { m_editors->mnuSysOpt_Click(); }
-    void mnuBGM_Click() override { m_editors->mnuBGM_Click(); }
+    void openEditor(const QString &window, int number) override { m_editors->open(window, number); }
     void mnuConfig_Click() override;
     void mnuPrint_Click() override { m_modal->mnuPrint_Click(); }
     void mnuComPort_Click() override { m_modal->mnuComPort_Click(modemReleaseEnabled()); }
@@ -178,6 +173,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The items of programming windows with a rule of their own follow it.
+    void enableRuledItems();
     void bringProgressWindowToFront();
     void createStatusBar();
     void logError(int number, const QString &description, const QString &procedure);

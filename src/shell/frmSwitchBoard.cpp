@@ -1,8 +1,8 @@
 #include "shell/frmSwitchBoard.h"
 
 #include "core/AppContext.h"
-#include "core/Capacities.h"
 #include "core/SettingsFile.h"
+#include "shell/EditorCommands.h"
 #include "ui/WindowUtil.h"
 
 #include <QCloseEvent>
@@ -20,8 +20,8 @@ constexpr int kCornerLeftOfRight = 100; // twips
 constexpr auto kSendToBack = std::chrono::milliseconds(100);
 } // namespace
 
-frmSwitchBoard::frmSwitchBoard(AppContext &context, QWidget &mainWindow)
-    : QWidget(&mainWindow, Qt::Tool), m_context(context), m_mainWindow(mainWindow)
+frmSwitchBoard::frmSwitchBoard(AppContext &context, const WindowRegistry &windows, QWidget &mainWindow)
+    : QWidget(&mainWindow, Qt::Tool), m_context(context), m_windows(windows), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("frmSwitchBoard"));
     setWindowTitle(kCaption);
@@ -91,13 +91,7 @@ void frmSwitchBoard::reload()
     }
 
     m_list->clear();
-    for (int n = 1; n <= Capacities::kSchedules; ++n)
-        m_list->addItem(QStringLiteral("Schedule %1").arg(n));
-    if (m_context.state.ClockBoard)
-        m_list->addItem(QStringLiteral("Clock"));
-    for (const char *entry :
-         {"Custom Page Groups", "Audio Connections", "System", "ArchNumber / CLID", "Class Of Service"})
-        m_list->addItem(QString::fromLatin1(entry));
+    m_list->addItems(EditorCommands::switchBoardEntries(m_windows, m_context.state));
     m_list->setCurrentRow(0);
     fitListToWholeLines();
 }

@@ -5,9 +5,11 @@
 class QListWidget;
 class QPushButton;
 class QTimer;
+class WindowRegistry;
 struct AppContext;
 
-// "Programming Windows": a narrow floating list of the programming windows.
+// "Programming Windows": a narrow floating list of the programming windows
+// (their switchboard entries in the registry).
 // Opening an entry emits entryOpened with the entry's text ("All" for Open
 // All); the main window runs its QuickMenu on it. The window remembers its
 // position and size in the settings file.
@@ -21,7 +23,7 @@ public:
     static inline const QString kCaption = QStringLiteral("Programming Windows");
 
     // mainWindow: the frame the window floats over and is placed in the corner of.
-    frmSwitchBoard(AppContext &context, QWidget &mainWindow);
+    frmSwitchBoard(AppContext &context, const WindowRegistry &windows, QWidget &mainWindow);
 
     // Refills the list (it follows ClockBoard) and places the window again.
     void reload();
@@ -43,6 +45,7 @@ private:
     void fitListToWholeLines();
 
     AppContext &m_context;
+    const WindowRegistry &m_windows;
     QWidget &m_mainWindow;
     QListWidget *m_list = nullptr;
     QTimer *m_timer = nullptr;

@@ -25,12 +25,3 @@ void followSubWindow(QWidget *window, std::function<void()> activated, std::func
                              deactivated();
                      });
 }
-
-void restoreNormalWhenActivated(QWidget *window)
-{
-    auto *frame = qobject_cast<QMdiSubWindow *>(window ? window->parentWidget() : nullptr);
-    followSubWindow(window, [frame] {
-        if (frame->isMaximized())
-            frame->showNormal();
-    });
-}

@@ -10,7 +10,3 @@ class QWidget;
 // frame (its ParentChange event, its show event); a frame already followed is
 // not connected again, and a window without a frame is left alone.
 void followSubWindow(QWidget *window, std::function<void()> activated, std::function<void()> deactivated = {});
-
-// What most programming windows do on activation: a frame that is maximised
-// when it becomes the active child is shown at its normal size again.
-void restoreNormalWhenActivated(QWidget *window);

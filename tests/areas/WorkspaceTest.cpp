@@ -1,8 +1,10 @@
 #include "AreaWindowFixture.h"
 
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTabWidget>
 
 #include <functional>
 
@@ -49,5 +51,56 @@ TEST_F(AreaWindowInWorkspace, OkCancelAndEscapeCloseTheFrame)
         EXPECT_TRUE(window.isNull());
         EXPECT_TRUE(frame.isNull() || !frame->isVisible());
         EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+}
+
+// Escape in an open drop-down list closes the list only: the window stays
+// open with what it holds, and nothing is stored or marked. The next Escape
+// leaves the window.
+TEST_F(AreaWindowInWorkspace, EscapeInAnOpenDropDownClosesTheListOnly)
+{
+    const struct {
+        QString window, list;
+        int tab; // of the window's tab control "sss", -1 for none
+    } cases[] = {{u"frmClassService"_s, u"cboServGroup0"_s, -1}, {u"frmClock"_s, u"cbClockA"_s, 1}};
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window.toStdString());
+        ASSERT_TRUE(db->exec(u"UPDATE ClassService SET Service = 0"_s));
+        ctx().state.UnsavedChanges = false;
+        const int closings = host.updateFileSaveOptCalls;
+        QWidget *w = registry.create(c.window, ctx(), &area);
+        ASSERT_TRUE(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(w);
+        frame->show();
+        area.setActiveSubWindow(frame);
+        QPointer<QWidget> window = w;
+        if (c.tab >= 0)
+            control<QTabWidget>(w, u"sss"_s)->setCurrentIndex(c.tab);
+        auto *box = control<QComboBox>(w, c.list);
+        ASSERT_TRUE(box);
+        box->setFocus();
+        box->showPopup();
+        ASSERT_TRUE(QApplication::activePopupWidget());
+        ASSERT_TRUE(QApplication::focusWidget()); // the open list
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(host.updateFileSaveOptCalls, closings);
+        EXPECT_FALSE(ctx().state.UnsavedChanges);
+        EXPECT_EQ(db->scalar(u"SELECT count(*) FROM ClassService WHERE Service <> 0"_s).value_or(-1).toInt(), 0);
+
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(host.updateFileSaveOptCalls, closings + 1);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "TempAppFolder.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -46,4 +47,37 @@ TEST(StatusBar, FollowsOpenUnsavedSaveAndCloseAndShowsPortAndRevision)
     EXPECT_EQ(text("lblStatusRevision"), QStringLiteral("Controller rev 2.05"));
     menu.setStatusRevision(std::nullopt);
     EXPECT_EQ(text("lblStatusRevision"), QStringLiteral("Controller: no answer"));
+}
+
+// Save and the file part follow the state the moment it changes, whoever
+// changes it: nothing reads the state again later.
+TEST(StatusBar, SaveAndTheFilePartFollowTheStateAtOnce)
+{
+    TempAppFolder app;
+    WindowRegistry registry;
+    frmMenu menu(app.context(), registry);
+    ASSERT_TRUE(menu.Load(false));
+    const QLabel *file = menu.findChild<QLabel *>(QStringLiteral("lblStatusFile"));
+    const QAction *save = menu.menuItem(QStringLiteral("mnuFileSave"));
+    ASSERT_TRUE(file && save);
+    AppState &s = app.context().state;
+
+    s.CurrentFileName = QStringLiteral("/s/site.mdb");
+    EXPECT_EQ(file->text(), QStringLiteral("site.mdb"));
+    EXPECT_FALSE(save->isEnabled());
+    s.markUnsaved();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(file->text(), QStringLiteral("site.mdb*"));
+    s.UnsavedChanges = false;
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(file->text(), QStringLiteral("site.mdb"));
+    // An editor starts holding changes; when it closes the main window asks
+    // its windows again, and none holds any.
+    s.markUncommitted();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(file->text(), QStringLiteral("site.mdb"));
+    menu.UpdateFileSaveOpt();
+    EXPECT_FALSE(save->isEnabled());
+    s.CurrentFileName = QStringLiteral("Untitled");
+    EXPECT_EQ(file->text(), QStringLiteral("Untitled"));
 }

@@ -14,7 +14,11 @@ public:
     FakeMainWindow(AppState &state, QString productTitle)
         : m_state(state), m_productTitle(std::move(productTitle)), m_caption(m_productTitle)
     {
+        // The Save item follows the state, as the real window's does.
+        m_following = QObject::connect(&state.events(), &AppStateEvents::saveEnabledChanged,
+                                       [this](bool enabled) { saveOn = enabled; });
     }
+    ~FakeMainWindow() override { QObject::disconnect(m_following); }
 
     void Init_Menu_Options() override { ++initMenuOptions; }
     void File_Menu_Options() override { ++fileMenuOptions; }
@@ -37,8 +41,6 @@ public:
         m_state.AcceptAllChanges = false;
         return !cancelOpenForms;
     }
-    bool saveEnabled() const override { return saveOn; }
-    void setSaveEnabled(bool enabled) override { saveOn = enabled; }
     void unloadAllChildren() override { ++unloaded; }
     void showSwitchBoard() override { ++switchBoardShown; }
     bool showModal(const QString &windowName) override
@@ -85,6 +87,7 @@ public:
 
 private:
     AppState &m_state;
+    QMetaObject::Connection m_following;
     QString m_productTitle;
     QString m_caption;
 };

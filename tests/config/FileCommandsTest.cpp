@@ -61,7 +61,7 @@ TEST_F(CloseFile, AsksOnlyWhenThereIsSomethingToSave)
             openValidFile();
         const QString name = state().CurrentFileName;
         state().UnsavedChanges = c.unsaved;
-        window.saveOn = c.saveEnabled;
+        state().UncommittedEdits = c.saveEnabled; // an editor holds changes: Save is enabled
         prompter().clear();
         prompter().answer(Prompter::AnswerNo);
         const int initialized = window.initialized;

@@ -105,7 +105,6 @@ TEST_P(RecentFileItem, OpensThatFileAndSavesOverItAlone)
 
     setArchNum(workingCopy(), QStringLiteral("9999"));
     state().UnsavedChanges = true;
-    menu->setSaveEnabled(true);
     app.prompter().answer(Prompter::AnswerCancel);
     item(QStringLiteral("mnuFileClose"))->trigger();
     EXPECT_EQ(app.prompter().texts(),

@@ -1,4 +1,5 @@
 #include "core/FileCommands.h"
+#include "editors/EditorsRegistration.h"
 #include "shell/ChildWindows.h"
 #include "shell/frmDebug.h"
 #include "shell/frmMenu.h"
@@ -92,6 +93,8 @@ protected:
     void SetUp() override
     {
         FakeEditor::pressed.clear();
+        // The programming windows as registered, each made as a fake.
+        registerEditorWindows(registry);
         for (const char *name : {"frmClid", "frmClassService", "frmPage", "frmDip", "frmBgm", "frmClock"})
             registry.add(QString::fromLatin1(name), [this, name](AppContext &, QWidget *parent, int) {
                 created << QString::fromLatin1(name);
@@ -335,7 +338,6 @@ TEST_F(MainWindow, SaveIsEnabledWhileAnyEditorHoldsChanges)
     EXPECT_FALSE(enabled("mnuFileSave"));
     // Unsaved changes of the configuration itself keep Save enabled.
     app.context().state.UnsavedChanges = true;
-    menu->setSaveEnabled(true);
     menu->UpdateFileSaveOpt();
     EXPECT_TRUE(enabled("mnuFileSave"));
 }

@@ -1,4 +1,8 @@
 #include "shell/MenuTable.h"
+#include "editors/EditorsRegistration.h"
+#include "ui/WindowRegistry.h"
+
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -15,14 +19,22 @@ public:
     void mnuFileArray_Click(int index) override { calls << QStringLiteral("recent%1").arg(index); }
     void mnuExit_Click() override { calls << QStringLiteral("exit"); }
     void mnuConfig_Click() override { calls << QStringLiteral("config"); }
-    void mnuSched_Click(int schedule) override { calls << QStringLiteral("sched%1").arg(schedule); }
-    void mnuAllSched_Click() override { calls << QStringLiteral("allsched"); }
-    void mnuClocks_Click() override { calls << QStringLiteral("clocks"); }
-    void mnuArchNum_Click() override { calls << QStringLiteral("archnum"); }
-    void mnuClassService_Click() override { calls << QStringLiteral("cos"); }
-    void mnuPageGroup_Click() override { calls << QStringLiteral("pagegroup"); }
-    void mnuSysOpt_Click() override { calls << QStringLiteral("sysopt"); }
-    void mnuBGM_Click() override { calls << QStringLiteral("bgm"); }
+    // The programming windows' items, recorded under the names of the
+    // commands they run.
+    void openEditor(const QString &window, int number) override
+    {
+        if (window == QLatin1String("frmSched")) {
+            calls << (number == kAll ? QStringLiteral("allsched") : QStringLiteral("sched%1").arg(number));
+            return;
+        }
+        static const QHash<QString, QString> kCommand{{QStringLiteral("frmClock"), QStringLiteral("clocks")},
+                                                      {QStringLiteral("frmClid"), QStringLiteral("archnum")},
+                                                      {QStringLiteral("frmClassService"), QStringLiteral("cos")},
+                                                      {QStringLiteral("frmPage"), QStringLiteral("pagegroup")},
+                                                      {QStringLiteral("frmDip"), QStringLiteral("sysopt")},
+                                                      {QStringLiteral("frmBgm"), QStringLiteral("bgm")}};
+        calls << kCommand.value(window, window) + (number != 0 ? QString::number(number) : QString());
+    }
     void mnuWindowCloseAll_Click() override { calls << QStringLiteral("closeall"); }
     void mnuWindowCascade_Click() override { calls << QStringLiteral("cascade"); }
     void mnuWindowTile_Click() override { calls << QStringLiteral("tile"); }
@@ -41,6 +53,15 @@ struct Row {
 };
 
 const QKeySequence kNone;
+
+// The menu tree with the programming windows as the tool registers them.
+QList<MenuEntry> menuEntries(MenuCommands &commands)
+{
+    static WindowRegistry registry;
+    if (registry.editors().isEmpty())
+        registerEditorWindows(registry);
+    return MenuTable::entries(commands, registry.editors());
+}
 } // namespace
 
 // The whole tree, in order: names, nesting, captions, keys and the command each runs.
@@ -116,7 +137,7 @@ TEST(MenuTable, HoldsEveryItemInOrderWithItsCaptionKeyAndCommand)
         {"mnuDebug", "mnuHelp", "Debug", kNone, "debug"},
     };
     RecordingCommands commands;
-    const QList<MenuEntry> entries = MenuTable::entries(commands);
+    const QList<MenuEntry> entries = menuEntries(commands);
     ASSERT_EQ(entries.size(), qsizetype(std::size(expected)));
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const MenuEntry &e = entries[i];
@@ -145,7 +166,7 @@ TEST(MenuTable, HoldsEveryItemInOrderWithItsCaptionKeyAndCommand)
 TEST(MenuTable, StartsWithTheRecentFilesHiddenAndTheSwitchBoardDisabledAndCheckable)
 {
     RecordingCommands commands;
-    for (const MenuEntry &e : MenuTable::entries(commands)) {
+    for (const MenuEntry &e : menuEntries(commands)) {
         const bool recent = e.name.startsWith(QLatin1String("mnuFileArray"));
         EXPECT_EQ(bool(e.initially & MenuEntry::Hidden), recent) << e.name.toStdString();
         const bool switchBoard = e.name == QLatin1String("mnuSwitchBoard");

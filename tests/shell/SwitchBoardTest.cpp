@@ -1,7 +1,9 @@
 #include "TempAppFolder.h"
 
 #include "core/SettingsFile.h"
+#include "editors/EditorsRegistration.h"
 #include "shell/frmSwitchBoard.h"
+#include "ui/WindowRegistry.h"
 #include "ui/WindowUtil.h"
 
 #include <QListWidget>
@@ -18,6 +20,7 @@ class SwitchBoard : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        registerEditorWindows(registry);
         main.resize(600, 400);
         main.move(50, 60);
         main.show();
@@ -32,7 +35,7 @@ protected:
         s.SwitchBoardHeight = qint16(height);
         modProject::PutSwitchBoardVal(app.context());
         s = SettingsValues{};
-        board = std::make_unique<frmSwitchBoard>(app.context(), main);
+        board = std::make_unique<frmSwitchBoard>(app.context(), registry, main);
         board->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(board.get()));
     }
@@ -46,6 +49,7 @@ protected:
     }
 
     TempAppFolder app;
+    WindowRegistry registry;
     QWidget main;
     std::unique_ptr<frmSwitchBoard> board;
 };

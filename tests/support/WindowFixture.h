@@ -30,6 +30,7 @@ protected:
         db = std::make_unique<Database>(paths.TempDbPath());
         ASSERT_TRUE(db->isOpen());
         ctx().host = &host;
+        host.state = &ctx().state;
         registerEditorWindows(registry);
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/ToolLink.h"
 #include "config/FileLifecycle.h"
+#include "editors/EditorsRegistration.h"
 #include "platform/Database.h"
 #include "shell/frmMenu.h"
 #include "ui/WindowRegistry.h"
@@ -59,6 +60,12 @@ protected:
         AppState &state = app.context().state;
         state.variant.ModelName = QStringLiteral("Linnet");
         state.variant.ProductTitle = kTitle;
+        // The programming windows' menus, without the modal windows (New
+        // would wait in the System Configuration window).
+        WindowRegistry editors;
+        registerEditorWindows(editors);
+        for (const EditorEntry &entry : editors.editors())
+            registry.addEditor(entry);
         menu = std::make_unique<frmMenu>(app.context(), registry);
         files = std::make_unique<FileLifecycle>(app.context());
         menu->setFileCommands(files.get());

@@ -69,7 +69,7 @@ int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {
     // The command line keeps no unsaved-work marker while it runs: its output
     // is the file it writes itself (a receive whose output cannot be written
     // leaves one explicitly, for the tool to offer the programming back).
-    context.state.UnsavedChanges.setObserver({});
+    lifecycle.keepNoUnsavedMarker();
     session.useWorkingCopy();
     TransferCommands::Hooks hooks;
     if (!session.options().pause)

@@ -1,5 +1,6 @@
 #include "editors/audio/AudioWindows.h"
 
+#include "core/AppState.h"
 #include "editors/audio/frmBgm.h"
 #include "ui/WindowRegistry.h"
 
@@ -7,6 +8,14 @@ using namespace Qt::StringLiterals;
 
 void registerAudioWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmBgm"_s,
-                 [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmBgm(context, parent); });
+    registry.addEditor({
+        .window = u"frmBgm"_s,
+        .menu = {u"mnuBGM"_s, u"A&udio Connections"_s, {}, {}},
+        .menuOrder = 70,
+        .switchBoardOrder = 40,
+        .openAllOrder = 50,
+        .switchBoardEntry = u"Audio Connections"_s,
+        .helpPage = u"audio-connections"_s,
+        .factory = [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmBgm(context, parent); },
+    });
 }

@@ -1,13 +1,11 @@
 #include "editors/audio/frmBgm.h"
 
 #include "core/AppContext.h"
-#include "core/MainWindowHost.h"
 #include "editors/common/PageGroupPanel.h"
 #include "platform/Database.h"
 #include "ui/WindowUtil.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -81,7 +79,7 @@ frmBgm::frmBgm(AppContext &context, QWidget *parent) : AreaWindow(context, u"frm
 
 void frmBgm::Form_Load()
 {
-    m_UncommittedChanges = false;
+    setUncommitted(false);
     resize(QSize(twips(kWidthTwips), twips(kHeightTwips)).expandedTo(sizeHint()));
     const int available = PageGroups::available(m_context.state.ExpansionBoards);
     Database db(m_context.paths.TempDbPath());
@@ -107,14 +105,12 @@ void frmBgm::boxClicked(int source, int k)
 {
     if (!m_stored[source] || m_panels[source]->box(k)->isChecked() == (*m_stored[source])[k])
         return;
-    m_UncommittedChanges = true;
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
+    setUncommitted(true);
 }
 
 void frmBgm::cmdOk_Click()
 {
-    if (m_UncommittedChanges) {
+    if (UncommittedChanges()) {
         Database db(m_context.paths.TempDbPath());
         QStringList failures;
         bool stored = false;
@@ -147,12 +143,4 @@ void frmBgm::cmdOk_Click()
 void frmBgm::cmdCancel_Click()
 {
     closeWindow();
-}
-
-void frmBgm::closeEvent(QCloseEvent *e)
-{
-    m_UncommittedChanges = false;
-    if (m_context.host)
-        m_context.host->UpdateFileSaveOpt();
-    e->accept();
 }

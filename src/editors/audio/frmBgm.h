@@ -19,12 +19,8 @@ public:
     explicit frmBgm(AppContext &context, QWidget *parent = nullptr);
 
     // EditorWindow
-    bool UncommittedChanges() const override { return m_UncommittedChanges; }
     void cmdOk_Click() override;
     void cmdCancel_Click() override;
-
-protected:
-    void closeEvent(QCloseEvent *e) override;
 
 private:
     void Form_Load();
@@ -33,5 +29,4 @@ private:
     std::array<PageGroupPanel *, kSources> m_panels{};
     // What each row held when read; nothing for a row that could not be read.
     std::array<std::optional<PageGroups::Flags>, kSources> m_stored{};
-    bool m_UncommittedChanges = false;
 };

@@ -1,11 +1,9 @@
 #include "editors/classservice/frmClassService.h"
 
 #include "core/AppContext.h"
-#include "core/MainWindowHost.h"
 #include "platform/Database.h"
 #include "ui/DropDownCombo.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,7 +80,7 @@ frmClassService::~frmClassService() = default;
 
 void frmClassService::Form_Load()
 {
-    m_UncommittedChanges = false;
+    setUncommitted(false);
     m_db = std::make_unique<Database>(m_context.paths.TempDbPath());
     std::optional<ClassOfService::Stored> stored;
     if (m_db->isOpen()) {
@@ -111,9 +109,7 @@ void frmClassService::Form_Load()
 
 void frmClassService::cboServGroup_DropDown(int)
 {
-    m_UncommittedChanges = true;
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
+    setUncommitted(true);
 }
 
 ClassOfService::Selections frmClassService::selections() const
@@ -127,7 +123,7 @@ ClassOfService::Selections frmClassService::selections() const
 
 void frmClassService::cmdOk_Click()
 {
-    if (m_UncommittedChanges)
+    if (UncommittedChanges())
         m_context.state.markUnsaved();
     closeWindow();
 }
@@ -150,15 +146,6 @@ void frmClassService::Form_Unload()
         }
     }
     m_db.reset();
-    if (m_UncommittedChanges)
+    if (UncommittedChanges())
         m_context.state.markUnsaved();
-    m_UncommittedChanges = false;
-    if (m_context.host)
-        m_context.host->UpdateFileSaveOpt();
-}
-
-void frmClassService::closeEvent(QCloseEvent *e)
-{
-    Form_Unload();
-    e->accept();
 }

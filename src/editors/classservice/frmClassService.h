@@ -20,21 +20,18 @@ public:
     ~frmClassService() override;
 
     // EditorWindow
-    bool UncommittedChanges() const override { return m_UncommittedChanges; }
     void cmdOk_Click() override;
     void cmdCancel_Click() override;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    void Form_Unload() override;
 
 private:
     void Form_Load();
-    void Form_Unload();
     void cboServGroup_DropDown(int index);
     ClassOfService::Selections selections() const;
 
     std::unique_ptr<Database> m_db;
     std::array<DropDownCombo *, ClassOfService::kGroups> m_cboServGroup{};
-    bool m_UncommittedChanges = false;
     bool m_tableRead = false; // closing writes only what was read
 };

@@ -1,7 +1,6 @@
 #include "editors/clocks/frmClock.h"
 
 #include "core/AppContext.h"
-#include "core/MainWindowHost.h"
 #include "editors/clocks/ClockCatalogue.h"
 #include "editors/options/BoundRow.h"
 #include "platform/Database.h"
@@ -10,7 +9,6 @@
 #include "ui/WindowUtil.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -163,7 +161,7 @@ void frmClock::Form_Load()
     LoadClockAListBox();
     LoadClockBListBox();
     m_accepted = false;
-    m_UncommittedChanges = false;
+    setUncommitted(false);
     if (!m_db->isOpen() || !m_row->read())
         logError(u"dtaClock"_s, m_db->isOpen() ? m_row->lastError() : m_db->lastError());
     showRow();
@@ -216,9 +214,7 @@ void frmClock::markChanged()
 {
     if (!m_loaded)
         return;
-    m_UncommittedChanges = true;
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
+    setUncommitted(true);
 }
 
 void frmClock::optClicked(Field field, int index)
@@ -304,7 +300,7 @@ void frmClock::cmdOk_Click()
     }
     for (int f = 0; f < kFields; ++f)
         m_shown[f] = m_field[f]->text();
-    if (m_UncommittedChanges)
+    if (UncommittedChanges())
         m_context.state.markUnsaved();
     m_accepted = true;
     closeWindow();
@@ -316,7 +312,7 @@ void frmClock::cmdCancel_Click()
     closeWindow();
 }
 
-void frmClock::closeEvent(QCloseEvent *e)
+void frmClock::Form_Unload()
 {
     if (!m_accepted) {
         m_loaded = false;
@@ -324,8 +320,4 @@ void frmClock::closeEvent(QCloseEvent *e)
         m_loaded = true;
     }
     m_accepted = false;
-    m_UncommittedChanges = false;
-    if (m_context.host)
-        m_context.host->UpdateFileSaveOpt();
-    e->accept();
 }

@@ -34,12 +34,11 @@ public:
     ~frmClock() override;
 
     // EditorWindow
-    bool UncommittedChanges() const override { return m_UncommittedChanges; }
     void cmdOk_Click() override;
     void cmdCancel_Click() override;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    void Form_Unload() override;
 
 private:
     void Form_Load();
@@ -77,5 +76,4 @@ private:
 
     bool m_loaded = false;
     bool m_accepted = false;
-    bool m_UncommittedChanges = false;
 };

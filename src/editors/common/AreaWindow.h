@@ -2,25 +2,49 @@
 
 #include "ui/EditorWindow.h"
 
-#include <QPointer>
 #include <QWidget>
 
-class QMdiSubWindow;
 class QPushButton;
 struct AppContext;
 
-// What the editor windows (custom page groups, class of service, audio
-// connections, system options, clocks) share as child windows of the main
-// window: Escape does what their Cancel does, a window that gets the focus
-// while maximised is restored to its normal size, push buttons never react to
-// Enter, and failures go to the error log under the window's name.
+// What every programming window shares as a child window of the main window
+// (schedules, stations, custom page groups, class of service, audio
+// connections, system options, clocks):
+// - Escape does what its Cancel does, except in an open drop-down list, where
+//   it closes the list only;
+// - a window whose frame becomes the active child while maximised is restored
+//   to its normal size;
+// - closing it (its buttons, Escape, the close box, the main window's bulk
+//   commands) unloads it once each time it was shown: Form_Unload, then its
+//   uncommitted changes are cleared and the main window recomputes Save;
+// - its uncommitted changes are one flag, set through setUncommitted;
+// - push buttons never react to Enter, and failures go to the error log under
+//   the window's name.
 class AreaWindow : public QWidget, public EditorWindow {
     Q_OBJECT
 public:
     AreaWindow(AppContext &context, const QString &name, QWidget *parent = nullptr);
 
+    // EditorWindow
+    bool UncommittedChanges() const override { return m_uncommitted; }
+
 protected:
     bool event(QEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) final;
+
+    // The window goes: put back or keep what it edited. Called once per
+    // showing, before the uncommitted changes are cleared.
+    virtual void Form_Unload() {}
+    // The window became the active one (inside the workspace: its frame became
+    // the active child, after a maximised frame was restored) or stopped being it.
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+
+    // The window holds edits not yet committed with OK (or holds none again).
+    void setUncommitted(bool changes);
 
     // A push button of the window: Enter does not press it.
     QPushButton *button(const QString &name, const QString &caption, QWidget *parent);
@@ -28,10 +52,12 @@ protected:
     // window itself when it stands alone.
     void closeWindow();
     void logError(const QString &procedure, const QString &description);
-    // Restores the window when it is activated while maximised.
-    void Form_GotFocus();
 
     AppContext &m_context;
 
 private:
+    void followFrame();
+
+    bool m_uncommitted = false;
+    bool m_unloaded = false;
 };

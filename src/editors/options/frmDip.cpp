@@ -1,7 +1,6 @@
 #include "editors/options/frmDip.h"
 
 #include "core/AppContext.h"
-#include "core/MainWindowHost.h"
 #include "editors/options/BoundRow.h"
 #include "editors/options/frmDipSw.h"
 #include "platform/Database.h"
@@ -10,7 +9,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -203,7 +201,7 @@ frmDipSw *frmDip::dipSwitchWindow() const
 void frmDip::Form_Load()
 {
     m_OkPressed = false;
-    m_UncommittedChanges = false;
+    setUncommitted(false);
     if (!m_db->isOpen() || !m_row->read())
         logError(u"Form_Load"_s, m_db->isOpen() ? m_row->lastError() : m_db->lastError());
     showRow();
@@ -244,9 +242,7 @@ void frmDip::markIfChanged(DipOptions::Field field)
 {
     if (currentOptions().value(field) == m_shown.value(field))
         return;
-    m_UncommittedChanges = true;
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
+    setUncommitted(true);
 }
 
 void frmDip::optToneSource_Click(int index)
@@ -310,7 +306,7 @@ void frmDip::cmdOk_Click()
         return;
     }
     m_shown = currentOptions();
-    if (m_UncommittedChanges)
+    if (UncommittedChanges())
         m_context.state.markUnsaved();
     m_OkPressed = true;
     closeWindow();
@@ -322,7 +318,7 @@ void frmDip::cmdCancel_Click()
     closeWindow();
 }
 
-void frmDip::closeEvent(QCloseEvent *e)
+void frmDip::Form_Unload()
 {
     if (m_dipSw)
         m_dipSw->close();
@@ -331,8 +327,4 @@ void frmDip::closeEvent(QCloseEvent *e)
     if (!m_OkPressed)
         showRow();
     m_OkPressed = false;
-    m_UncommittedChanges = false;
-    if (m_context.host)
-        m_context.host->UpdateFileSaveOpt();
-    e->accept();
 }

@@ -37,12 +37,11 @@ public:
     void cmdDipswitch_Click();
 
     // EditorWindow
-    bool UncommittedChanges() const override { return m_UncommittedChanges; }
     void cmdOk_Click() override;
     void cmdCancel_Click() override;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    void Form_Unload() override;
 
 private:
     void Form_Load();
@@ -72,6 +71,5 @@ private:
     QPushButton *m_cmdCancel = nullptr;
     QPointer<frmDipSw> m_dipSw;
 
-    bool m_UncommittedChanges = false;
     bool m_OkPressed = false;
 };

@@ -1,5 +1,6 @@
 #include "editors/pagegroups/PageGroupWindows.h"
 
+#include "core/AppState.h"
 #include "editors/pagegroups/frmPage.h"
 #include "ui/WindowRegistry.h"
 
@@ -7,6 +8,14 @@ using namespace Qt::StringLiterals;
 
 void registerPageGroupWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmPage"_s,
-                 [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmPage(context, parent); });
+    registry.addEditor({
+        .window = u"frmPage"_s,
+        .menu = {u"mnuPageGroup"_s, u"Custom &Page Groups"_s, {}, {}},
+        .menuOrder = 50,
+        .switchBoardOrder = 30,
+        .openAllOrder = 40,
+        .switchBoardEntry = u"Custom Page Groups"_s,
+        .helpPage = u"custom-page-groups"_s,
+        .factory = [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmPage(context, parent); },
+    });
 }

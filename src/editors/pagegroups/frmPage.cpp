@@ -1,13 +1,11 @@
 #include "editors/pagegroups/frmPage.h"
 
 #include "core/AppContext.h"
-#include "core/MainWindowHost.h"
 #include "editors/common/PageGroupPanel.h"
 #include "platform/Database.h"
 #include "ui/WindowUtil.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -70,7 +68,7 @@ frmPage::frmPage(AppContext &context, QWidget *parent) : AreaWindow(context, u"f
 void frmPage::Form_Load()
 {
     m_Loaded = false;
-    m_UncommittedChanges = false;
+    setUncommitted(false);
     resize(QSize(twips(kWidthTwips), twips(kHeightTwips)).expandedTo(sizeHint()));
 
     const int available = PageGroups::available(m_context.state.ExpansionBoards);
@@ -95,9 +93,7 @@ void frmPage::chkPageGroup_Click(int)
 {
     if (!m_Loaded)
         return;
-    m_UncommittedChanges = true;
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
+    setUncommitted(true);
 }
 
 void frmPage::tabPageGroup_Click(int previousTab)
@@ -117,7 +113,7 @@ CustomPageGroups::Table frmPage::boxes() const
 
 void frmPage::cmdOk_Click()
 {
-    if (m_UncommittedChanges) {
+    if (UncommittedChanges()) {
         Database db(m_context.paths.TempDbPath());
         CustomPageGroups table(db);
         if (!table.store(boxes())) {
@@ -135,14 +131,6 @@ void frmPage::cmdOk_Click()
 
 void frmPage::cmdCancel_Click()
 {
-    m_UncommittedChanges = false;
+    setUncommitted(false);
     closeWindow();
-}
-
-void frmPage::closeEvent(QCloseEvent *e)
-{
-    m_UncommittedChanges = false;
-    if (m_context.host)
-        m_context.host->UpdateFileSaveOpt();
-    e->accept();
 }

@@ -17,12 +17,8 @@ public:
     explicit frmPage(AppContext &context, QWidget *parent = nullptr);
 
     // EditorWindow
-    bool UncommittedChanges() const override { return m_UncommittedChanges; }
     void cmdOk_Click() override;
     void cmdCancel_Click() override;
-
-protected:
-    void closeEvent(QCloseEvent *e) override;
 
 private:
     void Form_Load();
@@ -34,5 +30,4 @@ private:
     QTabWidget *m_tabs = nullptr;
     int m_tab = 0;
     bool m_Loaded = false;
-    bool m_UncommittedChanges = false;
 };

@@ -174,8 +174,6 @@ void EventSession::closing(const QString &shownStartTime)
 void EventSession::markChanged()
 {
     m_context.state.markUnsaved();
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
 }
 
 void EventSession::logError(const QString &procedure, const QString &description)

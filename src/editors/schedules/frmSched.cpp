@@ -1,15 +1,12 @@
 #include "editors/schedules/frmSched.h"
 
 #include "core/AppContext.h"
-#include "core/MainWindowHost.h"
 #include "editors/schedules/ScheduleEvents.h"
 #include "editors/schedules/frmEvent.h"
 #include "platform/Database.h"
-#include "ui/SubWindowActivation.h"
 #include "ui/WindowUtil.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,10 +27,9 @@ constexpr int kHeightTwips = 3525;
 constexpr int kLineRole = Qt::UserRole;
 } // namespace
 
-frmSched::frmSched(AppContext &context, int schedule, QWidget *parent) : QWidget(parent), m_context(context)
+frmSched::frmSched(AppContext &context, int schedule, QWidget *parent) : AreaWindow(context, kWindowName, parent)
 {
     m_schedule = (schedule >= 1 && schedule <= ScheduleEvents::kSchedules) ? schedule : context.state.CurrentSchedule;
-    setObjectName(kWindowName);
     // No maximise button: the window has one fixed layout. The workspace
     // frame takes these hints from the window it holds.
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -98,7 +94,7 @@ frmSched::frmSched(AppContext &context, int schedule, QWidget *parent) : QWidget
 
     m_cmdClose = new QPushButton(u"Close"_s, this);
     m_cmdClose->setObjectName(u"cmdClose"_s);
-    connect(m_cmdClose, &QPushButton::clicked, this, &frmSched::cmdClose_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, &frmSched::closeWindow);
 
     auto *right = new QVBoxLayout;
     right->addWidget(fraDays);
@@ -118,11 +114,6 @@ frmSched::~frmSched() = default;
 frmEvent *frmSched::editor() const
 {
     return m_editor;
-}
-
-void frmSched::logError(const QString &procedure, const QString &description)
-{
-    m_context.log.LogError(ErrNo::DatabaseError, description, kWindowName, kWindowName, procedure);
 }
 
 void frmSched::Form_Load()
@@ -215,8 +206,6 @@ void frmSched::Build_lstEvent()
 
 void frmSched::Form_Activate()
 {
-    if (QMdiSubWindow *sub = subWindow(); sub && sub->isMaximized())
-        sub->showNormal();
     m_context.state.CurrentSchedule = m_schedule;
     enableAdd();
     // Another schedule window may still hold clicked days it writes only on
@@ -244,7 +233,7 @@ void frmSched::Form_Deactivate()
 
 void frmSched::saveDaysOfOtherWindows()
 {
-    QMdiSubWindow *sub = subWindow();
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (!sub || !sub->mdiArea())
         return;
     for (QMdiSubWindow *other : sub->mdiArea()->subWindowList())
@@ -271,8 +260,6 @@ void frmSched::chkDay_Click(int)
         return;
     m_DaysChanged = true;
     m_context.state.markUnsaved();
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
 }
 
 void frmSched::cmdEvent_Click(int index)
@@ -318,8 +305,6 @@ void frmSched::cmdEvent_Click(int index)
         --state.TotalEvents;
         enableAdd();
         state.markUnsaved();
-        if (m_context.host)
-            m_context.host->setSaveEnabled(true);
         break;
     }
     default: break;
@@ -353,62 +338,18 @@ void frmSched::lstEvent_DblClick()
     cmdEvent_Click(kEdit);
 }
 
-void frmSched::cmdClose_Click()
-{
-    if (QMdiSubWindow *sub = subWindow())
-        sub->close();
-    else
-        close();
-}
-
-QMdiSubWindow *frmSched::subWindow() const
-{
-    return qobject_cast<QMdiSubWindow *>(parentWidget());
-}
-
-// Inside the workspace the frame says when this window is the active child.
-void frmSched::followWorkspaceFrame()
-{
-    followSubWindow(
-        this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
-}
-
-bool frmSched::event(QEvent *e)
-{
-    if (e->type() == QEvent::ParentChange)
-        followWorkspaceFrame();
-    return QWidget::event(e);
-}
-
-void frmSched::changeEvent(QEvent *e)
-{
-    // Inside the workspace the sub-window says when this window is the active
-    // child; the main window's own activation says nothing about that.
-    if (e->type() == QEvent::ActivationChange && isWindow()) {
-        if (isActiveWindow())
-            Form_Activate();
-        else
-            Form_Deactivate();
-    }
-    QWidget::changeEvent(e);
-}
-
 void frmSched::showEvent(QShowEvent *e)
 {
-    QWidget::showEvent(e);
+    AreaWindow::showEvent(e);
     if (!m_loaded)
         Form_Load();
-    followWorkspaceFrame();
     Form_Activate();
 }
 
-void frmSched::closeEvent(QCloseEvent *e)
+void frmSched::Form_Unload()
 {
     if (m_editor)
         m_editor->close();
     Update_Days();
     m_loaded = false;
-    if (m_context.host)
-        m_context.host->UpdateFileSaveOpt();
-    e->accept();
 }

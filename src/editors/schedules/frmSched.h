@@ -1,17 +1,15 @@
 #pragma once
 
+#include "editors/common/AreaWindow.h"
 #include "editors/schedules/ScheduleDays.h"
-#include "ui/EditorWindow.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <memory>
 
 class Database;
 class QCheckBox;
-class QMdiSubWindow;
 class QPushButton;
 class QTreeWidget;
 class ScheduleEvents;
@@ -26,7 +24,7 @@ struct AppContext;
 // the activation of its sub-window, on its own that of its top-level window.
 // Its days are written when it closes and its events by the event editor, so
 // it never holds uncommitted changes: OK and Cancel both just close it.
-class frmSched : public QWidget, public EditorWindow {
+class frmSched : public AreaWindow {
     Q_OBJECT
 public:
     static constexpr int kAdd = 0, kEdit = 1, kDelete = 2;
@@ -46,22 +44,19 @@ public:
     void Build_lstEvent();
     // Writes the day boxes when a day was clicked since the last write.
     void Update_Days();
-    void Form_Activate();
-    void Form_Deactivate();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
 
     // The event editor while it is open.
     frmEvent *editor() const;
 
     // EditorWindow
-    bool UncommittedChanges() const override { return false; }
-    void cmdOk_Click() override { close(); }
-    void cmdCancel_Click() override { close(); }
+    void cmdOk_Click() override { closeWindow(); }
+    void cmdCancel_Click() override { closeWindow(); }
 
 protected:
-    bool event(QEvent *e) override;
-    void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
+    void Form_Unload() override;
 
 private:
     void Form_Load();
@@ -74,15 +69,10 @@ private:
     void cmdEvent_Click(int index);
     void chkDay_Click(int index);
     void lstEvent_DblClick();
-    void cmdClose_Click();
     void openEditor(bool addMode);
     void enableAdd();
     void saveDaysOfOtherWindows();
-    void followWorkspaceFrame();
-    QMdiSubWindow *subWindow() const;
-    void logError(const QString &procedure, const QString &description);
 
-    AppContext &m_context;
     int m_schedule = 1;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ScheduleEvents> m_events;

@@ -1,5 +1,6 @@
 #include "editors/stations/StationWindows.h"
 
+#include "core/AppState.h"
 #include "editors/stations/frmClid.h"
 #include "ui/WindowRegistry.h"
 
@@ -7,6 +8,15 @@ using namespace Qt::StringLiterals;
 
 void registerStationWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmClid"_s,
-                 [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmClid(context, parent); });
+    registry.addEditor({
+        .window = u"frmClid"_s,
+        .menu = {u"mnuArchNum"_s, u"&ArchNumber / CLID"_s, u"mnuStation"_s, {}},
+        .submenuCaption = u"S&tation"_s,
+        .menuOrder = 30,
+        .switchBoardOrder = 60,
+        .openAllOrder = 60,
+        .switchBoardEntry = u"ArchNumber / CLID"_s,
+        .helpPage = u"stations"_s,
+        .factory = [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmClid(context, parent); },
+    });
 }

@@ -1,22 +1,17 @@
 #include "editors/stations/frmClid.h"
 
 #include "core/AppContext.h"
-#include "core/MainWindowHost.h"
 #include "editors/stations/AutoNumbering.h"
 #include "editors/stations/StationLine.h"
 #include "editors/stations/frmAuto.h"
 #include "editors/stations/frmStation.h"
 #include "platform/Database.h"
-#include "ui/SubWindowActivation.h"
 #include "ui/WindowUtil.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -32,9 +27,8 @@ constexpr int kLineRole = Qt::UserRole;
 
 } // namespace
 
-frmClid::frmClid(AppContext &context, QWidget *parent) : QWidget(parent), m_context(context)
+frmClid::frmClid(AppContext &context, QWidget *parent) : AreaWindow(context, kWindowName, parent)
 {
-    setObjectName(kWindowName);
     setWindowTitle(u"Architectural Number and CLID Programming"_s);
 
     m_db = std::make_unique<Database>(context.paths.TempDbPath());
@@ -114,14 +108,9 @@ frmClid::frmClid(AppContext &context, QWidget *parent) : QWidget(parent), m_cont
 
 frmClid::~frmClid() = default;
 
-void frmClid::logError(const QString &procedure, const QString &description)
-{
-    m_context.log.LogError(ErrNo::DatabaseError, description, kWindowName, kWindowName, procedure);
-}
-
 void frmClid::Form_Load()
 {
-    m_uncommittedChanges = false;
+    setUncommitted(false);
     m_OkPressed = false;
     m_Loaded = false;
     Build_List();
@@ -213,9 +202,7 @@ void frmClid::focusList(int tab)
 
 void frmClid::markChanged()
 {
-    m_uncommittedChanges = true;
-    if (m_context.host)
-        m_context.host->setSaveEnabled(true);
+    setUncommitted(true);
 }
 
 void frmClid::tabClid_Click(int previousTab)
@@ -340,7 +327,7 @@ void frmClid::autoNumber(int index, int lastStation)
 
 void frmClid::cmdOk_Click()
 {
-    if (m_uncommittedChanges)
+    if (UncommittedChanges())
         m_context.state.markUnsaved();
     m_OkPressed = true;
     closeWindow();
@@ -351,49 +338,8 @@ void frmClid::cmdCancel_Click()
     closeWindow();
 }
 
-void frmClid::closeWindow()
-{
-    if (QMdiSubWindow *sub = subWindow())
-        sub->close();
-    else
-        close();
-}
-
 void frmClid::Form_Unload()
 {
-    if (!m_OkPressed && m_uncommittedChanges && !m_table->restore(m_saved))
+    if (!m_OkPressed && UncommittedChanges() && !m_table->restore(m_saved))
         logError(u"Form_Unload"_s, m_db->lastError());
-    m_uncommittedChanges = false;
-    if (m_context.host)
-        m_context.host->UpdateFileSaveOpt();
-}
-
-void frmClid::closeEvent(QCloseEvent *e)
-{
-    if (!m_unloaded) {
-        m_unloaded = true;
-        Form_Unload();
-    }
-    e->accept();
-}
-
-void frmClid::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        cmdCancel_Click();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-QMdiSubWindow *frmClid::subWindow() const
-{
-    return qobject_cast<QMdiSubWindow *>(parentWidget());
-}
-
-bool frmClid::event(QEvent *e)
-{
-    if (e->type() == QEvent::ParentChange)
-        restoreNormalWhenActivated(this);
-    return QWidget::event(e);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "config/stations/ClidTable.h"
-#include "ui/EditorWindow.h"
+#include "editors/common/AreaWindow.h"
 
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -13,7 +12,6 @@
 
 class Database;
 class QLabel;
-class QMdiSubWindow;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -25,7 +23,7 @@ struct AppContext;
 // window keeps a copy of all stations taken when it opened, which Cancel (or
 // closing the window any other way) puts back, while OK keeps the changes and
 // marks the configuration changed.
-class frmClid : public QWidget, public EditorWindow {
+class frmClid : public AreaWindow {
     Q_OBJECT
 public:
     static constexpr int kTabs = 4;
@@ -71,23 +69,15 @@ public:
     void autoNumber(int index, int lastStation);
 
     // EditorWindow
-    bool UncommittedChanges() const override { return m_uncommittedChanges; }
     void cmdOk_Click() override;
     void cmdCancel_Click() override;
 
 protected:
-    bool event(QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
+    void Form_Unload() override;
 
 private:
     void Form_Load();
-    void Form_Unload();
-    void closeWindow();
-    QMdiSubWindow *subWindow() const;
-    void logError(const QString &procedure, const QString &description);
 
-    AppContext &m_context;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ClidTable> m_table;
 
@@ -98,8 +88,6 @@ private:
     int m_currentTab = 0;
 
     QList<StationEntry> m_saved; // SavedArchnum and SavedClid, with their rows
-    bool m_uncommittedChanges = false;
     bool m_OkPressed = false;
     bool m_Loaded = false;
-    bool m_unloaded = false;
 };
