@@ -11,6 +11,8 @@
 
 #include <QCloseEvent>
 
+#include <optional>
+
 namespace {
 const QString kMenu = QStringLiteral("frmMenu");
 } // namespace
@@ -79,24 +81,30 @@ bool ToolLink::eventFilter(QObject *watched, QEvent *event)
 {
     // The main window cannot be closed while an exchange with the controller
     // runs: shutting down would close the port under the transfer.
-    if (watched == &m_menu && event->type() == QEvent::Close && m_busy) {
+    if (watched == &m_menu && event->type() == QEvent::Close && linkBusy()) {
         event->ignore();
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
+bool ToolLink::linkBusy() const
+{
+    return m_context.state.busyWith(BusyWith::LinkExchange);
+}
+
 void ToolLink::runTransfer(bool send)
 {
-    if (m_busy)
+    if (linkBusy())
         return;
-    m_busy = true;
     m_windows.clearTransferMark();
-    if (send)
-        m_commands.mnuSend_Click();
-    else
-        m_commands.mnuRx_Click();
-    m_busy = false;
+    {
+        const BusyScope exchange(m_context.state, BusyWith::LinkExchange);
+        if (send)
+            m_commands.mnuSend_Click();
+        else
+            m_commands.mnuRx_Click();
+    }
     if (!m_windows.transferAttempted())
         return;
     noteExchange();
@@ -123,11 +131,12 @@ void DateTimeProgress::showProgress(const QString &caption, const QString &line)
 void ToolLink::mnuDate_Click()
 {
     // A Send or Receive under way keeps the port: the command waits its turn.
-    if (m_busy)
+    if (linkBusy())
         return;
-    m_busy = true;
-    m_dateTime.mnuDate_Click();
-    m_busy = false;
+    {
+        const BusyScope exchange(m_context.state, BusyWith::LinkExchange);
+        m_dateTime.mnuDate_Click();
+    }
     noteExchange();
 }
 
@@ -141,20 +150,20 @@ void ToolLink::noteExchange()
 
 std::optional<VerifyAfterSend::Result> ToolLink::readBackAndCompare()
 {
-    if (m_busy)
+    if (linkBusy())
         return std::nullopt;
-    m_busy = true;
+    std::optional<BusyScope> exchange(std::in_place, m_context.state, BusyWith::LinkExchange);
     m_windows.showProgress();
     m_windows.setMainWindowEnabled(false);
     ProgressSink *sink = &m_windows.linkSink();
-    const bool dialling = BusyRules::modemDialling(m_menu);
+    const bool dialling = BusyRules::modemDialling(m_context.state);
     VerifyAfterSend::Result result = onLink([this, sink, dialling] {
         const QString revision = m_engine.prepare(dialling).value_or(QString());
         return VerifyAfterSend::run(m_context, m_engine, revision, sink);
     });
     m_windows.setMainWindowEnabled(true);
     m_windows.closeProgress();
-    m_busy = false;
+    exchange.reset();
     noteExchange();
     return result;
 }
@@ -182,8 +191,8 @@ QWidget *ToolLink::createAbout(AppContext &context, QWidget *parent)
         progress->ChangeCaption(QStringLiteral("Preparing to Communicate"));
         progress->setModemText(QStringLiteral("Preparing to communicate with ") + model + QStringLiteral(" system..."));
     }
-    m_busy = true;
-    const bool dialling = BusyRules::modemDialling(m_menu);
+    std::optional<BusyScope> exchange(std::in_place, m_context.state, BusyWith::LinkExchange);
+    const bool dialling = BusyRules::modemDialling(m_context.state);
     // Opening the about box starts a new communications log.
     const Revisions revisions = onLink([this, dialling] {
         m_comm.files().closeCommLog();
@@ -192,7 +201,7 @@ QWidget *ToolLink::createAbout(AppContext &context, QWidget *parent)
         m_comm.files().closeCommLog();
         return m_comm.revisions();
     });
-    m_busy = false;
+    exchange.reset();
     noteExchange();
     auto *about = new AboutWithRevisions(context, revisions.lines(), parent);
     m_windows.closeProgress();

@@ -102,6 +102,9 @@ private:
     QWidget *createAbout(AppContext &context, QWidget *parent);
     void showDateDialog(DateTimeSession &session);
     void noteExchange();
+    // A Send, Receive, read-back, revisions or Date/Time exchange is running:
+    // another one waits its turn, and the main window stays open.
+    bool linkBusy() const;
 
     AppContext &m_context;
     frmMenu &m_menu;
@@ -115,7 +118,6 @@ private:
     DateTimeEngine m_dateEngine;
     DateTimeProgress m_dateProgress;
     DateTimeCommand m_dateTime;
-    bool m_busy = false;
     std::function<void(const std::optional<QString> &)> m_exchangeListener;
     // Last, so it is the first to go: its queued jobs (the last Exit_Comm) run
     // while the port and the link still exist.

@@ -56,12 +56,12 @@ void FileLifecycle::log(int number, const QString &description, const QString &p
 
 bool FileLifecycle::busyForOpen() const
 {
-    return BusyRules::newOpenBusy(host());
+    return BusyRules::newOpenBusy(m_context.state);
 }
 
 bool FileLifecycle::busyForSave() const
 {
-    return BusyRules::saveBusy(host());
+    return BusyRules::saveBusy(m_context.state);
 }
 
 bool FileLifecycle::isReservedForOpen(const QString &file) const

@@ -31,6 +31,21 @@ void AppState::connectSignals()
         saveInputChanged();
     });
     CurrentFileName.setObserver([this](const QString &file) { emit m_events->currentFileChanged(file); });
+    Busy.setObserver([this](const BusyState &busy) { emit m_events->busyChanged(busy); });
+}
+
+BusyScope::BusyScope(AppState &state, BusyWith what) : m_state(state), m_what(what)
+{
+    if (state.busyWith(what))
+        return;
+    m_owner = true;
+    state.Busy = state.Busy.value() | what;
+}
+
+BusyScope::~BusyScope()
+{
+    if (m_owner)
+        m_state.Busy = m_state.Busy.value() & ~BusyState(m_what);
 }
 
 void AppState::saveInputChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppStateEvents.h"
+#include "core/BusyState.h"
 #include "core/Capacities.h"
 
 #include <QString>
@@ -126,14 +127,14 @@ struct AppStateValues {
     bool DebugTrace = false;
     bool ATCommandTrace = false;
 
-    bool DateTimeInProgress = false;
-    bool ModemReleasing = false;
+    // The exchanges under way (BusyScope marks them, BusyRules reads them).
+    Observed<BusyState> Busy;
 };
 
 // The state shared by the windows, the file commands and the transfers. One
 // instance, owned by the application and passed by reference. A change of
-// UnsavedChanges, CurrentFileName or UncommittedEdits, and of whether Save has
-// something to do, is a signal of events(). A copy takes the values, never the
+// UnsavedChanges, CurrentFileName, UncommittedEdits or Busy, and of whether
+// Save has something to do, is a signal of events(). A copy takes the values, never the
 // listeners: assigning one state to another signals the changes it makes.
 struct AppState : AppStateValues {
     AppState();
@@ -149,6 +150,12 @@ struct AppState : AppStateValues {
     // What the Save command has to do: the configuration or an open editor
     // holds changes. The one rule for Save's enabled state.
     bool saveEnabled() const { return UnsavedChanges || UncommittedEdits; }
+
+    bool busyWith(BusyWith what) const { return Busy.value().testFlag(what); }
+    // A Date/Time exchange is under way: a second one does nothing.
+    bool DateTimeInProgress() const { return busyWith(BusyWith::DateTime); }
+    // The modem line is being released: shutting down waits for it.
+    bool ModemReleasing() const { return busyWith(BusyWith::ModemRelease); }
 
     QString untitled() const { return QStringLiteral("Untitled"); }
     bool configurationOpen() const { return !CurrentFileName.isEmpty(); }

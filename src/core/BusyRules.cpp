@@ -1,67 +1,49 @@
 #include "core/BusyRules.h"
 
+#include "core/AppState.h"
 #include "core/MainWindowHost.h"
 
 namespace BusyRules {
-namespace {
-bool isProgressWindow(const MainWindowHost &host, int index)
-{
-    return host.loadedWindowName(index).compare(kProgressWindow, Qt::CaseInsensitive) == 0;
-}
-} // namespace
 
-bool editorsBusy(const MainWindowHost &host, const QString &productTitle)
+bool editorsBusy(const AppState &state)
 {
-    if (host.loadedWindowCount() != 3)
-        return false;
-    const QString caption = host.loadedWindowCaption(2);
-    return caption == productTitle || caption == kDialingModem;
+    return state.busyWith(BusyWith::ProgressWindow) || state.busyWith(BusyWith::ModemDialling);
 }
 
-bool saveBusy(const MainWindowHost &host)
+bool helpBusy(const AppState &state)
 {
-    return host.loadedWindowCount() == 3 && host.loadedWindowCaption(2) == kDialingModem;
+    return editorsBusy(state);
 }
 
-bool newOpenBusy(const MainWindowHost &host)
+bool saveBusy(const AppState &state)
 {
-    return host.loadedWindowCount() == 2 && host.loadedWindowCaption(1) == kDialingModem;
+    return modemDialling(state);
 }
 
-bool helpBusy(const MainWindowHost &host, const QString &productTitle)
+bool newOpenBusy(const AppState &state)
 {
-    const int count = host.loadedWindowCount();
-    if (count == 3)
-        return host.loadedWindowCaption(2) == productTitle;
-    if (count == 2)
-        return isProgressWindow(host, 1) || host.loadedWindowCaption(1) == kDialingModem;
-    return false;
+    return modemDialling(state);
 }
 
-bool dateTimeBusy(const MainWindowHost &host, const QString &productTitle)
+bool dateTimeBusy(const AppState &state)
 {
-    const int count = host.loadedWindowCount();
-    if (count == 3) {
-        const QString caption = host.loadedWindowCaption(2);
-        return caption == productTitle || caption == kDialingModem;
-    }
-    if (count == 2)
-        return isProgressWindow(host, 1) || host.loadedWindowCaption(1) == kDialingModem;
-    return false;
+    return editorsBusy(state) || state.DateTimeInProgress();
 }
 
-bool modemDialling(const MainWindowHost &host)
+bool modemDialling(const AppState &state)
 {
-    const int count = host.loadedWindowCount();
-    return (count == 2 || count == 3) && host.loadedWindowCaption(count - 1) == kDialingModem;
+    return state.busyWith(BusyWith::ModemDialling);
 }
 
 int progressWindowIndex(const MainWindowHost &host)
 {
+    const auto isProgressWindow = [&host](int index) {
+        return host.loadedWindowName(index).compare(kProgressWindow, Qt::CaseInsensitive) == 0;
+    };
     const int count = host.loadedWindowCount();
-    if (count == 3 && isProgressWindow(host, 2))
+    if (count == 3 && isProgressWindow(2))
         return 2;
-    if (count == 2 && isProgressWindow(host, 1))
+    if (count == 2 && isProgressWindow(1))
         return 1;
     return -1;
 }

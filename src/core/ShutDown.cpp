@@ -12,7 +12,7 @@ ShutDown::ShutDown(AppContext &context, ShutDownHost &host) : m_context(context)
 std::optional<bool> ShutDown::releaseModem(const QString &failedQuestion)
 {
     const bool ask = !failedQuestion.isEmpty();
-    if (m_context.state.ModemReleasing) {
+    if (m_context.state.ModemReleasing()) {
         if (ask)
             m_context.prompter.ask(kModemBeingReleased, kModemTitle, Prompter::YesNo, Prompter::Exclamation);
         return std::nullopt;

@@ -14,7 +14,7 @@ struct LinkSettings {
 
     static LinkSettings of(const AppState &state)
     {
-        return {state.settings.CommPort, state.DebugTrace, state.DateTimeInProgress};
+        return {state.settings.CommPort, state.DebugTrace, state.DateTimeInProgress()};
     }
     // Back on the user-interface thread: a port number below the first was
     // opened as the first, and the settings keep that.

@@ -29,7 +29,7 @@ EditorCommands::EditorCommands(AppContext &context, const WindowRegistry &window
 
 bool EditorCommands::editorsBusy() const
 {
-    return BusyRules::editorsBusy(m_host, m_context.state.variant.ProductTitle);
+    return BusyRules::editorsBusy(m_context.state);
 }
 
 void EditorCommands::open(const QString &window, int number)

@@ -24,7 +24,7 @@ void HelpCommands::logError(int number, const QString &description)
 
 void HelpCommands::mnuHelpContents_Click()
 {
-    if (BusyRules::helpBusy(m_host, m_context.state.variant.ProductTitle))
+    if (BusyRules::helpBusy(m_context.state))
         return;
     const QString name = m_context.state.variant.HelpFileName;
     const QString path = FileOps::resolve(m_context.paths.appDir() + QLatin1Char('/') + name);
@@ -47,7 +47,7 @@ void HelpCommands::mnuHelpContents_Click()
 
 void HelpCommands::mnuHelpAbout_Click()
 {
-    if (BusyRules::helpBusy(m_host, m_context.state.variant.ProductTitle))
+    if (BusyRules::helpBusy(m_context.state))
         return;
     m_host.DisableAllRootMenus();
     // A fuller about box (with the controller's revisions) may be registered.

@@ -73,7 +73,7 @@ void ModalCommands::mnuConfig_Click(const std::function<void()> &afterConfigurat
     const QList<QWidget *> windows = m_children.loaded();
     const bool onlySwitchBoard = windows.size() == 2 && windows[1]->windowTitle() == frmSwitchBoard::kCaption;
     if (windows.size() > 1 && !onlySwitchBoard) {
-        if (BusyRules::editorsBusy(m_host, m_context.state.variant.ProductTitle))
+        if (BusyRules::editorsBusy(m_context.state))
             return;
         // A window that cannot say whether it holds changes is asked about.
         const bool changes = m_children.anyUncommittedChanges(true);
@@ -97,7 +97,7 @@ void ModalCommands::mnuConfig_Click(const std::function<void()> &afterConfigurat
 
 void ModalCommands::mnuPrint_Click()
 {
-    if (BusyRules::saveBusy(m_host) || !m_host.SaveOpenForms(QStringLiteral("Print")))
+    if (BusyRules::saveBusy(m_context.state) || !m_host.SaveOpenForms(QStringLiteral("Print")))
         return;
     showModal(QStringLiteral("frmPrint"));
 }
@@ -114,7 +114,7 @@ void ModalCommands::mnuRemoteModem_Click(bool modemLinked)
 
 bool ModalCommands::portHeldByModem(bool modemLinked)
 {
-    if (BusyRules::saveBusy(m_host))
+    if (BusyRules::saveBusy(m_context.state))
         return true;
     if (!modemLinked)
         return false;

@@ -24,13 +24,16 @@ void TransferWindows::showProgress()
         // A window of its own rather than a child of the main window, so that
         // disabling the main window during the transfer leaves it readable; it
         // is tied to the main window so it stays above it. A new window for each
-        // command places it last among the loaded windows, as the busy rules expect.
+        // command places it last among the loaded windows, where the main
+        // window looks for it to bring it to the front.
         m_progress = new frmMsgWait(m_context.state.variant.ProductTitle);
         m_progress->setAttribute(Qt::WA_DeleteOnClose);
         m_progress->winId();
         if (m_main && m_main->windowHandle())
             m_progress->windowHandle()->setTransientParent(m_main->windowHandle());
     }
+    if (!m_progressShown)
+        m_progressShown.emplace(m_context.state, BusyWith::ProgressWindow);
     m_progress->show();
     m_progress->raise();
     m_progress->activateWindow();
@@ -42,6 +45,7 @@ void TransferWindows::closeProgress()
     if (m_progress)
         m_progress->close();
     m_progress = nullptr;
+    m_progressShown.reset();
 }
 
 void TransferWindows::setMainWindowEnabled(bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BusyState.h"
 #include "core/ProgressSink.h"
 #include "link/transfer/TransferScreen.h"
 #include "shell/frmMsgWait.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QMenu;
@@ -56,4 +58,6 @@ private:
     QueuedProgressSink m_queued{*this, this};
     QList<std::pair<QPointer<QMenu>, bool>> m_menuStates;
     bool m_transferAttempted = false;
+    // The busy mark of the progress window, from showProgress to closeProgress.
+    std::optional<BusyScope> m_progressShown;
 };

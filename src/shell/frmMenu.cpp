@@ -88,12 +88,12 @@ void frmMenu::fileCommand(File command)
     if (!m_fileCommands)
         return;
     if (command == File::New || command == File::Open) {
-        if (BusyRules::newOpenBusy(*this))
+        if (BusyRules::newOpenBusy(m_context.state))
             return;
         command == File::New ? m_fileCommands->mnuFileNew_Click() : m_fileCommands->mnuFileOpen_Click();
         return;
     }
-    if (BusyRules::saveBusy(*this))
+    if (BusyRules::saveBusy(m_context.state))
         return;
     if (command == File::Close)
         m_fileCommands->mnuFileClose_Click();
@@ -131,7 +131,6 @@ bool frmMenu::initializeWindow()
     s.ExpansionBoards = 0;
     s.ClockBoard = false;
     s.UnsavedChanges = false;
-    s.DateTimeInProgress = false;
     return true;
 }
 
@@ -305,7 +304,7 @@ void frmMenu::UpdateFileSaveOpt()
 
 void frmMenu::mnuWindowCloseAll_Click()
 {
-    if (!BusyRules::newOpenBusy(*this))
+    if (!BusyRules::newOpenBusy(m_context.state))
         m_children->closeAll();
 }
 

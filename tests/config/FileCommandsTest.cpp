@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 using NewFile = LifecycleTest;
 
 TEST_F(NewFile, StartsAnUntitledConfigurationFromTheDefault)
@@ -108,18 +110,17 @@ TEST_F(CloseFile, YesSavesAcceptingEveryEditorThenCloses)
 // While the phone list is dialling, the file commands do nothing.
 TEST_F(LifecycleTest, FileCommandsWaitForThePhoneList)
 {
-    const QString dialing = QStringLiteral("Dialing Modem");
-    window.windowCaptions = {QStringLiteral("main"), dialing};
+    std::optional<BusyScope> dialling(std::in_place, state(), BusyWith::ModemDialling);
     window.openAnswers = {validFile()};
     files.mnuFileNew_Click();
     files.mnuFileOpen_Click();
     EXPECT_TRUE(state().CurrentFileName.isEmpty());
     EXPECT_TRUE(window.filters.isEmpty());
 
-    window.windowCaptions = {QStringLiteral("main")};
+    dialling.reset();
     files.mnuFileNew_Click();
     ASSERT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));
-    window.windowCaptions = {QStringLiteral("main"), QStringLiteral("Programming Windows"), dialing};
+    dialling.emplace(state(), BusyWith::ModemDialling);
     state().UnsavedChanges = true;
     files.mnuFileSave_Click();
     files.mnuFileSaveAs_Click();

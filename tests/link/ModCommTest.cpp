@@ -295,7 +295,7 @@ TEST_F(ModCommTest, ReceiveTraceTakesRecordTextsOnly)
         port.feed(text + '\r');
         EXPECT_TRUE(comm.Receive_Msg(false));
     }
-    app.context().state.DateTimeInProgress = true;
+    const BusyScope dateTime(app.context().state, BusyWith::DateTime);
     comm.useSettings(LinkSettings::of(app.context().state)); // as a job gets it
     port.feed("X0088\r");
     EXPECT_TRUE(comm.Receive_Msg(false));

@@ -1,4 +1,5 @@
 #include "core/AppState.h"
+#include "core/BusyRules.h"
 
 #include <QSignalSpy>
 
@@ -73,4 +74,49 @@ TEST(AppStateSignals, ACopyTakesTheValuesNotTheListenersAndAssigningSignalsTheCh
     EXPECT_FALSE(unsaved.last()[0].toBool());
     EXPECT_EQ(file.count(), 1);
     EXPECT_FALSE(s.saveEnabled());
+}
+
+// What each command waits for: one busy value, whatever windows are open.
+TEST(BusyState, EachCommandWaitsForWhatConcernsIt)
+{
+    const struct {
+        const char *name;
+        BusyWith busy;
+        bool editors, help, file, dateTime, dialling;
+    } cases[] = {
+        {"progress window", BusyWith::ProgressWindow, true, true, false, true, false},
+        {"dialling", BusyWith::ModemDialling, true, true, true, true, true},
+        {"date and time", BusyWith::DateTime, false, false, false, true, false},
+        {"link exchange", BusyWith::LinkExchange, false, false, false, false, false},
+        {"modem release", BusyWith::ModemRelease, false, false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState s;
+        const BusyScope scope(s, c.busy);
+        EXPECT_EQ(BusyRules::editorsBusy(s), c.editors);
+        EXPECT_EQ(BusyRules::helpBusy(s), c.help);
+        EXPECT_EQ(BusyRules::saveBusy(s), c.file);
+        EXPECT_EQ(BusyRules::newOpenBusy(s), c.file);
+        EXPECT_EQ(BusyRules::dateTimeBusy(s), c.dateTime);
+        EXPECT_EQ(BusyRules::modemDialling(s), c.dialling);
+    }
+}
+
+// A scope clears only the mark it set, so a nested one leaves its owner's.
+TEST(BusyState, AScopeClearsOnlyWhatItSetAndEachChangeIsASignal)
+{
+    AppState s;
+    QSignalSpy changed(&s.events(), &AppStateEvents::busyChanged);
+    {
+        const BusyScope outer(s, BusyWith::ProgressWindow);
+        {
+            const BusyScope inner(s, BusyWith::ProgressWindow);
+            const BusyScope other(s, BusyWith::DateTime);
+            EXPECT_EQ(s.Busy.value(), BusyWith::ProgressWindow | BusyWith::DateTime);
+        }
+        EXPECT_EQ(s.Busy.value(), BusyState(BusyWith::ProgressWindow));
+    }
+    EXPECT_EQ(s.Busy.value(), BusyState());
+    EXPECT_EQ(changed.count(), 4);
 }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "shell/TransferWindows.h"
 
 TEST_F(MainWindow, StartsWithTheMenusOfNoConfigurationAndTheVariantCaptions)
 {
@@ -90,15 +91,13 @@ TEST_F(MainWindow, OpenConfigurationStateFollowsTheClockBoard)
     EXPECT_TRUE(enabled("mnuClocks"));
 }
 
-TEST_F(MainWindow, EditorCommandsDoNothingWhileTheProgressWindowIsTheThirdWindow)
+TEST_F(MainWindow, EditorCommandsDoNothingWhileTheProgressWindowIsShown)
 {
     ASSERT_TRUE(menu->Load(false));
     openConfiguration(true);
     menu->showSwitchBoard();
-    QWidget progress(menu.get(), Qt::Window);
-    progress.setObjectName(QStringLiteral("frmMsgWait"));
-    progress.setWindowTitle(kTitle);
-    progress.show();
+    TransferWindows progress(app.context(), menu.get());
+    progress.showProgress();
     ASSERT_EQ(loadedNames(),
               (QStringList{QStringLiteral("frmMenu"), QStringLiteral("frmSwitchBoard"), QStringLiteral("frmMsgWait")}));
     for (const char *name :
@@ -107,7 +106,8 @@ TEST_F(MainWindow, EditorCommandsDoNothingWhileTheProgressWindowIsTheThirdWindow
     EXPECT_TRUE(created.isEmpty()) << created.join(QLatin1Char(',')).toStdString();
     trigger("mnuClocks"); // no busy rule for the clocks
     EXPECT_EQ(created, QStringList{QStringLiteral("frmClock")});
-    progress.close();
+    progress.closeProgress();
+    settle();
     trigger("mnuArchNum");
     EXPECT_TRUE(created.contains(QStringLiteral("frmClid")));
 }
@@ -117,10 +117,7 @@ TEST_F(MainWindow, FileCommandsAreForwardedUnlessAModemIsBeingDialled)
     ASSERT_TRUE(menu->Load(false));
     trigger("mnuFileNew");
     trigger("mnuFileOpen");
-    QWidget dialing(menu.get(), Qt::Window);
-    dialing.setObjectName(QStringLiteral("frmPhoneList"));
-    dialing.setWindowTitle(QStringLiteral("Dialing Modem"));
-    dialing.show();
+    const BusyScope dialling(app.context().state, BusyWith::ModemDialling);
     trigger("mnuFileNew");
     trigger("mnuFileOpen");
     EXPECT_EQ(files.calls, (QStringList{QStringLiteral("new"), QStringLiteral("open")}));

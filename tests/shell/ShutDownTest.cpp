@@ -121,7 +121,7 @@ TEST_F(ShutDownSequence, AModemThatDoesNotReleaseIsAskedAboutOnCloseAndUnloadAnd
 TEST_F(ShutDownSequence, AReleaseUnderWayIsOnlyMentionedAndNotRepeated)
 {
     host.modemLinked = true;
-    app.context().state.ModemReleasing = true;
+    const BusyScope releasing(app.context().state, BusyWith::ModemRelease);
     app.prompter().answer(Prompter::AnswerNo);
     EXPECT_TRUE(shutDown.queryClose()); // the answer changes nothing
     shutDown.unload();

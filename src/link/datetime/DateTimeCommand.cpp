@@ -8,6 +8,8 @@
 #include "link/datetime/DateTimeEngine.h"
 #include "link/datetime/DateTimeScreen.h"
 
+#include <optional>
+
 DateTimeCommand::DateTimeCommand(AppContext &context, DateTimeEngine &engine, DateTimeScreen &screen, Hooks hooks)
     : m_context(context), m_engine(engine), m_screen(screen), m_hooks(std::move(hooks))
 {
@@ -41,9 +43,7 @@ void DateTimeCommand::link(const std::function<void()> &job)
 
 bool DateTimeCommand::busy() const
 {
-    if (m_context.state.DateTimeInProgress)
-        return true;
-    return m_hooks.host && BusyRules::dateTimeBusy(*m_hooks.host, title());
+    return BusyRules::dateTimeBusy(m_context.state);
 }
 
 void DateTimeCommand::fail()
@@ -88,7 +88,7 @@ void DateTimeCommand::mnuDate_Click()
         return;
     }
     AppState &state = m_context.state;
-    state.DateTimeInProgress = true;
+    std::optional<BusyScope> dateTime(std::in_place, state, BusyWith::DateTime);
     m_session = {};
     m_replyMissing = false;
     m_screen.showProgress(QStringLiteral("Preparing to Communicate"), QStringLiteral("Preparing to communicate with ") +
@@ -125,7 +125,7 @@ void DateTimeCommand::mnuDate_Click()
     });
     if ((m_result == Result::Shown || m_replyMissing) && exceptions)
         m_context.prompter.message(exceptionsText(), title(), Prompter::Exclamation);
-    state.DateTimeInProgress = false;
+    dateTime.reset();
     if (m_hooks.host)
         m_hooks.host->InableAllRootMenus();
 }

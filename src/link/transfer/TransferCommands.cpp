@@ -62,7 +62,7 @@ void TransferCommands::link(const std::function<void()> &job)
 
 bool TransferCommands::modemDialling() const
 {
-    return m_hooks.host && BusyRules::modemDialling(*m_hooks.host);
+    return BusyRules::modemDialling(m_context.state);
 }
 
 void TransferCommands::enableMenus()

@@ -9,6 +9,8 @@
 #include "modem/commands/ModemScreen.h"
 #include "platform/serial/SerialPort.h"
 
+#include <optional>
+
 namespace {
 const QString kInitializing = QStringLiteral("Status: Initializing...");
 const QString kDialing = QStringLiteral("Status: Dialing...");
@@ -42,9 +44,7 @@ int ModemCommands::port() const
 
 bool ModemCommands::progressOpen() const
 {
-    // The progress window is the third window open, captioned with the product title.
-    const MainWindowHost *host = m_hooks.host;
-    return host && host->loadedWindowCount() == 3 && host->loadedWindowCaption(2) == title();
+    return m_context.state.busyWith(BusyWith::ProgressWindow);
 }
 
 void ModemCommands::showConnectResult(int code, const QString &connectedText)
@@ -166,8 +166,8 @@ bool ModemCommands::dialNumber(const QString &number)
 void ModemCommands::mnuModemRelease_Click()
 {
     AppState &state = m_context.state;
-    // The main window's closing reads this flag while the release runs.
-    state.ModemReleasing = true;
+    // The main window's closing reads this mark while the release runs.
+    std::optional<BusyScope> releasing(std::in_place, state, BusyWith::ModemRelease);
     for (;;) {
         m_screen.setBusyCursor(true);
         m_screen.setMainWindowEnabled(false);
@@ -183,7 +183,7 @@ void ModemCommands::mnuModemRelease_Click()
     m_screen.setMainWindowEnabled(true);
     m_screen.setBusyCursor(false);
     m_screen.closeProgress();
-    state.ModemReleasing = false;
+    releasing.reset();
 }
 
 void ModemCommands::mnuManualConnect_Click()

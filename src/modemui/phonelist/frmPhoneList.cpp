@@ -106,6 +106,10 @@ void frmPhoneList::Form_Load()
 {
     m_loaded = true;
     m_unloaded = false;
+    // Open for dialling, the list makes the tool busy: the transfers, the file
+    // commands and the editors wait until the modem connects or the list closes.
+    if (m_mode == PhoneListMode::Dialling && !m_dialling)
+        m_dialling.emplace(m_context.state, BusyWith::ModemDialling);
     // Shown again after it was closed: the list is read afresh.
     if (!m_model.isOpen())
         m_model.open(listPath(), u"Load"_s);
@@ -352,6 +356,7 @@ void frmPhoneList::cmdClose_Click()
 void frmPhoneList::Form_Unload()
 {
     m_model.close();
+    m_dialling.reset();
     if (m_hooks.onClose)
         m_hooks.onClose();
     m_loaded = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BusyState.h"
 #include "modem/phonelist/PhoneListMode.h"
 #include "modem/phonelist/PhoneListModel.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class frmPhoneUpdate;
 struct AppContext;
@@ -123,4 +125,6 @@ private:
     bool m_busy = false;
     bool m_loaded = false;
     bool m_unloaded = false;
+    // The tool's busy mark while the list is open for dialling.
+    std::optional<BusyScope> m_dialling;
 };

@@ -12,7 +12,7 @@ TEST_F(DateTimeFixture, ReadsTheControllerAndShowsTheDialog)
     run();
     ASSERT_EQ(dialogs, 1);
     EXPECT_TRUE(inProgressDuringDialog);
-    EXPECT_FALSE(app.context().state.DateTimeInProgress);
+    EXPECT_FALSE(app.context().state.DateTimeInProgress());
     EXPECT_EQ(command->lastSession().reply, "T120000010106");
     EXPECT_EQ(command->lastSession().daylight, (DateTimeMessages::Daylight{true, true}));
     EXPECT_EQ(received(), (QStringList{"Z", "Q"}));
@@ -51,7 +51,7 @@ TEST_F(DateTimeFixture, AClockThatStaysImpossibleEndsAfterThreeSettings)
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(received().count(QStringLiteral("T090407030507")), DateTimeCommand::kSetFromPcTries);
     EXPECT_EQ(app.prompter().texts(), QStringList{kNotConnected});
-    EXPECT_FALSE(app.context().state.DateTimeInProgress);
+    EXPECT_FALSE(app.context().state.DateTimeInProgress());
     EXPECT_EQ(host.enabled, 1);
 }
 
@@ -80,7 +80,7 @@ TEST_F(DateTimeFixture, ConnectionFailuresGiveTheMessageAndNoDialog)
         EXPECT_EQ(app.prompter().asked().first().title, QStringLiteral("Linnet Programming Tool"));
         EXPECT_EQ(app.prompter().asked().first().icon, Prompter::Exclamation);
         EXPECT_EQ(command->lastResult(), DateTimeCommand::Result::NotConnected);
-        EXPECT_FALSE(app.context().state.DateTimeInProgress);
+        EXPECT_FALSE(app.context().state.DateTimeInProgress());
         EXPECT_FALSE(screen.open);
     }
 }
@@ -89,32 +89,27 @@ TEST_F(DateTimeFixture, DoesNothingWhileBusy)
 {
     struct Case {
         const char *name;
-        QList<BusyHost::Loaded> extra;
-        bool inProgress;
+        BusyWith busy;
     };
-    const QString title = QStringLiteral("Linnet Programming Tool");
     const Case cases[] = {
-        {"progress window", {{QStringLiteral("frmMsgWait"), title}}, false},
-        {"dialling", {{QStringLiteral("frmPhoneList"), QStringLiteral("Dialing Modem")}}, false},
-        {"progress over an editor",
-         {{QStringLiteral("frmSched"), QStringLiteral("Schedule 1")}, {QStringLiteral("frmMsgWait"), title}},
-         false},
-        {"already running", {}, true},
+        {"progress window", BusyWith::ProgressWindow},
+        {"dialling", BusyWith::ModemDialling},
+        {"already running", BusyWith::DateTime},
     };
+    AppState &state = app.context().state;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        host.windows = {{QStringLiteral("frmMenu"), title}};
-        host.windows << c.extra;
-        app.context().state.DateTimeInProgress = c.inProgress;
+        const BusyScope busy(state, c.busy);
         run();
         EXPECT_EQ(command->lastResult(), DateTimeCommand::Result::Busy);
         EXPECT_TRUE(port.writes().isEmpty());
         EXPECT_EQ(dialogs, 0);
-        EXPECT_EQ(app.context().state.DateTimeInProgress, c.inProgress);
+        EXPECT_EQ(state.DateTimeInProgress(), c.busy == BusyWith::DateTime);
     }
     // An editor alone is no reason to refuse.
+    const QString title = QStringLiteral("Linnet Programming Tool");
     host.windows = {{QStringLiteral("frmMenu"), title}, {QStringLiteral("frmSched"), QStringLiteral("Schedule 1")}};
-    app.context().state.DateTimeInProgress = false;
+    ASSERT_EQ(state.Busy.value(), BusyState());
     run();
     EXPECT_EQ(dialogs, 1);
 }

@@ -79,7 +79,7 @@ protected:
         hooks.host = &host;
         hooks.showDialog = [this, dialog](DateTimeSession &session) {
             ++dialogs;
-            inProgressDuringDialog = app.context().state.DateTimeInProgress;
+            inProgressDuringDialog = app.context().state.DateTimeInProgress();
             if (dialog)
                 dialog(session);
         };

@@ -164,7 +164,7 @@ TEST_F(ModemCommandsTest, ReleaseHangsUpAndUnlinksKeepingThePortOpen)
     EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(screen.events, (QStringList{"hourglass", "disabled", "release | Status: Releasing Modem Connection ...",
                                           "enabled", "pointer", "close"}));
-    EXPECT_FALSE(app.context().state.ModemReleasing);
+    EXPECT_FALSE(app.context().state.ModemReleasing());
 }
 
 TEST_F(ModemCommandsTest, ReleaseOfASilentModemAsksToTryAgain)
@@ -174,7 +174,7 @@ TEST_F(ModemCommandsTest, ReleaseOfASilentModemAsksToTryAgain)
     far.silence();
     QList<bool> releasingWhenAsked;
     app.prompter().setEcho([&](const ScriptedPrompter::Prompt &prompt, Prompter::Answer) {
-        releasingWhenAsked << app.context().state.ModemReleasing;
+        releasingWhenAsked << app.context().state.ModemReleasing();
         // The modem wakes up before the second try.
         if (prompt.text == kTryAgain)
             far.answersAt = true;
@@ -189,7 +189,7 @@ TEST_F(ModemCommandsTest, ReleaseOfASilentModemAsksToTryAgain)
     EXPECT_EQ(question.buttons, Prompter::YesNo);
     EXPECT_EQ(question.icon, Prompter::Exclamation);
     EXPECT_EQ(releasingWhenAsked, (QList<bool>{true, true}));
-    EXPECT_FALSE(app.context().state.ModemReleasing);
+    EXPECT_FALSE(app.context().state.ModemReleasing());
     EXPECT_FALSE(screen.linked());
     EXPECT_TRUE(screen.mainEnabled);
     EXPECT_EQ(screen.events.count(QStringLiteral("release | Status: Releasing Modem Connection ...")), 2);
@@ -234,7 +234,7 @@ TEST_F(ModemCommandsTest, ManualConnectRetriesAnUninitialisedPortAndThenOpensThe
     EXPECT_EQ(port.lastHandshaking(), SerialPort::HandshakeRtsCts);
 
     // Not while the progress window is open.
-    host.windows = {{"frmMenu", kTitle}, {"frmSched", "Schedule"}, {"frmMsgWait", kTitle}};
+    const BusyScope progress(app.context().state, BusyWith::ProgressWindow);
     port.reset();
     commands.mnuManualConnect_Click();
     EXPECT_TRUE(port.writes().isEmpty());

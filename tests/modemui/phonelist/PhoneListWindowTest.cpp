@@ -124,6 +124,8 @@ TEST_P(ModeSetUp, ShowsItsTextsAndRefusesAnEmptyValue)
     const ModeCase &m = GetParam();
     auto *w = open(m.mode);
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(m.title));
+    // Open for dialling, the list keeps the transfers and the file commands waiting.
+    EXPECT_EQ(ctx().state.busyWith(BusyWith::ModemDialling), m.mode == Mode::Dialling);
     EXPECT_EQ(control<QLabel>(w, u"Label11"_s)->text(), QString::fromUtf8(m.instruction));
     EXPECT_EQ(control<QLabel>(w, u"Label10"_s)->text(), QString::fromUtf8(m.label));
     EXPECT_EQ(control<QPushButton>(w, u"cmdDial"_s)->text(), QString::fromUtf8(m.action));
@@ -145,6 +147,8 @@ TEST_P(ModeSetUp, ShowsItsTextsAndRefusesAnEmptyValue)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(closed, 0);
+    w->close();
+    EXPECT_FALSE(ctx().state.busyWith(BusyWith::ModemDialling));
 }
 
 INSTANTIATE_TEST_SUITE_P(
