@@ -94,7 +94,8 @@ PrintOutcome ReportPrinting::renderAll(QList<int> indices, QPagedPaintDevice &de
         }
         for (qsizetype i = 0; i < contents.size(); ++i) {
             QString error;
-            const int n = ReportRenderer(contents[i], {m_databaseLine, m_printed}).render(painter, device, i > 0, &error);
+            const int n =
+                ReportRenderer(contents[i], {m_databaseLine, m_printed}).render(painter, device, i > 0, &error);
             if (n == 0) {
                 fail(indices[i], error);
                 break;

@@ -30,9 +30,9 @@ std::optional<QString> chooseOpenFile(QWidget *parent, const QString &filter, co
 std::optional<QString> chooseSaveFile(QWidget *parent, const QString &filter, const QString &proposed,
                                       const QString &title)
 {
-    const QString file = QFileDialog::getSaveFileName(parent, title.isEmpty() ? QStringLiteral("Save As") : title,
-                                                      proposed, qtFilter(filter), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString file =
+        QFileDialog::getSaveFileName(parent, title.isEmpty() ? QStringLiteral("Save As") : title, proposed,
+                                     qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty())
         return std::nullopt;
     return file;

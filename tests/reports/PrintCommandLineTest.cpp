@@ -68,7 +68,9 @@ TEST_F(PrintCommandLineTest, RefusesBadArgumentsAndFiles)
     EXPECT_EQ(run.status, 6);
     EXPECT_TRUE(run.err.contains(u"Schedule - Active Days could not be printed: cannot read "_s))
         << run.err.toStdString();
-    EXPECT_EQ(written(), (QStringList{u"ArchNumber - CLID.pdf"_s, u"Audio Connections.pdf"_s, u"Class of Service.pdf"_s, u"Custom Page Groups.pdf"_s, u"Phone List.pdf"_s, u"Schedule - Events.pdf"_s, u"System Options.pdf"_s}));
+    EXPECT_EQ(written(), (QStringList{u"ArchNumber - CLID.pdf"_s, u"Audio Connections.pdf"_s, u"Class of Service.pdf"_s,
+                                      u"Custom Page Groups.pdf"_s, u"Phone List.pdf"_s, u"Schedule - Events.pdf"_s,
+                                      u"System Options.pdf"_s}));
 }
 
 // A folder the command line fills on first use gets the phone and modem lists

@@ -16,8 +16,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -101,7 +101,9 @@ TEST_F(PrintDialogTest, WithoutAClockBoardTheClockReportIsHiddenAndLeftOutBySele
 
     click(dialog.get(), u"cmdPrint"_s);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(written(), (QStringList{u"ArchNumber - CLID.pdf"_s, u"Audio Connections.pdf"_s, u"Class of Service.pdf"_s, u"Custom Page Groups.pdf"_s, u"Phone List.pdf"_s, u"Schedule - Active Days.pdf"_s, u"Schedule - Events.pdf"_s, u"System Options.pdf"_s}));
+    EXPECT_EQ(written(), (QStringList{u"ArchNumber - CLID.pdf"_s, u"Audio Connections.pdf"_s, u"Class of Service.pdf"_s,
+                                      u"Custom Page Groups.pdf"_s, u"Phone List.pdf"_s, u"Schedule - Active Days.pdf"_s,
+                                      u"Schedule - Events.pdf"_s, u"System Options.pdf"_s}));
 }
 
 TEST_F(PrintDialogTest, PrintsOnlyTheCheckedReportsForTheOpenConfiguration)
@@ -207,10 +209,9 @@ TEST_F(PrintDialogTest, TabFollowsTheBoxesThenTheButtons)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(order, (QStringList{u"chkPrint0"_s, u"chkPrint1"_s, u"chkPrint2"_s, u"chkPrint3"_s, u"chkPrint4"_s,
-                                  u"chkPrint5"_s, u"chkPrint6"_s, u"chkPrint7"_s, u"chkPrint8"_s, u"cmdPrint"_s, u"cmdPreview"_s,
-                                  u"cmdSelectAll"_s, u"cmdCancel"_s}));
+                                  u"chkPrint5"_s, u"chkPrint6"_s, u"chkPrint7"_s, u"chkPrint8"_s, u"cmdPrint"_s,
+                                  u"cmdPreview"_s, u"cmdSelectAll"_s, u"cmdCancel"_s}));
 }
-
 
 TEST_F(PrintDialogTest, PreviewShowsThePagesOfTheCheckedReportsAsThePdfsHaveThem)
 {
@@ -294,8 +295,9 @@ TEST_F(PrintDialogTest, WithoutAPrinterThePdfFolderIsOfferedToOpen)
         dialog->chkPrint(6)->setChecked(true);
         click(dialog.get(), u"cmdPrint"_s);
         ASSERT_EQ(folder.prompter().asked().size(), 1);
-        EXPECT_EQ(folder.prompter().texts().first(), u"No printer is available. The reports were saved as PDF files in "_s +
-                                                         out.path() + u".\r\nDo you want to open the folder?"_s);
+        EXPECT_EQ(folder.prompter().texts().first(),
+                  u"No printer is available. The reports were saved as PDF files in "_s + out.path() +
+                      u".\r\nDo you want to open the folder?"_s);
         EXPECT_EQ(opened.isEmpty(), answer == Prompter::AnswerNo);
     }
     EXPECT_EQ(opened, out.path());

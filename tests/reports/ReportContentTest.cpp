@@ -158,8 +158,8 @@ TEST_F(ReportContentTest, LongReportsRunOverPagesWithTheirHeadingsOnEachPage)
         EXPECT_EQ(page.value(0), u"Schedule - Events"_s) << "page " << p;
         EXPECT_EQ(page.value(2), u"Time Relay Duration Page Groups"_s) << "page " << p;
         // Every page starts with a schedule's caption, the one it continues or a new one.
-        EXPECT_TRUE(page.value(3).contains(QRegularExpression(u"^Schedule [1-6]$"_s))) << "page " << p << ": "
-                                                                                       << page.value(3).toStdString();
+        EXPECT_TRUE(page.value(3).contains(QRegularExpression(u"^Schedule [1-6]$"_s)))
+            << "page " << p << ": " << page.value(3).toStdString();
     }
     // Each of the six schedules is named once where it begins, and again on each page it continues on.
     EXPECT_GT(all.filter(QRegularExpression(u"^Schedule [1-6]$"_s)).size(), 6);

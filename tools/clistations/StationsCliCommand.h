@@ -16,7 +16,8 @@ public:
     QString name() const override { return QStringLiteral("stations"); }
     QString summary() const override
     {
-        return QStringLiteral("export|import [--dry-run] [--accept-changes] FILE.mdb FILE.csv  write or read the stations as CSV");
+        return QStringLiteral(
+            "export|import [--dry-run] [--accept-changes] FILE.mdb FILE.csv  write or read the stations as CSV");
     }
     int run(CliSession &session, const QStringList &args) override;
 };

@@ -230,11 +230,11 @@ void RowChecker::finish(const QList<StationEntry> &current)
     for (const Row &row : rows) {
         for (const Conflict &conflict : Find_Conflicts(result, row.entry.station, row.entry.archnum)) {
             const int otherLine = m_lineOf[conflict.Station - 1];
-            const QString start = u"the arch number \"%1\" of station %2 conflicts with \"%3\" of station %4"_s
-                                      .arg(row.entry.archnum)
-                                      .arg(row.entry.station)
-                                      .arg(ClidTable::trimBlanks(conflict.Archnum))
-                                      .arg(conflict.Station);
+            const QString start =
+                u"the arch number \"%1\" of station %2 conflicts with \"%3\" of station %4"_s.arg(row.entry.archnum)
+                    .arg(row.entry.station)
+                    .arg(ClidTable::trimBlanks(conflict.Archnum))
+                    .arg(conflict.Station);
             if (!otherLine)
                 add(row.line, start + u", which the file does not list"_s);
             else if (otherLine < row.line)
@@ -378,8 +378,8 @@ StationsImportPlan StationsCsv::planImport(const QString &path)
 
     // The separator is the one that splits the header line into the column names.
     const char separator = [&] {
-        const QByteArrayView firstLine = QByteArrayView(bytes).first(
-            bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
+        const QByteArrayView firstLine =
+            QByteArrayView(bytes).first(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
         for (const char candidate : {',', ';', '\t'}) {
             const Parsed head = parse(firstLine, candidate);
             if (!head.problem.isEmpty() || head.records.isEmpty())
@@ -393,8 +393,8 @@ StationsImportPlan StationsCsv::planImport(const QString &path)
         return '\0';
     }();
     if (!separator) {
-        plan.problems << u"line 1: the first line must be the header %1 (separated by commas, semicolons or tabs)"_s.arg(
-            header());
+        plan.problems << u"line 1: the first line must be the header %1 (separated by commas, semicolons or tabs)"_s
+                             .arg(header());
         return plan;
     }
     Parsed parsed = parse(bytes, separator);

@@ -25,8 +25,8 @@ struct StationChange {
 
 // Everything an import would do, computed before anything is written.
 struct StationsImportPlan {
-    QStringList problems;        // "line N: what is wrong", in line order; any one refuses the file
-    QList<StationEntry> rows;    // the stations whose values change, with their new values
+    QStringList problems;         // "line N: what is wrong", in line order; any one refuses the file
+    QList<StationEntry> rows;     // the stations whose values change, with their new values
     QList<StationChange> changes; // one per changed value, by station
 
     bool refused() const { return !problems.isEmpty(); }

@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QPrinter>
-#include <QUrl>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPrinter>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -119,8 +119,8 @@ void frmPrint::reportFailure(const PrintOutcome &outcome, const QString &procedu
     if (outcome.failed < 0)
         return;
     m_context.log.LogError(ErrNo::InvalidProcedureCall, outcome.error, kWindowName, kWindowName, procedure);
-    m_context.prompter.message(u"\""_s + ReportList::caption(outcome.failed).trimmed() + u"\" could not be printed: "_s +
-                                   outcome.error + u"."_s,
+    m_context.prompter.message(u"\""_s + ReportList::caption(outcome.failed).trimmed() +
+                                   u"\" could not be printed: "_s + outcome.error + u"."_s,
                                kTitle, Prompter::Exclamation);
 }
 

@@ -130,7 +130,8 @@ void importStations(AppContext &context, QWidget *parent, const Confirm &confirm
         return;
     }
     if (plan.changes.isEmpty()) {
-        context.prompter.message(u"The stations of "_s + file + u" are those of the configuration; nothing was changed."_s,
+        context.prompter.message(u"The stations of "_s + file +
+                                     u" are those of the configuration; nothing was changed."_s,
                                  title, Prompter::Information);
         return;
     }
@@ -143,7 +144,8 @@ void importStations(AppContext &context, QWidget *parent, const Confirm &confirm
     }
     if (context.host)
         context.host->UpdateFileSaveOpt();
-    context.prompter.message(u"%1 change(s) to the stations were imported from %2."_s.arg(plan.changes.size()).arg(file),
-                             title, Prompter::Information);
+    context.prompter.message(
+        u"%1 change(s) to the stations were imported from %2."_s.arg(plan.changes.size()).arg(file), title,
+        Prompter::Information);
 }
 } // namespace StationsCsvCommands

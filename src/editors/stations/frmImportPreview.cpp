@@ -29,10 +29,11 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
     setModal(true);
 
     const qsizetype flagged = plan.flaggedCount();
-    QString summary = u"Importing %1 changes %2 value(s) of the stations:"_s.arg(QFileInfo(file).fileName())
-                          .arg(plan.changes.size());
+    QString summary =
+        u"Importing %1 changes %2 value(s) of the stations:"_s.arg(QFileInfo(file).fileName()).arg(plan.changes.size());
     if (flagged > 0)
-        summary += u"\n%1 of them look like a spreadsheet's doing (marked); check them before importing."_s.arg(flagged);
+        summary +=
+            u"\n%1 of them look like a spreadsheet's doing (marked); check them before importing."_s.arg(flagged);
     m_lblSummary = new QLabel(summary, this);
     m_lblSummary->setObjectName(u"lblSummary"_s);
     m_lblSummary->setWordWrap(true);

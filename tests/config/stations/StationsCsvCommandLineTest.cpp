@@ -77,7 +77,8 @@ TEST_F(StationsCsvCommandLine, ADryRunPrintsTheChangesAndSpreadsheetChangesNeedA
     const QString warning = u"warning: Station 1: arch number \"0035\" \u2192 \"35\": the leading zeros are gone, as "
                             u"when a spreadsheet reads the text as a number\n"_s;
 
-    const CliRun dry = runCli({u"--app-dir"_s, folder.file(u"cli"_s), u"stations"_s, u"import"_s, u"--dry-run"_s, mdb, csv});
+    const CliRun dry =
+        runCli({u"--app-dir"_s, folder.file(u"cli"_s), u"stations"_s, u"import"_s, u"--dry-run"_s, mdb, csv});
     EXPECT_EQ(dry.status, 0) << dry.err.toStdString();
     EXPECT_EQ(dry.out, lines + u"2 change(s); --dry-run: nothing was changed.\n"_s);
     EXPECT_EQ(dry.err, warning);
@@ -85,7 +86,8 @@ TEST_F(StationsCsvCommandLine, ADryRunPrintsTheChangesAndSpreadsheetChangesNeedA
 
     const CliRun refused = stations(u"import"_s, mdb, csv);
     EXPECT_EQ(refused.status, 8);
-    EXPECT_TRUE(refused.err.startsWith(warning + u"1 change(s) look like a spreadsheet's doing; nothing was imported."_s))
+    EXPECT_TRUE(
+        refused.err.startsWith(warning + u"1 change(s) look like a spreadsheet's doing; nothing was imported."_s))
         << refused.err.toStdString();
     EXPECT_EQ(readFile(mdb), before);
 

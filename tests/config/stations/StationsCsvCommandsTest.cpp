@@ -74,7 +74,8 @@ TEST_F(StationsCsvMenu, ImportShowsItsChangesFirstAndAppliesThemOnlyWhenAccepted
 
     accept = true;
     StationsCsvCommands::importStations(ctx(), nullptr, confirm);
-    EXPECT_EQ(prompter().texts(), QStringList{u"2 change(s) to the stations were imported from "_s + *host.chosen + u'.'});
+    EXPECT_EQ(prompter().texts(),
+              QStringList{u"2 change(s) to the stations were imported from "_s + *host.chosen + u'.'});
     EXPECT_EQ(prompter().asked().first().icon, Prompter::Information);
     EXPECT_TRUE(ctx().state.UnsavedChanges);
     EXPECT_EQ(host.updateFileSaveOptCalls, 1);

@@ -32,8 +32,8 @@ protected:
 TEST_F(StationsImportPlanTest, WhatCalcDidToOurExportIsFlaggedWhateverTheSeparator)
 {
     const QStringList flagged = {
-        u"Station 1: arch number \"0035\" \u2192 \"35\""_s, u"Station 1: caller ID \"007\" \u2192 \"7\""_s,
-        u"Station 2: caller ID \"0012\" \u2192 \"12\""_s,   u"Station 3: caller ID \"=A1\" \u2192 \"Station\""_s,
+        u"Station 1: arch number \"0035\" \u2192 \"35\""_s,  u"Station 1: caller ID \"007\" \u2192 \"7\""_s,
+        u"Station 2: caller ID \"0012\" \u2192 \"12\""_s,    u"Station 3: caller ID \"=A1\" \u2192 \"Station\""_s,
         u"Station 4: arch number \"0400\" \u2192 \"400\""_s, u"Station 4: caller ID \"1e5\" \u2192 \"100000\""_s,
         u"Station 6: arch number \"007\" \u2192 \"7\""_s,
     };
@@ -48,7 +48,8 @@ TEST_F(StationsImportPlanTest, WhatCalcDidToOurExportIsFlaggedWhateverTheSeparat
         EXPECT_EQ(plan.flaggedCount(), flagged.size());
         EXPECT_TRUE(plan.flaggedLines().first().endsWith(
             u": the leading zeros are gone, as when a spreadsheet reads the text as a number"_s));
-        EXPECT_TRUE(plan.flaggedLines().at(3).endsWith(u": this looks like the result of a formula a spreadsheet computed"_s));
+        EXPECT_TRUE(
+            plan.flaggedLines().at(3).endsWith(u": this looks like the result of a formula a spreadsheet computed"_s));
 
         // Not applied unless accepted.
         const StationsCsv::Result refused = csv.apply(plan, false);
@@ -73,11 +74,11 @@ TEST_F(StationsImportPlanTest, OnlyChangesThatLookLikeASpreadsheetsAreFlagged)
     };
     // Caller IDs, from the table's value to the file's.
     const QList<Case> cases = {
-        {u"0"_s, u""_s, false},          {u"000"_s, u"0"_s, true},         {u"007"_s, u"Room 7"_s, false},
-        {u"0012"_s, u"13"_s, false},     {u"Desk"_s, u"#NAME?"_s, true},   {u"Desk"_s, u"Err:502"_s, true},
-        {u"Desk"_s, u"#REF!"_s, true},   {u"=B2+1"_s, u"7"_s, true},       {u"Desk"_s, u"1.23457E+13"_s, true},
-        {u"1e5"_s, u"1e6"_s, true},      {u"2.5E3"_s, u"2500"_s, true},    {u"Desk 1"_s, u"Desk 2"_s, false},
-        {u"#5"_s, u"# 5"_s, false},      {u""_s, u"12"_s, false},
+        {u"0"_s, u""_s, false},        {u"000"_s, u"0"_s, true},       {u"007"_s, u"Room 7"_s, false},
+        {u"0012"_s, u"13"_s, false},   {u"Desk"_s, u"#NAME?"_s, true}, {u"Desk"_s, u"Err:502"_s, true},
+        {u"Desk"_s, u"#REF!"_s, true}, {u"=B2+1"_s, u"7"_s, true},     {u"Desk"_s, u"1.23457E+13"_s, true},
+        {u"1e5"_s, u"1e6"_s, true},    {u"2.5E3"_s, u"2500"_s, true},  {u"Desk 1"_s, u"Desk 2"_s, false},
+        {u"#5"_s, u"# 5"_s, false},    {u""_s, u"12"_s, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.from + u" -> "_s + c.to).toStdString());
@@ -99,8 +100,8 @@ TEST_F(StationsImportPlanTest, TheSeparatorIsTheOneThatSplitsTheHeader)
     freshWorkingCopy(0);
     StationsCsv csv(ctx());
     // A comma inside a semicolon-separated text stays in the text.
-    const StationsImportPlan semicolons = csv.planImport(
-        writeFile(u"s.csv"_s, "Station;Board;ArchNumber;CallerID\n5;0;\"55\";\"Smith, Bob\"\n"));
+    const StationsImportPlan semicolons =
+        csv.planImport(writeFile(u"s.csv"_s, "Station;Board;ArchNumber;CallerID\n5;0;\"55\";\"Smith, Bob\"\n"));
     EXPECT_EQ(semicolons.lines(), (QStringList{u"Station 5: arch number \"\" \u2192 \"55\""_s,
                                                u"Station 5: caller ID \"\" \u2192 \"Smith, Bob\""_s}));
     // With tabs, a blank inside a value is no separator and blanks around it are dropped.

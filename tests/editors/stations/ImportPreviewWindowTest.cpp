@@ -27,8 +27,8 @@ StationsImportPlan planOf(QList<StationChange> changes)
 TEST_F(ImportPreviewWindow, ListsTheChangesAndAsksBeforeImportingMarkedOnes)
 {
     const QString zeros = u"the leading zeros are gone"_s;
-    const StationsImportPlan plan = planOf({{5, 6, u"arch number"_s, u"0035"_s, u"35"_s, zeros},
-                                            {5, 6, u"caller ID"_s, u"Desk"_s, u"Office"_s, {}}});
+    const StationsImportPlan plan = planOf(
+        {{5, 6, u"arch number"_s, u"0035"_s, u"35"_s, zeros}, {5, 6, u"caller ID"_s, u"Desk"_s, u"Office"_s, {}}});
     frmImportPreview window(u"/tmp/site stations.csv"_s, plan);
     EXPECT_EQ(window.windowTitle(), u"Import Stations"_s);
     EXPECT_EQ(control<QLabel>(&window, u"lblSummary"_s)->text(),
