@@ -1,5 +1,7 @@
 #include "compare/ProgrammingDiff.h"
 
+#include "config/stations/StationChangeLine.h"
+
 #include <QJsonArray>
 
 #include <set>
@@ -221,11 +223,11 @@ QList<ProgrammingDiff::Difference> ProgrammingDiff::compare(const ProgrammingMod
                 out.add(area, prefix + (a ? QStringLiteral("removed") : QStringLiteral("added")));
                 return;
             }
+            // The same words as the stations import's preview.
             if (a->archnum != b->archnum)
-                out.add(area, prefix + change(QStringLiteral("arch number"), quoted(a->archnum), quoted(b->archnum)));
+                out.add(area, stationChangeLine(station, QStringLiteral("arch number"), a->archnum, b->archnum));
             if (a->clidString != b->clidString)
-                out.add(area,
-                        prefix + change(QStringLiteral("caller ID"), quoted(a->clidString), quoted(b->clidString)));
+                out.add(area, stationChangeLine(station, QStringLiteral("caller ID"), a->clidString, b->clidString));
         });
 
     if (first.options && second.options) {

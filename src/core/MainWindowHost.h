@@ -42,9 +42,11 @@ public:
     virtual void UpdateFileArray(const QString &file) = 0;
     virtual void setBusyCursor(bool busy) = 0;
 
-    // The common dialogs; nothing when the user cancelled.
-    virtual std::optional<QString> chooseOpenFile(const QString &filter) = 0;
-    virtual std::optional<QString> chooseSaveFile(const QString &filter, const QString &proposed) = 0;
+    // The common dialogs, titled title ("Open" and "Save As" when empty);
+    // nothing when the user cancelled.
+    virtual std::optional<QString> chooseOpenFile(const QString &filter, const QString &title = {}) = 0;
+    virtual std::optional<QString> chooseSaveFile(const QString &filter, const QString &proposed,
+                                                  const QString &title = {}) = 0;
 
     // Loaded windows in load order, the main window first (index 0): their
     // captions and names, for the busy rules.

@@ -26,8 +26,11 @@ public:
     bool showModal(const QString &) override { return false; }
     void UpdateFileArray(const QString &) override {}
     void setBusyCursor(bool) override {}
-    std::optional<QString> chooseOpenFile(const QString &) override { return std::nullopt; }
-    std::optional<QString> chooseSaveFile(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> chooseOpenFile(const QString &, const QString & = {}) override { return std::nullopt; }
+    std::optional<QString> chooseSaveFile(const QString &, const QString &, const QString & = {}) override
+    {
+        return std::nullopt;
+    }
     int loadedWindowCount() const override { return 1; }
     QString loadedWindowCaption(int) const override { return m_caption; }
     QString loadedWindowName(int) const override { return QStringLiteral("frmMenu"); }

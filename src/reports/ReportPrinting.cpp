@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -58,7 +59,57 @@ int ReportPrinting::renderTo(const ReportContent &content, QPagedPaintDevice &de
 
 QString ReportPrinting::pdfPath(const QString &dir, int index)
 {
-    return QDir(dir).filePath(ReportList::stem(index) + u".pdf"_s);
+    return QDir(dir).filePath(ReportList::caption(index).trimmed().replace(u'/', u'-') + u".pdf"_s);
+}
+
+PrintOutcome ReportPrinting::renderAll(QList<int> indices, QPagedPaintDevice &device, int *pages) const
+{
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    PrintOutcome outcome;
+    int painted = 0;
+    const auto fail = [&](int index, const QString &error) {
+        outcome.failed = index;
+        outcome.error = error;
+        outcome.failures.append({index, error});
+    };
+    // Every report is read before the device is opened: a printer job is not
+    // started for reports that cannot be printed.
+    QList<ReportContent> contents;
+    for (int index : std::as_const(indices)) {
+        QString error;
+        auto report = content(index, &error);
+        if (!report) {
+            fail(index, error);
+            break;
+        }
+        contents << std::move(*report);
+    }
+    if (!contents.isEmpty()) {
+        device.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
+        QPainter painter;
+        if (!painter.begin(&device)) {
+            fail(indices.first(), u"the printer or file could not be opened"_s);
+            contents.clear();
+        }
+        for (qsizetype i = 0; i < contents.size(); ++i) {
+            QString error;
+            const int n =
+                ReportRenderer(contents[i], {m_databaseLine, m_printed}).render(painter, device, i > 0, &error);
+            if (n == 0) {
+                fail(indices[i], error);
+                break;
+            }
+            painted += n;
+            outcome.printed << indices[i];
+            outcome.outputs << QString();
+        }
+        if (painter.isActive())
+            painter.end();
+    }
+    if (pages)
+        *pages = painted;
+    return outcome;
 }
 
 bool ReportPrinting::print(int index, const PrintDestination &destination, QString *error, QString *output) const

@@ -67,7 +67,13 @@ public:
     // Lays the report out on device; the page count, 0 on failure.
     int renderTo(const ReportContent &content, QPagedPaintDevice &device, QString *error) const;
 
-    // The PDF file of entry index in dir: the definition's name with ".pdf" ("Bgm.pdf").
+    // Lays the entries out in list order, each once and from a new page, as
+    // one job on device (a printer the user chose, or a print preview); the
+    // first failure ends it. pages: the pages painted.
+    PrintOutcome renderAll(QList<int> indices, QPagedPaintDevice &device, int *pages = nullptr) const;
+
+    // The PDF file of entry index in dir: the report's caption with ".pdf"
+    // ("Audio Connections.pdf"; "/" written as "-": "ArchNumber - CLID.pdf").
     static QString pdfPath(const QString &dir, int index);
 
     const QString &databaseLine() const { return m_databaseLine; }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 using namespace Qt::StringLiterals;
@@ -173,6 +175,13 @@ int ReportRenderer::render(QPagedPaintDevice &device, QString *error) const
             *error = u"the printer or file could not be opened"_s;
         return 0;
     }
+    const int pages = render(painter, device, false, error);
+    painter.end();
+    return pages;
+}
+
+int ReportRenderer::render(QPainter &painter, QPagedPaintDevice &device, bool newPageFirst, QString *error) const
+{
     const double pt = pointSize(&device);
     const QRectF page(0, 0, device.width(), device.height());
     const QFont titleFont = font(kTitlePoints, true);
@@ -180,22 +189,26 @@ int ReportRenderer::render(QPagedPaintDevice &device, QString *error) const
     const QFontMetricsF titleMetrics(titleFont, &device);
     const QFontMetricsF smallMetrics(smallFont, &device);
 
-    const double headerHeight = titleMetrics.height() + smallMetrics.height() + 10 * pt;
+    // A long path wraps, at a blank where it can and anywhere where it must,
+    // so that the file's date and time stay on the page.
+    const QStringList databaseLines = wrapped(m_texts.database, smallFont, &device, page.width());
+    const double databaseHeight = databaseLines.size() * smallMetrics.lineSpacing();
+    const double headerHeight = titleMetrics.height() + 2 * pt + databaseHeight + 8 * pt;
     const double footerHeight = smallMetrics.height() + 8 * pt;
     const QRectF bodyRect(page.left(), page.top() + headerHeight, page.width(),
                           page.height() - headerHeight - footerHeight);
 
     std::unique_ptr<QTextDocument> doc = body(&device);
     doc->setPageSize(bodyRect.size());
+    repeatGroupCaptions(*doc);
     const int pages = std::max(1, doc->pageCount());
     const QString title = m_content.definition.title;
     const QString printed = footerLeft();
 
     for (int p = 0; p < pages; ++p) {
-        if (p > 0 && !device.newPage()) {
+        if ((p > 0 || newPageFirst) && !device.newPage()) {
             if (error)
                 *error = u"a new page could not be started"_s;
-            painter.end();
             return 0;
         }
         painter.setPen(Qt::black);
@@ -203,10 +216,13 @@ int ReportRenderer::render(QPagedPaintDevice &device, QString *error) const
         painter.drawText(QRectF(page.left(), page.top(), page.width(), titleMetrics.height()),
                          Qt::AlignLeft | Qt::AlignTop, title);
         painter.setFont(smallFont);
-        const QRectF databaseLine(page.left(), page.top() + titleMetrics.height() + 2 * pt, page.width(),
-                                  smallMetrics.height());
-        painter.drawText(databaseLine, Qt::AlignLeft | Qt::AlignTop, m_texts.database);
-        const double rule = databaseLine.bottom() + 3 * pt;
+        double y = page.top() + titleMetrics.height() + 2 * pt;
+        for (const QString &line : databaseLines) {
+            painter.drawText(QRectF(page.left(), y, page.width(), smallMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                             line);
+            y += smallMetrics.lineSpacing();
+        }
+        const double rule = y + 3 * pt;
         painter.drawLine(QPointF(page.left(), rule), QPointF(page.right(), rule));
 
         const QRectF footer(page.left(), page.bottom() - smallMetrics.height(), page.width(), smallMetrics.height());
@@ -219,6 +235,75 @@ int ReportRenderer::render(QPagedPaintDevice &device, QString *error) const
         doc->drawContents(&painter, QRectF(0, p * bodyRect.height(), bodyRect.width(), bodyRect.height()));
         painter.restore();
     }
-    painter.end();
     return pages;
+}
+
+void ReportRenderer::repeatGroupCaptions(QTextDocument &doc) const
+{
+    const ReportDefinition &def = m_content.definition;
+    if (def.groupField.isEmpty() || m_content.rows.isEmpty())
+        return;
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames())
+        if ((table = qobject_cast<QTextTable *>(frame)))
+            break;
+    if (!table)
+        return;
+    // Each row of the table: the group it belongs to, and whether it is the
+    // group's caption line (the heading row belongs to none).
+    struct RowInfo {
+        QString caption;
+        bool isCaption = false;
+    };
+    QList<RowInfo> rows{RowInfo{}};
+    for (int i = 0; i < m_content.rows.size(); ++i) {
+        const QString &group = m_content.rows[i].group;
+        const QString caption = def.groupCaption.isEmpty() ? group : def.groupCaption + u' ' + group;
+        if (i == 0 || group != m_content.rows[i - 1].group)
+            rows.append({caption, true});
+        rows.append({caption, false});
+    }
+    if (rows.size() != table->rows())
+        return;
+
+    const double pageHeight = doc.pageSize().height();
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    const auto pageOf = [&](int row) {
+        const QRectF cell = layout->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block());
+        return int(cell.top() / pageHeight);
+    };
+    QTextCharFormat bold;
+    bold.setFont(font(kBodyPoints, true));
+    const int columns = table->columns();
+    // Inserting a caption moves the rows after it, so the pages are found
+    // again after each one. A caption that still ends up at the foot of the
+    // page before is not inserted twice.
+    for (int row = 2; row < table->rows(); ++row) {
+        if (rows[row].isCaption || rows[row - 1].isCaption || pageOf(row) == pageOf(row - 1))
+            continue;
+        table->insertRows(row, 1);
+        table->mergeCells(row, 0, 1, columns);
+        QTextCharFormat shade = table->cellAt(row, 0).format();
+        shade.setBackground(kGroupShade);
+        table->cellAt(row, 0).setFormat(shade);
+        setCell(table, row, 0, rows[row].caption, bold, Qt::AlignLeft);
+        rows.insert(row, {rows[row].caption, true});
+        ++row;
+    }
+}
+
+QStringList ReportRenderer::wrapped(const QString &text, const QFont &font, QPaintDevice *device, double width)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines.isEmpty() ? QStringList{text} : lines;
 }

@@ -4,17 +4,21 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class QPagedPaintDevice;
 class QPaintDevice;
+class QPainter;
+class QFont;
 class QTextDocument;
 
 // Lays a report out on pages: the rows in one table whose heading row repeats
-// on every page (a group starts with a line of its caption and value), and on
-// each page a header (the title and the database line) and a footer (the print
-// date and time, "Page n of m").
+// on every page (a group starts with a line of its caption and value, repeated
+// at the top of a page that continues the group), and on each page a header
+// (the title and the database line, wrapped where it is wider than the page)
+// and a footer (the print date and time, "Page n of m").
 class ReportRenderer {
 public:
     struct PageTexts {
@@ -32,12 +36,22 @@ public:
     // Paints every page on device (which must not be painted yet); the number
     // of pages, or 0 when the device could not be painted (error says why).
     int render(QPagedPaintDevice &device, QString *error) const;
+    // The same with a painter already active on device, for several reports
+    // in one print job: newPageFirst starts a new page before the first.
+    int render(QPainter &painter, QPagedPaintDevice &device, bool newPageFirst, QString *error) const;
 
     // The footer's texts of page n of m.
     QString footerLeft() const;
     static QString pageText(int page, int pages);
 
+    // text in lines no wider than width (device pixels) on device.
+    static QStringList wrapped(const QString &text, const QFont &font, QPaintDevice *device, double width);
+
 private:
+    // Puts a copy of a group's caption line before a row that starts a page
+    // in the middle of the group; the document's page size must be set.
+    void repeatGroupCaptions(QTextDocument &doc) const;
+
     const ReportContent &m_content;
     PageTexts m_texts;
 };

@@ -18,18 +18,21 @@ QString qtFilter(const QString &filter)
     return out.isEmpty() ? filter : out.join(QStringLiteral(";;"));
 }
 
-std::optional<QString> chooseOpenFile(QWidget *parent, const QString &filter)
+std::optional<QString> chooseOpenFile(QWidget *parent, const QString &filter, const QString &title)
 {
-    const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), qtFilter(filter));
+    const QString file = QFileDialog::getOpenFileName(parent, title.isEmpty() ? QStringLiteral("Open") : title,
+                                                      QString(), qtFilter(filter));
     if (file.isEmpty())
         return std::nullopt;
     return file;
 }
 
-std::optional<QString> chooseSaveFile(QWidget *parent, const QString &filter, const QString &proposed)
+std::optional<QString> chooseSaveFile(QWidget *parent, const QString &filter, const QString &proposed,
+                                      const QString &title)
 {
-    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), proposed, qtFilter(filter),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString file =
+        QFileDialog::getSaveFileName(parent, title.isEmpty() ? QStringLiteral("Save As") : title, proposed,
+                                     qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty())
         return std::nullopt;
     return file;

@@ -11,8 +11,9 @@ class QWidget;
 namespace FileDialogs {
 // "Database Files (*.mdb)|*.mdb" → "Database Files (*.mdb)"
 QString qtFilter(const QString &filter);
-std::optional<QString> chooseOpenFile(QWidget *parent, const QString &filter);
+std::optional<QString> chooseOpenFile(QWidget *parent, const QString &filter, const QString &title = {});
 // The overwrite question is asked by Save As about the name the file is saved
 // under (upper case, ".MDB" added), not here about the name as typed.
-std::optional<QString> chooseSaveFile(QWidget *parent, const QString &filter, const QString &proposed);
+std::optional<QString> chooseSaveFile(QWidget *parent, const QString &filter, const QString &proposed,
+                                      const QString &title = {});
 } // namespace FileDialogs

@@ -117,13 +117,14 @@ public:
     bool showModal(const QString &windowName) override { return m_modal->showModal(windowName); }
     void UpdateFileArray(const QString &file) override;
     void setBusyCursor(bool busy) override;
-    std::optional<QString> chooseOpenFile(const QString &filter) override
+    std::optional<QString> chooseOpenFile(const QString &filter, const QString &title = {}) override
     {
-        return FileDialogs::chooseOpenFile(this, filter);
+        return FileDialogs::chooseOpenFile(this, filter, title);
     }
-    std::optional<QString> chooseSaveFile(const QString &filter, const QString &proposed) override
+    std::optional<QString> chooseSaveFile(const QString &filter, const QString &proposed,
+                                          const QString &title = {}) override
     {
-        return FileDialogs::chooseSaveFile(this, filter, proposed);
+        return FileDialogs::chooseSaveFile(this, filter, proposed, title);
     }
     int loadedWindowCount() const override;
     QString loadedWindowCaption(int index) const override;

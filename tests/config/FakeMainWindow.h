@@ -50,12 +50,12 @@ public:
     }
     void UpdateFileArray(const QString &file) override { recentFiles << file; }
     void setBusyCursor(bool busy) override { busyCursor = busy; }
-    std::optional<QString> chooseOpenFile(const QString &filter) override
+    std::optional<QString> chooseOpenFile(const QString &filter, const QString & = {}) override
     {
         filters << filter;
         return openAnswers.isEmpty() ? std::nullopt : openAnswers.takeFirst();
     }
-    std::optional<QString> chooseSaveFile(const QString &filter, const QString &proposed) override
+    std::optional<QString> chooseSaveFile(const QString &filter, const QString &proposed, const QString & = {}) override
     {
         filters << filter;
         proposedNames << proposed;

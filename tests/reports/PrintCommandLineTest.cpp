@@ -18,6 +18,7 @@ protected:
 
 TEST_F(PrintCommandLineTest, PrintsTheReportsOfAFileToPdf)
 {
+    SKIP_WITHOUT_PDFTOTEXT();
     const QString file = folder.copyTemplate(u"DEFAULT"_s, u"site.mdb"_s);
     {
         Database site(file);
@@ -27,16 +28,16 @@ TEST_F(PrintCommandLineTest, PrintsTheReportsOfAFileToPdf)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     // Without a clock board, as Select All: every report but the clock options.
     EXPECT_EQ(written().size(), 8);
-    EXPECT_FALSE(written().contains(u"clocks.pdf"_s));
-    EXPECT_TRUE(run.out.contains(u"Wrote "_s + out.filePath(u"Clid.pdf"_s))) << run.out.toStdString();
-    const QStringList clid = lines(pdfText(out.filePath(u"Clid.pdf"_s)));
+    EXPECT_FALSE(written().contains(u"Clock Options.pdf"_s));
+    EXPECT_TRUE(run.out.contains(u"Wrote "_s + out.filePath(u"ArchNumber - CLID.pdf"_s))) << run.out.toStdString();
+    const QStringList clid = lines(pdfText(out.filePath(u"ArchNumber - CLID.pdf"_s)));
     EXPECT_EQ(clid.value(1), databaseLine(file));
     EXPECT_TRUE(clid.contains(u"2 3107"_s));
 
     QDir(out.path()).removeRecursively();
     run = print({u"--reports"_s, u"CLOCKS,0"_s, file, u"--pdf"_s, out.path()});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(written(), (QStringList{u"Bgm.pdf"_s, u"clocks.pdf"_s}));
+    EXPECT_EQ(written(), (QStringList{u"Audio Connections.pdf"_s, u"Clock Options.pdf"_s}));
 }
 
 TEST_F(PrintCommandLineTest, RefusesBadArgumentsAndFiles)
@@ -67,8 +68,9 @@ TEST_F(PrintCommandLineTest, RefusesBadArgumentsAndFiles)
     EXPECT_EQ(run.status, 6);
     EXPECT_TRUE(run.err.contains(u"Schedule - Active Days could not be printed: cannot read "_s))
         << run.err.toStdString();
-    EXPECT_EQ(written(), (QStringList{u"Bgm.pdf"_s, u"Clid.pdf"_s, u"PageGrp.pdf"_s, u"Phonlst.pdf"_s, u"class.pdf"_s,
-                                      u"dip.pdf"_s, u"event.pdf"_s}));
+    EXPECT_EQ(written(), (QStringList{u"ArchNumber - CLID.pdf"_s, u"Audio Connections.pdf"_s, u"Class of Service.pdf"_s,
+                                      u"Custom Page Groups.pdf"_s, u"Phone List.pdf"_s, u"Schedule - Events.pdf"_s,
+                                      u"System Options.pdf"_s}));
 }
 
 // A folder the command line fills on first use gets the phone and modem lists

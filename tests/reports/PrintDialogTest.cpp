@@ -11,8 +11,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -96,18 +101,20 @@ TEST_F(PrintDialogTest, WithoutAClockBoardTheClockReportIsHiddenAndLeftOutBySele
 
     click(dialog.get(), u"cmdPrint"_s);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(written(), (QStringList{u"Bgm.pdf"_s, u"Clid.pdf"_s, u"PageGrp.pdf"_s, u"Phonlst.pdf"_s, u"class.pdf"_s,
-                                      u"dip.pdf"_s, u"event.pdf"_s, u"sched.pdf"_s}));
+    EXPECT_EQ(written(), (QStringList{u"ArchNumber - CLID.pdf"_s, u"Audio Connections.pdf"_s, u"Class of Service.pdf"_s,
+                                      u"Custom Page Groups.pdf"_s, u"Phone List.pdf"_s, u"Schedule - Active Days.pdf"_s,
+                                      u"Schedule - Events.pdf"_s, u"System Options.pdf"_s}));
 }
 
 TEST_F(PrintDialogTest, PrintsOnlyTheCheckedReportsForTheOpenConfiguration)
 {
+    SKIP_WITHOUT_PDFTOTEXT();
     auto dialog = open();
     dialog->chkPrint(7)->setChecked(true);
     dialog->chkPrint(3)->setChecked(true);
     click(dialog.get(), u"cmdPrint"_s);
-    EXPECT_EQ(written(), (QStringList{u"dip.pdf"_s, u"sched.pdf"_s}));
-    EXPECT_EQ(lines(pdfText(out.filePath(u"sched.pdf"_s))).value(1), u"Database = 'Untitled'"_s);
+    EXPECT_EQ(written(), (QStringList{u"Schedule - Active Days.pdf"_s, u"System Options.pdf"_s}));
+    EXPECT_EQ(lines(pdfText(out.filePath(u"Schedule - Active Days.pdf"_s))).value(1), u"Database = 'Untitled'"_s);
     EXPECT_TRUE(folder.prompter().asked().isEmpty());
 
     // A saved configuration is named with its file's date.
@@ -116,7 +123,7 @@ TEST_F(PrintDialogTest, PrintsOnlyTheCheckedReportsForTheOpenConfiguration)
     auto again = open();
     again->chkPrint(3)->setChecked(true);
     click(again.get(), u"cmdPrint"_s);
-    EXPECT_EQ(lines(pdfText(out.filePath(u"sched.pdf"_s))).value(1), databaseLine(file));
+    EXPECT_EQ(lines(pdfText(out.filePath(u"Schedule - Active Days.pdf"_s))).value(1), databaseLine(file));
 }
 
 TEST_F(PrintDialogTest, NothingCheckedPrintsNothingAndCloses)
@@ -160,7 +167,7 @@ TEST_F(PrintDialogTest, AFailingReportEndsThePrintingIsLoggedAndSaid)
         dialog->chkPrint(i)->setChecked(true);
     click(dialog.get(), u"cmdPrint"_s);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(written(), QStringList{u"Bgm.pdf"_s});
+    EXPECT_EQ(written(), QStringList{u"Audio Connections.pdf"_s});
     EXPECT_EQ(loggedErrors(u"cmdPrint"_s), 1);
     ASSERT_EQ(folder.prompter().asked().size(), 1);
     EXPECT_TRUE(folder.prompter().asked().first().text.startsWith(
@@ -197,11 +204,102 @@ TEST_F(PrintDialogTest, TabFollowsTheBoxesThenTheButtons)
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     dialog->chkPrint(0)->setFocus();
     QStringList order;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(order, (QStringList{u"chkPrint0"_s, u"chkPrint1"_s, u"chkPrint2"_s, u"chkPrint3"_s, u"chkPrint4"_s,
                                   u"chkPrint5"_s, u"chkPrint6"_s, u"chkPrint7"_s, u"chkPrint8"_s, u"cmdPrint"_s,
-                                  u"cmdSelectAll"_s, u"cmdCancel"_s}));
+                                  u"cmdPreview"_s, u"cmdSelectAll"_s, u"cmdCancel"_s}));
+}
+
+TEST_F(PrintDialogTest, PreviewShowsThePagesOfTheCheckedReportsAsThePdfsHaveThem)
+{
+    SKIP_WITHOUT_PDFTOTEXT();
+    ASSERT_TRUE(db->transaction());
+    for (int e = 0; e < 120; ++e)
+        addEvent(e % 3 + 1, QTime(6, 0).addSecs(60 * e).toString(u"hh:mm"_s), 1, 5, {1});
+    ASSERT_TRUE(db->commit());
+    auto dialog = open();
+    dialog->show();
+    for (int i : {4, 0, 5})
+        dialog->chkPrint(i)->setChecked(true);
+    int previewPages = -1;
+    QString previewTitle;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->objectName(), u"dlgPrintPreview"_s);
+        previewTitle = preview->windowTitle();
+        if (auto *widget = preview->findChild<QPrintPreviewWidget *>())
+            previewPages = widget->pageCount();
+        preview->reject();
+    });
+    click(dialog.get(), u"cmdPreview"_s);
+    EXPECT_EQ(previewTitle, u"Print Preview"_s);
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open after the preview";
+    EXPECT_TRUE(written().isEmpty());
+
+    click(dialog.get(), u"cmdPrint"_s);
+    ASSERT_EQ(written().size(), 3);
+    int pdf = 0;
+    for (const QString &file : written())
+        pdf += int(lines(pdfText(out.filePath(file))).filter(QRegularExpression(u"Page \\d+ of \\d+$"_s)).size());
+    EXPECT_GT(pdf, 3);
+    EXPECT_EQ(previewPages, pdf);
+}
+
+TEST_F(PrintDialogTest, ThePrinterIsAskedForAndTakesTheCheckedReportsAsOneJob)
+{
+    SKIP_WITHOUT_PDFTOTEXT();
+    auto dialog = open();
+    dialog->show();
+    dialog->setDestination(PrintDestination{});
+    const QString job = out.filePath(u"job.pdf"_s);
+    bool choose = false;
+    int asked = 0;
+    dialog->setPrinterChooser([&](QPrinter &printer) {
+        ++asked;
+        // Standing in for the printer the user picks.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(job);
+        return choose;
+    });
+    dialog->chkPrint(7)->setChecked(true);
+    dialog->chkPrint(0)->setChecked(true);
+    click(dialog.get(), u"cmdPrint"_s);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(dialog->isVisible()) << "cancelling the printer leaves the dialog open";
+    EXPECT_TRUE(written().isEmpty());
+
+    choose = true;
+    click(dialog.get(), u"cmdPrint"_s);
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_EQ(written(), QStringList{u"job.pdf"_s});
+    const QStringList text = lines(pdfText(job));
+    EXPECT_EQ(text.filter(u"Page 1 of"_s).size(), 2) << "both reports, each with its own pages";
+    EXPECT_EQ(text.value(0), u"Audio Connections"_s);
+    EXPECT_TRUE(text.contains(u"System Options"_s));
+    EXPECT_TRUE(folder.prompter().asked().isEmpty());
+}
+
+TEST_F(PrintDialogTest, WithoutAPrinterThePdfFolderIsOfferedToOpen)
+{
+    QString opened;
+    for (const auto answer : {Prompter::AnswerNo, Prompter::AnswerYes}) {
+        folder.prompter().clear();
+        folder.prompter().answer(answer);
+        auto dialog = open();
+        dialog->setDestination({out.path(), true});
+        dialog->setFolderOpener([&](const QString &dir) { opened = dir; });
+        dialog->chkPrint(6)->setChecked(true);
+        click(dialog.get(), u"cmdPrint"_s);
+        ASSERT_EQ(folder.prompter().asked().size(), 1);
+        EXPECT_EQ(folder.prompter().texts().first(),
+                  u"No printer is available. The reports were saved as PDF files in "_s + out.path() +
+                      u".\r\nDo you want to open the folder?"_s);
+        EXPECT_EQ(opened.isEmpty(), answer == Prompter::AnswerNo);
+    }
+    EXPECT_EQ(opened, out.path());
+    EXPECT_EQ(written(), QStringList{u"Class of Service.pdf"_s});
 }

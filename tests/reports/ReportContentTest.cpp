@@ -4,6 +4,7 @@
 #include "reports/ReportContent.h"
 #include "reports/ReportRenderer.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -110,6 +111,7 @@ TEST_F(ReportContentTest, EachReportShowsTheKnownConfigurationInWords)
 
 TEST_F(ReportContentTest, PagesCarryTitleDatabaseLineDateAndPageNumbers)
 {
+    SKIP_WITHOUT_PDFTOTEXT();
     fillKnownConfiguration();
     for (int i = 0; i < ReportList::kCount; ++i) {
         const QStringList text = lines(printedText(i));
@@ -128,6 +130,7 @@ TEST_F(ReportContentTest, PagesCarryTitleDatabaseLineDateAndPageNumbers)
 
 TEST_F(ReportContentTest, EmptyResultsPrintTheDefinitionsLine)
 {
+    SKIP_WITHOUT_PDFTOTEXT();
     exec(u"DELETE FROM DipSwitch"_s);
     const QStringList text = lines(printedText(7));
     EXPECT_TRUE(text.contains(u"The system options are missing."_s)) << text.join(u'\n').toStdString();
@@ -136,6 +139,7 @@ TEST_F(ReportContentTest, EmptyResultsPrintTheDefinitionsLine)
 
 TEST_F(ReportContentTest, LongReportsRunOverPagesWithTheirHeadingsOnEachPage)
 {
+    SKIP_WITHOUT_PDFTOTEXT();
     exec(u"UPDATE Config SET System_Config = 3"_s);
     ASSERT_TRUE(db->transaction());
     for (int e = 0; e < 256; ++e)
@@ -153,11 +157,45 @@ TEST_F(ReportContentTest, LongReportsRunOverPagesWithTheirHeadingsOnEachPage)
         const QStringList page = lines(pdfText(pdf, p, p));
         EXPECT_EQ(page.value(0), u"Schedule - Events"_s) << "page " << p;
         EXPECT_EQ(page.value(2), u"Time Relay Duration Page Groups"_s) << "page " << p;
+        // Every page starts with a schedule's caption, the one it continues or a new one.
+        EXPECT_TRUE(page.value(3).contains(QRegularExpression(u"^Schedule [1-6]$"_s)))
+            << "page " << p << ": " << page.value(3).toStdString();
     }
+    // Each of the six schedules is named once where it begins, and again on each page it continues on.
+    EXPECT_GT(all.filter(QRegularExpression(u"^Schedule [1-6]$"_s)).size(), 6);
 
     ASSERT_TRUE(printing().print(5, PrintDestination::pdf(out.path()), &error, &pdf)) << error.toStdString();
     const QStringList stations = lines(pdfText(pdf));
     EXPECT_EQ(stations.filter(QRegularExpression(u"^\\d+$"_s)).size(), 96) << "every station of four boards";
     EXPECT_TRUE(stations.last().contains(QRegularExpression(u"Page ([2-9]) of \\1$"_s)))
         << stations.last().toStdString();
+}
+
+TEST_F(ReportContentTest, ALongPathWrapsAndKeepsItsFileNameDateAndTime)
+{
+    SKIP_WITHOUT_PDFTOTEXT();
+    // A folder path padded so that the whole file path is 190 characters.
+    const QString name = u"north-school-bells.mdb"_s;
+    QString dir = out.filePath(u"sites"_s);
+    const qsizetype padding = 190 - dir.size() - 1 - name.size();
+    ASSERT_GT(padding, 20);
+    dir += u'/' + QString(padding - 1, u'x');
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString file = dir + u'/' + name;
+    ASSERT_EQ(file.size(), 190);
+    ASSERT_TRUE(QFile::copy(ctx().paths.DefaultDbPath(), file));
+    ctx().state.CurrentFileName = file;
+
+    const QStringList text = lines(printedText(4));
+    const qsizetype heading = text.indexOf(u"Time Relay Duration Page Groups"_s);
+    ASSERT_GT(heading, 2) << text.join(u'\n').toStdString();
+    // The lines between the title and the body are the whole database line.
+    QString header = text.mid(1, heading - 1).join(QString());
+    header.remove(u' ');
+    QString expected = databaseLine(file);
+    expected.remove(u' ');
+    EXPECT_EQ(header, expected) << text.join(u'\n').toStdString();
+    EXPECT_GT(heading, 2) << "wrapped onto a second line";
+    EXPECT_TRUE(text.join(u'\n').contains(QLocale().toString(QFileInfo(file).lastModified(), QLocale::ShortFormat)))
+        << "the date and time on one line";
 }

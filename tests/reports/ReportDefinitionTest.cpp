@@ -154,7 +154,7 @@ TEST_F(ReportQueryTest, PrintsEachReportOnceInListOrderAndStopsAtTheFirstFailure
     PrintOutcome outcome = printing().printAll({7, 0, 4, 0}, PrintDestination::pdf(out.path()));
     EXPECT_EQ(outcome.printed, (QList<int>{0, 4, 7}));
     EXPECT_EQ(outcome.failed, -1);
-    EXPECT_EQ(outcome.outputs.value(1), out.filePath(u"event.pdf"_s));
+    EXPECT_EQ(outcome.outputs.value(1), out.filePath(u"Schedule - Events.pdf"_s));
 
     QFile::remove(ctx().paths.file(u"reports/clid.rpt"_s));
     QDir(out.path()).removeRecursively();
@@ -162,5 +162,5 @@ TEST_F(ReportQueryTest, PrintsEachReportOnceInListOrderAndStopsAtTheFirstFailure
     EXPECT_EQ(outcome.printed, QList<int>{3});
     EXPECT_EQ(outcome.failed, 5);
     EXPECT_TRUE(outcome.error.startsWith(u"cannot read "_s)) << outcome.error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(out.filePath(u"class.pdf"_s)));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(u"Class of Service.pdf"_s)));
 }

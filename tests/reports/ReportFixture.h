@@ -10,11 +10,17 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Tests that read a PDF's text need pdftotext; without it they are skipped, saying why.
+#define SKIP_WITHOUT_PDFTOTEXT()                                                                                       \
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())                                         \
+    GTEST_SKIP() << "pdftotext is not installed (poppler-utils; scripts/install-deps.sh installs it)"
 
 // A working database copied from DEFAULT beside the seeded report definitions
 // and phone list, helpers that fill it with a known configuration, and the

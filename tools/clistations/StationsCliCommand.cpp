@@ -10,7 +10,8 @@
 #include <QFileInfo>
 
 namespace {
-constexpr auto kUsage = "usage: stations export FILE.mdb OUT.csv | stations import FILE.mdb IN.csv";
+constexpr auto kUsage =
+    "usage: stations export FILE.mdb OUT.csv | stations import [--dry-run] [--accept-changes] FILE.mdb IN.csv";
 
 int exportStations(CliSession &session, const QString &configuration, const QString &csv)
 {
@@ -25,19 +26,47 @@ int exportStations(CliSession &session, const QString &configuration, const QStr
     return CliExit::Ok;
 }
 
-int importStations(CliSession &session, const QString &configuration, const QString &csv)
+int importStations(CliSession &session, const QString &configuration, const QString &csv, bool dryRun,
+                   bool acceptChanges)
 {
     // The file is replaced by a rename, which a read-only file would not stop.
-    if (QFileInfo(configuration).exists() && !QFileInfo(configuration).isWritable()) {
+    if (!dryRun && QFileInfo(configuration).exists() && !QFileInfo(configuration).isWritable()) {
         session.err() << configuration << " is read-only; nothing was imported." << Qt::endl;
         return CliExit::Refused;
     }
     if (!openConfiguration(session, configuration))
         return CliExit::Refused;
     AppContext &context = session.context();
-    const StationsCsv::Result result = StationsCsv(context).importFrom(csv);
-    if (!result.applied) {
+    // The same plan the tool's preview shows.
+    StationsCsv stations(context);
+    const StationsImportPlan plan = stations.planImport(csv);
+    if (plan.refused()) {
         session.err() << csv << " was refused; nothing was imported:" << Qt::endl;
+        for (const QString &problem : plan.problems)
+            session.err() << problem << Qt::endl;
+        return CliExit::CsvRefused;
+    }
+    for (const QString &line : plan.lines())
+        session.out() << line << Qt::endl;
+    for (const QString &line : plan.flaggedLines())
+        session.err() << "warning: " << line << Qt::endl;
+    if (plan.changes.isEmpty()) {
+        session.out() << csv << " holds the stations of " << configuration << "; nothing to change." << Qt::endl;
+        return CliExit::Ok;
+    }
+    if (dryRun) {
+        session.out() << plan.changes.size() << " change(s); --dry-run: nothing was changed." << Qt::endl;
+        return CliExit::Ok;
+    }
+    if (plan.flaggedCount() > 0 && !acceptChanges) {
+        session.err() << plan.flaggedCount()
+                      << " change(s) look like a spreadsheet's doing; nothing was imported. Correct the file, or give "
+                         "--accept-changes to import the values as they are."
+                      << Qt::endl;
+        return CliExit::CsvRefused;
+    }
+    const StationsCsv::Result result = stations.apply(plan, acceptChanges);
+    if (!result.applied) {
         for (const QString &problem : result.problems)
             session.err() << problem << Qt::endl;
         return CliExit::CsvRefused;
@@ -51,7 +80,8 @@ int importStations(CliSession &session, const QString &configuration, const QStr
         return CliExit::OutputNotWritten;
     }
     context.state.UnsavedChanges = false;
-    session.out() << "Imported the stations of " << csv << " into " << configuration << Qt::endl;
+    session.out() << "Imported " << plan.changes.size() << " change(s) of " << csv << " into " << configuration
+                  << Qt::endl;
     return CliExit::Ok;
 }
 } // namespace
@@ -59,13 +89,28 @@ int importStations(CliSession &session, const QString &configuration, const QStr
 int StationsCliCommand::run(CliSession &session, const QStringList &args)
 {
     const QString action = args.value(0);
-    if (args.size() != 3 || (action != QLatin1String("export") && action != QLatin1String("import"))) {
+    QStringList files;
+    bool dryRun = false;
+    bool acceptChanges = false;
+    bool unknownOption = false;
+    for (const QString &arg : args.mid(1)) {
+        if (arg == QLatin1String("--dry-run"))
+            dryRun = true;
+        else if (arg == QLatin1String("--accept-changes"))
+            acceptChanges = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            unknownOption = true;
+        else
+            files << arg;
+    }
+    const bool exporting = action == QLatin1String("export");
+    if (files.size() != 2 || unknownOption || (!exporting && action != QLatin1String("import")) ||
+        (exporting && (dryRun || acceptChanges))) {
         session.err() << kUsage << Qt::endl;
         return CliExit::Usage;
     }
-    const bool exporting = action == QLatin1String("export");
-    const QString configuration = QFileInfo(args.at(1)).absoluteFilePath();
-    const QString csv = QFileInfo(args.at(2)).absoluteFilePath();
+    const QString configuration = QFileInfo(files.at(0)).absoluteFilePath();
+    const QString csv = QFileInfo(files.at(1)).absoluteFilePath();
     const AppPaths &paths = session.context().paths;
     QString refused = OwnFiles::refusal(paths, configuration,
                                         exporting ? QStringLiteral("exported") : QStringLiteral("imported into"));
@@ -77,5 +122,6 @@ int StationsCliCommand::run(CliSession &session, const QStringList &args)
     }
     if (workingCopyHoldsUnsavedWork(session))
         return CliExit::Setup;
-    return exporting ? exportStations(session, configuration, csv) : importStations(session, configuration, csv);
+    return exporting ? exportStations(session, configuration, csv)
+                     : importStations(session, configuration, csv, dryRun, acceptChanges);
 }

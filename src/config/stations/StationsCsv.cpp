@@ -2,18 +2,20 @@
 
 #include "config/Schema.h"
 #include "config/stations/ClidTable.h"
+#include "config/stations/StationChangeLine.h"
 #include "config/stations/StationConflicts.h"
 #include "core/AppContext.h"
 #include "platform/Database.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <optional>
+#include <tuple>
 
 #include <csv.h>
 
@@ -59,7 +61,13 @@ struct Parsed {
     QString problem; // the first place the text is not well-formed CSV
 };
 
-Parsed parse(QByteArrayView bytes)
+// With tabs as separators a tab is no blank around a value.
+int isBlank(unsigned char c)
+{
+    return c == ' ';
+}
+
+Parsed parse(QByteArrayView bytes, char separator)
 {
     Parsed result;
     csv_parser parser;
@@ -67,6 +75,9 @@ Parsed parse(QByteArrayView bytes)
         result.problem = u"the file cannot be read: out of memory"_s;
         return result;
     }
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
+    if (separator == '\t')
+        csv_set_space_func(&parser, isBlank);
     ParseState state;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char byte = bytes.at(i);
@@ -119,7 +130,7 @@ struct Row {
 };
 
 struct Problem {
-    int line = 0; // 0 sorts after every line: problems of the file as a whole
+    int line = 0;
     QString text;
 };
 
@@ -128,8 +139,9 @@ public:
     explicit RowChecker(int expansionBoards) : m_boards(expansionBoards) {}
 
     void check(const Record &record);
-    // The stations with no line, and the conflicts among the arch numbers.
-    void finish();
+    // The conflicts among the arch numbers of the table as the import would
+    // leave it: current holds the table's rows now.
+    void finish(const QList<StationEntry> &current);
 
     QList<Problem> problems;
     QList<Row> rows;
@@ -204,36 +216,69 @@ void RowChecker::check(const Record &record)
         rows.append({line, {0, station, archnum, clid}});
 }
 
-void RowChecker::finish()
+void RowChecker::finish(const QList<StationEntry> &current)
 {
-    // Missing stations are named in runs, so a short file gives one line, not ninety.
-    for (int station = 1; station <= Schema::kStations; ++station) {
-        if (m_lineOf[station - 1])
-            continue;
-        int last = station;
-        while (last < Schema::kStations && !m_lineOf[last])
-            ++last;
-        problems.append({0, last == station ? u"station %1 has no line"_s.arg(station)
-                                            : u"stations %1-%2 have no line"_s.arg(station).arg(last)});
-        station = last;
-    }
-
-    // The rule is symmetric, so each pair is named once: on the later of its two lines.
-    QList<StationEntry> entries;
+    QList<StationEntry> result;
+    for (const StationEntry &row : current)
+        if (row.station >= 1 && row.station <= Schema::kStations && !m_lineOf[row.station - 1])
+            result.append({0, row.station, ClidTable::trimBlanks(row.archnum), {}});
     for (const Row &row : rows)
-        entries.append(row.entry);
+        result.append(row.entry);
+    // The rule is symmetric, so a pair of the file's lines is named once: on
+    // the later of the two. A station the file does not list is named by its
+    // number; conflicts among those alone are not the import's doing.
     for (const Row &row : rows) {
-        for (const Conflict &conflict : Find_Conflicts(entries, row.entry.station, row.entry.archnum)) {
+        for (const Conflict &conflict : Find_Conflicts(result, row.entry.station, row.entry.archnum)) {
             const int otherLine = m_lineOf[conflict.Station - 1];
-            if (otherLine < row.line)
-                add(row.line, u"the arch number \"%1\" of station %2 conflicts with \"%3\" of station %4 (line %5)"_s
-                                  .arg(row.entry.archnum)
-                                  .arg(row.entry.station)
-                                  .arg(ClidTable::trimBlanks(conflict.Archnum))
-                                  .arg(conflict.Station)
-                                  .arg(otherLine));
+            const QString start =
+                u"the arch number \"%1\" of station %2 conflicts with \"%3\" of station %4"_s.arg(row.entry.archnum)
+                    .arg(row.entry.station)
+                    .arg(ClidTable::trimBlanks(conflict.Archnum))
+                    .arg(conflict.Station);
+            if (!otherLine)
+                add(row.line, start + u", which the file does not list"_s);
+            else if (otherLine < row.line)
+                add(row.line, start + u" (line %1)"_s.arg(otherLine));
         }
     }
+}
+
+// What a spreadsheet does to a text it takes for a number or a formula, as
+// found by comparing the value now held (from) with the file's (to).
+bool isNumber(const QString &text)
+{
+    static const QRegularExpression number(u"^[+-]?[0-9]+([.,][0-9]+)?$"_s);
+    return number.match(text).hasMatch();
+}
+
+bool isExponentForm(const QString &text)
+{
+    static const QRegularExpression exponent(u"^[+-]?[0-9]+([.,][0-9]+)?[eE][+-]?[0-9]+$"_s);
+    return exponent.match(text).hasMatch();
+}
+
+// The error values spreadsheets write for a formula they cannot compute.
+bool isFormulaError(const QString &text)
+{
+    static const QRegularExpression error(u"^(#[A-Z0-9/]+[!?]|#N/A|Err:[0-9]+)$"_s);
+    return error.match(text).hasMatch();
+}
+
+QString spreadsheetFlag(const QString &from, const QString &to)
+{
+    if (from.startsWith(u'0') && isNumber(to)) {
+        qsizetype zeros = 0;
+        while (zeros < from.size() && from.at(zeros) == u'0')
+            ++zeros;
+        const QString rest = zeros == from.size() ? u"0"_s : from.mid(zeros);
+        if (rest == to)
+            return u"the leading zeros are gone, as when a spreadsheet reads the text as a number"_s;
+    }
+    if (from.startsWith(u'=') || isFormulaError(to))
+        return u"this looks like the result of a formula a spreadsheet computed"_s;
+    if (isExponentForm(to) || (isExponentForm(from) && isNumber(to)))
+        return u"this looks like a number a spreadsheet rewrote in or from exponent form"_s;
+    return {};
 }
 } // namespace
 
@@ -285,58 +330,139 @@ StationsCsv::Result StationsCsv::exportTo(const QString &path)
     return result;
 }
 
-StationsCsv::Result StationsCsv::importFrom(const QString &path)
+QString StationChange::text() const
 {
-    const QString procedure = u"importFrom"_s;
-    Result result;
+    return stationChangeLine(station, field, from, to);
+}
+
+qsizetype StationsImportPlan::flaggedCount() const
+{
+    return std::count_if(changes.begin(), changes.end(), [](const StationChange &c) { return !c.flag.isEmpty(); });
+}
+
+QStringList StationsImportPlan::lines() const
+{
+    QStringList result;
+    for (const StationChange &change : changes)
+        result << change.text();
+    return result;
+}
+
+QStringList StationsImportPlan::flaggedLines() const
+{
+    QStringList result;
+    for (const StationChange &change : changes)
+        if (!change.flag.isEmpty())
+            result << change.text() + u": "_s + change.flag;
+    return result;
+}
+
+StationsImportPlan StationsCsv::planImport(const QString &path)
+{
+    const QString procedure = u"planImport"_s;
+    StationsImportPlan plan;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         log(ErrNo::FileNotFound, path + u": "_s + file.errorString(), procedure);
-        result.problems << u"%1 cannot be read: %2"_s.arg(path, file.errorString());
-        return result;
+        plan.problems << u"%1 cannot be read: %2"_s.arg(path, file.errorString());
+        return plan;
     }
     QByteArray bytes = file.readAll();
     file.close();
     if (bytes.startsWith(kByteOrderMark))
         bytes.remove(0, kByteOrderMark.size());
+    if (bytes.trimmed().isEmpty()) {
+        plan.problems << u"line 1: the file is empty; it must begin with the line %1"_s.arg(header());
+        return plan;
+    }
 
-    Parsed parsed = parse(bytes);
+    // The separator is the one that splits the header line into the column names.
+    const char separator = [&] {
+        const QByteArrayView firstLine =
+            QByteArrayView(bytes).first(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
+        for (const char candidate : {',', ';', '\t'}) {
+            const Parsed head = parse(firstLine, candidate);
+            if (!head.problem.isEmpty() || head.records.isEmpty())
+                continue;
+            QStringList names;
+            for (const QByteArray &field : head.records.first().fields)
+                names << ClidTable::trimBlanks(QString::fromUtf8(field));
+            if (names.join(u',').compare(header(), Qt::CaseInsensitive) == 0)
+                return candidate;
+        }
+        return '\0';
+    }();
+    if (!separator) {
+        plan.problems << u"line 1: the first line must be the header %1 (separated by commas, semicolons or tabs)"_s
+                             .arg(header());
+        return plan;
+    }
+    Parsed parsed = parse(bytes, separator);
     if (!parsed.problem.isEmpty()) {
-        result.problems << parsed.problem;
-        return result;
+        plan.problems << parsed.problem;
+        return plan;
     }
-    if (parsed.records.isEmpty()) {
-        result.problems << u"line 1: the file is empty; it must begin with the line %1"_s.arg(header());
-        return result;
-    }
-    const Record &first = parsed.records.first();
-    QStringList names;
-    for (const QByteArray &field : first.fields)
-        names << ClidTable::trimBlanks(QString::fromUtf8(field));
-    if (names.join(u',').compare(header(), Qt::CaseInsensitive) != 0) {
-        result.problems << u"line %1: the first line must be the header %2"_s.arg(first.line).arg(header());
-        return result;
+
+    Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
+    const auto current = db.isOpen() ? ClidTable(db).load() : std::nullopt;
+    if (!current) {
+        log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
+        plan.problems << u"The stations cannot be read from the configuration."_s;
+        return plan;
     }
 
     RowChecker checker(m_context.state.ExpansionBoards);
     for (qsizetype i = 1; i < parsed.records.size(); ++i)
         checker.check(parsed.records.at(i));
-    checker.finish();
+    checker.finish(*current);
     if (!checker.problems.isEmpty()) {
-        std::stable_sort(checker.problems.begin(), checker.problems.end(), [](const Problem &a, const Problem &b) {
-            return (a.line ? a.line : INT_MAX) < (b.line ? b.line : INT_MAX);
-        });
+        std::stable_sort(checker.problems.begin(), checker.problems.end(),
+                         [](const Problem &a, const Problem &b) { return a.line < b.line; });
         for (const Problem &problem : std::as_const(checker.problems))
-            result.problems << problem.text;
-        return result;
+            plan.problems << problem.text;
+        return plan;
     }
 
-    QList<StationEntry> entries;
-    for (const Row &row : std::as_const(checker.rows))
-        entries.append(row.entry);
+    QList<Row> rows = checker.rows;
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.entry.station < b.entry.station; });
+    for (const Row &row : std::as_const(rows)) {
+        const auto held = std::find_if(current->begin(), current->end(),
+                                       [&](const StationEntry &e) { return e.station == row.entry.station; });
+        // A station without a row in the table cannot be written; it has nothing to change.
+        if (held == current->end())
+            continue;
+        const QString archnum = ClidTable::trimBlanks(held->archnum);
+        const QString clid = ClidTable::trimBlanks(held->clid);
+        bool changed = false;
+        for (const auto &[field, from, to] : {std::tuple{u"arch number"_s, archnum, row.entry.archnum},
+                                              std::tuple{u"caller ID"_s, clid, row.entry.clid}}) {
+            if (from == to)
+                continue;
+            plan.changes.append({row.entry.station, row.line, field, from, to, spreadsheetFlag(from, to)});
+            changed = true;
+        }
+        if (changed)
+            plan.rows.append(row.entry);
+    }
+    return plan;
+}
+
+StationsCsv::Result StationsCsv::apply(const StationsImportPlan &plan, bool acceptFlagged)
+{
+    Result result;
+    if (plan.refused()) {
+        result.problems = plan.problems;
+        return result;
+    }
+    if (!acceptFlagged && plan.flaggedCount() > 0) {
+        result.problems = plan.flaggedLines();
+        return result;
+    }
+    if (plan.rows.isEmpty())
+        return result;
     Database db(m_context.paths.TempDbPath());
-    if (!db.isOpen() || !ClidTable(db).writeStations(entries)) {
-        log(ErrNo::DatabaseError, db.lastError(), procedure);
+    if (!db.isOpen() || !ClidTable(db).writeStations(plan.rows)) {
+        log(ErrNo::DatabaseError, db.lastError(), u"apply"_s);
         result.problems << u"The stations cannot be written to the configuration; nothing was imported."_s;
         return result;
     }

@@ -1,9 +1,39 @@
 #pragma once
 
+#include "config/stations/ClidTable.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 struct AppContext;
+
+// One value an import would change, in the words of the programming windows.
+struct StationChange {
+    int station = 0;
+    int line = 0;  // the line of the file that gives the new value
+    QString field; // "arch number" or "caller ID"
+    QString from;  // the value now held, without its padding
+    QString to;    // the value of the file
+    // Empty, or why the new value looks like a spreadsheet's doing rather than
+    // the user's: such a change is applied only when the user accepts it.
+    QString flag;
+
+    // Station 5: arch number "0035" → "35"
+    QString text() const;
+};
+
+// Everything an import would do, computed before anything is written.
+struct StationsImportPlan {
+    QStringList problems;         // "line N: what is wrong", in line order; any one refuses the file
+    QList<StationEntry> rows;     // the stations whose values change, with their new values
+    QList<StationChange> changes; // one per changed value, by station
+
+    bool refused() const { return !problems.isEmpty(); }
+    qsizetype flaggedCount() const;
+    QStringList lines() const;        // every change's text
+    QStringList flaggedLines() const; // "<text>: <flag>" of the flagged changes
+};
 
 // The 96 stations of the working database as a CSV file (RFC 4180, UTF-8
 // without a byte-order mark, CR LF line ends), one line per station after the
@@ -17,13 +47,21 @@ struct AppContext;
 // export writes Station and Board as plain digits and always quotes ArchNumber
 // and CallerID, so a spreadsheet keeps leading zeros as text.
 //
-// The import checks every line before it writes anything: each station once,
-// the board that station is on, no values on a board the configuration lacks,
-// the arch number's digits and length, no two arch numbers of which one is a
-// leading part of the other (the stations editor's conflict rule), and a
-// caller-ID text the controller can show. Either all 96 stations are written in
-// one transaction and the configuration is marked changed, or nothing is.
-// Leading and trailing blanks of a value are dropped, as the editor drops them.
+// The import reads files separated by commas, semicolons (what a spreadsheet
+// in a European locale writes) or tabs, the separator found from the header
+// line. It works in two steps, so that the user sees what will change before
+// anything does: planImport() checks every line and compares the file with the
+// table, apply() writes the plan. A file may list only some stations; the
+// others stay as they are. The checks: each station once, the board that
+// station is on, no values on a board the configuration lacks, the arch
+// number's digits and length, a caller-ID text the controller can show, and on
+// the table as it would be after the import no two arch numbers of which one is
+// a leading part of the other (the stations editor's conflict rule). Leading
+// and trailing blanks of a value are dropped, as the editor drops them.
+//
+// A round trip through a spreadsheet changes values silently (a text of digits
+// loses its leading zeros, a formula is replaced by its result, a long number
+// is written in exponent form); such changes are flagged in the plan.
 //
 // Works on the working database (context.paths.TempDbPath()), which is the
 // open configuration in the tool and the opened file in the command line. No
@@ -40,7 +78,14 @@ public:
     explicit StationsCsv(AppContext &context) : m_context(context) {}
 
     Result exportTo(const QString &path);
-    Result importFrom(const QString &path);
+
+    // What importing the file at path would change; nothing is written.
+    StationsImportPlan planImport(const QString &path);
+    // Writes the plan's stations in one transaction and marks the
+    // configuration changed; a refused plan, or one with flagged changes when
+    // acceptFlagged is false, writes nothing. applied is false when nothing
+    // was written (also for a plan without changes).
+    Result apply(const StationsImportPlan &plan, bool acceptFlagged);
 
     static QString header();
 

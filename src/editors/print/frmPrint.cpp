@@ -1,13 +1,17 @@
 #include "editors/print/frmPrint.h"
 
 #include "core/AppContext.h"
+#include "ui/PrintChoice.h"
 #include "ui/WindowUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPrinter>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -40,14 +44,17 @@ frmPrint::frmPrint(AppContext &context, QWidget *parent) : QDialog(parent), m_co
     boxes->addStretch();
 
     m_cmdPrint = commandButton(u"Print"_s, u"cmdPrint"_s, this);
+    m_cmdPreview = commandButton(u"Pre&view"_s, u"cmdPreview"_s, this);
     m_cmdSelectAll = commandButton(u"Select All"_s, u"cmdSelectAll"_s, this);
     m_cmdCancel = commandButton(u"Cancel"_s, u"cmdCancel"_s, this);
     connect(m_cmdPrint, &QPushButton::clicked, this, &frmPrint::cmdPrint_Click);
+    connect(m_cmdPreview, &QPushButton::clicked, this, &frmPrint::cmdPreview_Click);
     connect(m_cmdSelectAll, &QPushButton::clicked, this, &frmPrint::cmdSelectAll_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmPrint::cmdCancel_Click);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_cmdPrint);
+    buttons->addWidget(m_cmdPreview);
     buttons->addWidget(m_cmdSelectAll);
     buttons->addWidget(m_cmdCancel);
     buttons->addStretch();
@@ -56,6 +63,8 @@ frmPrint::frmPrint(AppContext &context, QWidget *parent) : QDialog(parent), m_co
     layout->addWidget(m_frame, 1);
     layout->addLayout(buttons);
 
+    m_choosePrinter = [this](QPrinter &printer) { return PrintChoice::choosePrinter(this, printer, kTitle); };
+    m_openFolder = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     Form_Load();
 }
 
@@ -76,6 +85,7 @@ void frmPrint::Form_Load()
     for (int i = 0; i < ReportList::kCount; ++i) {
         if (!m_context.files.IsFile(ReportList::definitionPath(m_context.paths.appDir(), i))) {
             m_cmdPrint->setEnabled(false);
+            m_cmdPreview->setEnabled(false);
             m_context.prompter.message(u"Cannot print data because print files not found."_s, kTitle,
                                        Prompter::Exclamation);
             break;
@@ -89,33 +99,75 @@ void frmPrint::cmdSelectAll_Click()
         m_chkPrint[i]->setChecked(i != ReportList::kClockOptions || m_context.state.ClockBoard);
 }
 
-void frmPrint::cmdPrint_Click()
+QList<int> frmPrint::checkedReports() const
 {
     QList<int> checked;
     for (int i = 0; i < ReportList::kCount; ++i)
         if (m_chkPrint[i]->isChecked())
             checked << i;
+    return checked;
+}
+
+ReportPrinting frmPrint::printing() const
+{
+    return ReportPrinting(m_context.paths.appDir(), m_context.paths.TempDbPath(), m_context.state.CurrentFileName,
+                          m_context.clock.wallNow());
+}
+
+void frmPrint::reportFailure(const PrintOutcome &outcome, const QString &procedure)
+{
+    if (outcome.failed < 0)
+        return;
+    m_context.log.LogError(ErrNo::InvalidProcedureCall, outcome.error, kWindowName, kWindowName, procedure);
+    m_context.prompter.message(u"\""_s + ReportList::caption(outcome.failed).trimmed() +
+                                   u"\" could not be printed: "_s + outcome.error + u"."_s,
+                               kTitle, Prompter::Exclamation);
+}
+
+void frmPrint::cmdPrint_Click()
+{
+    const QList<int> checked = checkedReports();
     if (!checked.isEmpty()) {
-        setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const ReportPrinting printing(m_context.paths.appDir(), m_context.paths.TempDbPath(),
-                                      m_context.state.CurrentFileName, m_context.clock.wallNow());
-        const PrintOutcome outcome =
-            printing.printAll(checked, m_destination, [] { QCoreApplication::processEvents(); });
+        PrintOutcome outcome;
+        if (m_destination.toPrinter()) {
+            // The printer is asked for first; cancelling it leaves the dialog open.
+            QPrinter printer(QPrinter::HighResolution);
+            if (!m_choosePrinter(printer))
+                return;
+            printer.setDocName(kTitle);
+            setEnabled(false);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            outcome = printing().renderAll(checked, printer);
+        } else {
+            setEnabled(false);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            outcome = printing().printAll(checked, m_destination, [] { QCoreApplication::processEvents(); });
+        }
         QApplication::restoreOverrideCursor();
         setEnabled(true);
-        if (outcome.failed >= 0) {
-            m_context.log.LogError(ErrNo::InvalidProcedureCall, outcome.error, kWindowName, kWindowName, u"cmdPrint"_s);
-            m_context.prompter.message(u"\""_s + ReportList::caption(outcome.failed).trimmed() +
-                                           u"\" could not be printed: "_s + outcome.error + u"."_s,
-                                       kTitle, Prompter::Exclamation);
-        }
-        if (m_destination.noPrinter && !outcome.printed.isEmpty())
-            m_context.prompter.message(u"No printer is available. The reports were saved as PDF files in "_s +
-                                           m_destination.pdfDir + u"."_s,
-                                       kTitle, Prompter::Information);
+        reportFailure(outcome, u"cmdPrint"_s);
+        if (m_destination.noPrinter && !outcome.printed.isEmpty() &&
+            m_context.prompter.ask(u"No printer is available. The reports were saved as PDF files in "_s +
+                                       m_destination.pdfDir + u".\r\nDo you want to open the folder?"_s,
+                                   kTitle, Prompter::YesNo, Prompter::Information) == Prompter::AnswerYes)
+            m_openFolder(m_destination.pdfDir);
     }
     accept();
+}
+
+void frmPrint::cmdPreview_Click()
+{
+    const QList<int> checked = checkedReports();
+    if (checked.isEmpty())
+        return;
+    const ReportPrinting reports = printing();
+    PrintOutcome outcome;
+    PrintChoice::preview(this, u"Print Preview"_s, [&](QPrinter &printer) {
+        int pages = 0;
+        outcome = reports.renderAll(checked, printer, &pages);
+        return pages;
+    });
+    reportFailure(outcome, u"cmdPreview"_s);
 }
 
 void frmPrint::cmdCancel_Click()

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/MainWindowHost.h"
 #include "core/OwnFiles.h"
+#include "editors/stations/frmImportPreview.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,12 +20,14 @@ const QString kFilter = u"CSV Files (*.csv)|*.csv"_s;
 const QString kQtFilter = u"CSV Files (*.csv)"_s;
 const QString kCrLf = u"\r\n"_s;
 const QString kStationWindow = u"frmClid"_s;
+const QString kExportTitle = u"Export Stations"_s;
+const QString kImportTitle = u"Import Stations"_s;
 
 std::optional<QString> chooseSaveFile(AppContext &context, QWidget *parent, const QString &proposed)
 {
     if (context.host)
-        return context.host->chooseSaveFile(kFilter, proposed);
-    const QString file = QFileDialog::getSaveFileName(parent, u"Export Stations"_s, proposed, kQtFilter, nullptr,
+        return context.host->chooseSaveFile(kFilter, proposed, kExportTitle);
+    const QString file = QFileDialog::getSaveFileName(parent, kExportTitle, proposed, kQtFilter, nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
     return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
 }
@@ -32,8 +35,8 @@ std::optional<QString> chooseSaveFile(AppContext &context, QWidget *parent, cons
 std::optional<QString> chooseOpenFile(AppContext &context, QWidget *parent)
 {
     if (context.host)
-        return context.host->chooseOpenFile(kFilter);
-    const QString file = QFileDialog::getOpenFileName(parent, u"Import Stations"_s, QString(), kQtFilter);
+        return context.host->chooseOpenFile(kFilter, kImportTitle);
+    const QString file = QFileDialog::getOpenFileName(parent, kImportTitle, QString(), kQtFilter);
     return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
 }
 
@@ -62,6 +65,10 @@ void exportStations(AppContext &context, QWidget *parent)
 {
     AppState &state = context.state;
     if (!state.configurationOpen())
+        return;
+    // The file holds what the user sees: edits still open in the station
+    // window are committed or discarded first, as Print asks.
+    if (context.host && !context.host->SaveOpenForms(kExportTitle))
         return;
     const QString title = state.variant.ProductTitle;
     const QString suffix = u" stations.csv"_s;
@@ -92,7 +99,13 @@ void exportStations(AppContext &context, QWidget *parent)
         context.prompter.message(result.problems.join(kCrLf), title, Prompter::Exclamation);
 }
 
-void importStations(AppContext &context, QWidget *parent)
+bool showPreview(const QString &file, const StationsImportPlan &plan, QWidget *parent)
+{
+    frmImportPreview preview(file, plan, parent);
+    return preview.exec() == QDialog::Accepted;
+}
+
+void importStations(AppContext &context, QWidget *parent, const Confirm &confirm)
 {
     AppState &state = context.state;
     if (!state.configurationOpen())
@@ -108,13 +121,31 @@ void importStations(AppContext &context, QWidget *parent)
     if (!chosen || chosen->isEmpty())
         return;
     const QString file = *chosen;
-    const StationsCsv::Result result = StationsCsv(context).importFrom(file);
+    // The same plan linnet-cli prints: the change is computed once, shown,
+    // and applied only as shown.
+    StationsCsv stations(context);
+    const StationsImportPlan plan = stations.planImport(file);
+    if (plan.refused()) {
+        context.prompter.message(refusal(file, plan.problems), title, Prompter::Exclamation);
+        return;
+    }
+    if (plan.changes.isEmpty()) {
+        context.prompter.message(u"The stations of "_s + file +
+                                     u" are those of the configuration; nothing was changed."_s,
+                                 title, Prompter::Information);
+        return;
+    }
+    if (!(confirm ? confirm(file, plan) : showPreview(file, plan, parent)))
+        return;
+    const StationsCsv::Result result = stations.apply(plan, true);
     if (!result.applied) {
         context.prompter.message(refusal(file, result.problems), title, Prompter::Exclamation);
         return;
     }
     if (context.host)
         context.host->UpdateFileSaveOpt();
-    context.prompter.message(u"The stations were imported from "_s + file + u'.', title, Prompter::Information);
+    context.prompter.message(
+        u"%1 change(s) to the stations were imported from %2."_s.arg(plan.changes.size()).arg(file), title,
+        Prompter::Information);
 }
 } // namespace StationsCsvCommands

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct AppContext;
+struct StationsImportPlan;
 class QWidget;
 
 // The Tools menu's "E&xport Stations…" and "&Import Stations…": ask for the
@@ -15,11 +18,17 @@ namespace StationsCsvCommands {
 // At most this many problems of a refused import are listed, then how many more.
 constexpr int kShownProblems = 20;
 
+// Edits open in the station window are committed or discarded first
+// (SaveOpenForms), so the file holds what the user sees.
 void exportStations(AppContext &context, QWidget *parent);
-// Refused while the station window is open: it holds a copy of the stations
-// that its Cancel would write back over the imported ones, and its lists would
-// show the old values.
-void importStations(AppContext &context, QWidget *parent);
+
+// Whether the user chose to apply the plan of importing file.
+using Confirm = std::function<bool(const QString &file, const StationsImportPlan &plan)>;
+// The import's changes shown first (frmImportPreview when confirm is empty)
+// and applied only when the user agrees. Refused while the station window is
+// open: it holds a copy of the stations that its Cancel would write back over
+// the imported ones, and its lists would show the old values.
+void importStations(AppContext &context, QWidget *parent, const Confirm &confirm = {});
 
 // The message of a refused import: the first kShownProblems problems, one a
 // line, then "and N more".

@@ -62,3 +62,43 @@ TEST_F(StationsCsvCommandLine, ARefusedCsvLeavesTheFileAsItWasAndPrintsItsProble
     const CliRun usage = stations(u"merge"_s, mdb, csv);
     EXPECT_EQ(usage.status, 2);
 }
+
+TEST_F(StationsCsvCommandLine, ADryRunPrintsTheChangesAndSpreadsheetChangesNeedAccepting)
+{
+    const QString mdb = folder.copyTemplate(u"DEFAULT"_s, u"site.mdb"_s);
+    {
+        Database db(mdb);
+        ASSERT_TRUE(ClidTable(db).write(1, u"0035"_s, u"Front Office"_s));
+    }
+    const QByteArray before = readFile(mdb);
+    const QString csv = writeFile(u"in.csv"_s, "Station;Board;ArchNumber;CallerID\n1;0;35;Office\n");
+    const QString lines = u"Station 1: arch number \"0035\" \u2192 \"35\"\nStation 1: caller ID \"Front Office\" "
+                          u"\u2192 \"Office\"\n"_s;
+    const QString warning = u"warning: Station 1: arch number \"0035\" \u2192 \"35\": the leading zeros are gone, as "
+                            u"when a spreadsheet reads the text as a number\n"_s;
+
+    const CliRun dry =
+        runCli({u"--app-dir"_s, folder.file(u"cli"_s), u"stations"_s, u"import"_s, u"--dry-run"_s, mdb, csv});
+    EXPECT_EQ(dry.status, 0) << dry.err.toStdString();
+    EXPECT_EQ(dry.out, lines + u"2 change(s); --dry-run: nothing was changed.\n"_s);
+    EXPECT_EQ(dry.err, warning);
+    EXPECT_EQ(readFile(mdb), before);
+
+    const CliRun refused = stations(u"import"_s, mdb, csv);
+    EXPECT_EQ(refused.status, 8);
+    EXPECT_TRUE(
+        refused.err.startsWith(warning + u"1 change(s) look like a spreadsheet's doing; nothing was imported."_s))
+        << refused.err.toStdString();
+    EXPECT_EQ(readFile(mdb), before);
+
+    const CliRun accepted =
+        runCli({u"--app-dir"_s, folder.file(u"cli"_s), u"stations"_s, u"import"_s, u"--accept-changes"_s, mdb, csv});
+    EXPECT_EQ(accepted.status, 0) << accepted.err.toStdString();
+    EXPECT_EQ(accepted.out, lines + u"Imported 2 change(s) of "_s + csv + u" into "_s + mdb + u'\n');
+    EXPECT_EQ(stationOf(mdb, 1), u"35  |Office         "_s);
+    EXPECT_EQ(stationOf(mdb, 2), u"    |               "_s);
+
+    const CliRun again = stations(u"import"_s, mdb, csv);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, csv + u" holds the stations of "_s + mdb + u"; nothing to change.\n"_s);
+}

@@ -4,6 +4,7 @@
 #include "FakeHost.h"
 #include "StationsCsvFixture.h"
 
+#include "config/stations/StationsCsv.h"
 #include "editors/stations/StationsCsvCommands.h"
 
 using namespace Qt::StringLiterals;
@@ -11,17 +12,30 @@ using namespace Qt::StringLiterals;
 namespace {
 class ChoosingHost : public FakeHost {
 public:
-    std::optional<QString> chooseOpenFile(const QString &) override { return chosen; }
-    std::optional<QString> chooseSaveFile(const QString &, const QString &proposed) override
+    std::optional<QString> chooseOpenFile(const QString &, const QString &title = {}) override
     {
+        titles << title;
+        return chosen;
+    }
+    std::optional<QString> chooseSaveFile(const QString &, const QString &proposed, const QString &title = {}) override
+    {
+        titles << title;
         proposedName = proposed;
         return chosen;
+    }
+    bool SaveOpenForms(const QString &title) override
+    {
+        saveOpenForms << title;
+        return keepOpenForms;
     }
     int loadedWindowCount() const override { return static_cast<int>(windows.size()); }
     QString loadedWindowName(int index) const override { return windows.value(index); }
 
     std::optional<QString> chosen;
     QString proposedName;
+    QStringList titles;
+    QStringList saveOpenForms;
+    bool keepOpenForms = true;
     QStringList windows{u"frmMenu"_s};
 };
 
@@ -39,15 +53,42 @@ protected:
 };
 } // namespace
 
-TEST_F(StationsCsvMenu, ImportReportsTheOutcomeAndRefreshesTheSaveCommand)
+TEST_F(StationsCsvMenu, ImportShowsItsChangesFirstAndAppliesThemOnlyWhenAccepted)
 {
-    host.chosen = writeFile(u"in.csv"_s, stationsCsv());
-    StationsCsvCommands::importStations(ctx(), nullptr);
-    EXPECT_EQ(prompter().texts(), QStringList{u"The stations were imported from "_s + *host.chosen + u'.'});
+    host.chosen = writeFile(u"in.csv"_s, "Station,Board,ArchNumber,CallerID\r\n1,0,\"1001\",\"Room 1\"\r\n");
+    const QStringList before = table();
+    QStringList shown;
+    bool accept = false;
+    const auto confirm = [&](const QString &file, const StationsImportPlan &plan) {
+        EXPECT_EQ(file, *host.chosen);
+        shown = plan.lines();
+        return accept;
+    };
+    StationsCsvCommands::importStations(ctx(), nullptr, confirm);
+    EXPECT_EQ(host.titles, QStringList{u"Import Stations"_s});
+    EXPECT_EQ(shown, (QStringList{u"Station 1: arch number \"\" \u2192 \"1001\""_s,
+                                  u"Station 1: caller ID \"\" \u2192 \"Room 1\""_s}));
+    EXPECT_TRUE(prompter().asked().isEmpty());
+    EXPECT_EQ(table(), before);
+    EXPECT_FALSE(ctx().state.UnsavedChanges);
+
+    accept = true;
+    StationsCsvCommands::importStations(ctx(), nullptr, confirm);
+    EXPECT_EQ(prompter().texts(),
+              QStringList{u"2 change(s) to the stations were imported from "_s + *host.chosen + u'.'});
     EXPECT_EQ(prompter().asked().first().icon, Prompter::Information);
     EXPECT_TRUE(ctx().state.UnsavedChanges);
     EXPECT_EQ(host.updateFileSaveOptCalls, 1);
     EXPECT_EQ(table().at(0), u"1|1001|Room 1         "_s);
+    EXPECT_EQ(table().mid(1), before.mid(1));
+
+    // Nothing left to change: said, and nothing is asked.
+    prompter().clear();
+    shown.clear();
+    StationsCsvCommands::importStations(ctx(), nullptr, confirm);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(prompter().texts(), QStringList{u"The stations of "_s + *host.chosen +
+                                              u" are those of the configuration; nothing was changed."_s});
 }
 
 TEST_F(StationsCsvMenu, ARefusedImportListsTwentyProblemsThenCountsTheRest)
@@ -79,6 +120,21 @@ TEST_F(StationsCsvMenu, ImportIsRefusedWhileTheStationWindowIsOpen)
               QStringList{u"Close the Architectural Number and CLID Programming window before importing stations."_s});
     EXPECT_EQ(table(), before);
     EXPECT_FALSE(ctx().state.UnsavedChanges);
+}
+
+TEST_F(StationsCsvMenu, ExportAsksTheOpenWindowsFirstAndStopsWhenCancelled)
+{
+    host.chosen = folder.file(u"out.csv"_s);
+    host.keepOpenForms = false;
+    StationsCsvCommands::exportStations(ctx(), nullptr);
+    EXPECT_EQ(host.saveOpenForms, QStringList{u"Export Stations"_s});
+    EXPECT_TRUE(host.titles.isEmpty()) << "no file is asked for";
+    EXPECT_FALSE(QFile::exists(*host.chosen));
+
+    host.keepOpenForms = true;
+    StationsCsvCommands::exportStations(ctx(), nullptr);
+    EXPECT_EQ(host.titles, QStringList{u"Export Stations"_s});
+    EXPECT_TRUE(QFile::exists(*host.chosen));
 }
 
 TEST_F(StationsCsvMenu, ExportProposesANameAndReplacesAFileOnlyWhenTheUserAgrees)

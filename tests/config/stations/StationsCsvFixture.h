@@ -3,6 +3,7 @@
 #include "TempAppFolder.h"
 
 #include "config/stations/ClidTable.h"
+#include "config/stations/StationsCsv.h"
 #include "platform/Database.h"
 
 #include <QFile>
@@ -46,6 +47,13 @@ protected:
         for (const StationEntry &row : ClidTable(db).load().value_or(QList<StationEntry>{}))
             rows << QString::number(row.station) + u'|' + row.archnum + u'|' + row.clid;
         return rows;
+    }
+
+    // The file's import planned and applied, flagged changes accepted.
+    StationsCsv::Result importAll(const QString &path)
+    {
+        StationsCsv csv(ctx());
+        return csv.apply(csv.planImport(path), true);
     }
 
     QString writeFile(const QString &name, const QByteArray &bytes)

@@ -27,7 +27,7 @@ TEST_F(StationsCsvFile, RoundTripOfTheLargestConfigurationIsExact)
 
     freshWorkingCopy(3);
     ASSERT_NE(table(), largest);
-    const StationsCsv::Result imported = StationsCsv(ctx()).importFrom(first);
+    const StationsCsv::Result imported = importAll(first);
     EXPECT_TRUE(imported.applied) << imported.problems.join(u'\n').toStdString();
     EXPECT_TRUE(ctx().state.UnsavedChanges);
     EXPECT_EQ(table(), largest);
@@ -49,15 +49,9 @@ TEST_F(StationsCsvFile, OneBadLineAppliesNothingAndNamesTheLine)
         {"unknown station",
          31,
          "97,1,\"1030\",\"Room 30\"",
-         {u"line 31: \"97\" is not a station number from 1 to 96"_s, u"station 30 has no line"_s}},
-        {"station twice",
-         31,
-         "29,1,\"1030\",\"Room 30\"",
-         {u"line 31: station 29 is also on line 30"_s, u"station 30 has no line"_s}},
-        {"field missing",
-         31,
-         "30,1,\"1030\"",
-         {u"line 31: 3 fields where 4 are expected"_s, u"station 30 has no line"_s}},
+         {u"line 31: \"97\" is not a station number from 1 to 96"_s}},
+        {"station twice", 31, "29,1,\"1030\",\"Room 30\"", {u"line 31: station 29 is also on line 30"_s}},
+        {"field missing", 31, "30,1,\"1030\"", {u"line 31: 3 fields where 4 are expected"_s}},
         {"wrong board", 31, "30,2,\"1030\",\"Room 30\"", {u"line 31: station 30 is on board 1, not \"2\""_s}},
         {"board absent",
          81,
@@ -90,7 +84,7 @@ TEST_F(StationsCsvFile, OneBadLineAppliesNothingAndNamesTheLine)
         freshWorkingCopy(2);
         const QStringList before = table();
         const QString csv = writeFile(u"bad.csv"_s, stationsCsv({{c.line, c.text}}));
-        const StationsCsv::Result result = StationsCsv(ctx()).importFrom(csv);
+        const StationsCsv::Result result = importAll(csv);
         EXPECT_FALSE(result.applied);
         EXPECT_EQ(result.problems, c.problems);
         EXPECT_EQ(table(), before);
@@ -99,7 +93,7 @@ TEST_F(StationsCsvFile, OneBadLineAppliesNothingAndNamesTheLine)
 
     // The same file without the bad line is taken, boards and all.
     freshWorkingCopy(2);
-    const StationsCsv::Result good = StationsCsv(ctx()).importFrom(writeFile(u"good.csv"_s, stationsCsv()));
+    const StationsCsv::Result good = importAll(writeFile(u"good.csv"_s, stationsCsv()));
     EXPECT_TRUE(good.applied) << good.problems.join(u'\n').toStdString();
     EXPECT_EQ(table().at(29), u"30|1030|Room 30        "_s);
 }
@@ -119,7 +113,7 @@ TEST_F(StationsCsvFile, ConflictsAmongTheImportedNumbersAreFoundWhateverTheTable
     lines[3] = "2,0,\"1\",\"\"";
     lines[6] = "5,0,\"7\",\"\"";
     lines[10] = "9,0,\"123\",\"\"";
-    const StationsCsv::Result result = StationsCsv(ctx()).importFrom(writeFile(u"c.csv"_s, stationsCsv(lines)));
+    const StationsCsv::Result result = importAll(writeFile(u"c.csv"_s, stationsCsv(lines)));
     EXPECT_FALSE(result.applied);
     EXPECT_EQ(
         result.problems,
@@ -135,7 +129,7 @@ TEST_F(StationsCsvFile, QuotesCommasAndNewlinesInsideTextsAreReadRight)
                                                                        {2, "1,0,\"9\",\"Smith, \"\"Bob\"\"\""},
                                                                        {3, "2 , 0 ,  22 ,  O'Hara Zo\xC3\xAB  "},
                                                                    }));
-    const StationsCsv::Result imported = StationsCsv(ctx()).importFrom(good);
+    const StationsCsv::Result imported = importAll(good);
     ASSERT_TRUE(imported.applied) << imported.problems.join(u'\n').toStdString();
     EXPECT_EQ(table().at(0), u"1|9   |Smith, \"Bob\"   "_s);
     EXPECT_EQ(table().at(1), u"2|22  |O'Hara Zo\u00EB     "_s);
@@ -148,7 +142,7 @@ TEST_F(StationsCsvFile, QuotesCommasAndNewlinesInsideTextsAreReadRight)
                                                     {3, "2,0,\"2\",\"Line one\r\ntwo\""},
                                                     {4, "3,9,\"3\",\"\""},
                                                 }));
-    const StationsCsv::Result refused = StationsCsv(ctx()).importFrom(bad);
+    const StationsCsv::Result refused = importAll(bad);
     EXPECT_FALSE(refused.applied);
     EXPECT_EQ(refused.problems,
               (QStringList{u"line 3: the caller-ID text holds the character U+000D, which the controller cannot show"_s,
@@ -156,14 +150,44 @@ TEST_F(StationsCsvFile, QuotesCommasAndNewlinesInsideTextsAreReadRight)
     EXPECT_EQ(table(), before);
 }
 
-TEST_F(StationsCsvFile, MissingStationsAreNamedInRuns)
+TEST_F(StationsCsvFile, APartialFileChangesOnlyItsStationsAndIsCheckedAgainstTheRest)
 {
     freshWorkingCopy(3);
-    const QByteArray text = "Station,Board,ArchNumber,CallerID\r\n1,0,\"\",\"\"\r\n3,0,\"\",\"\"\r\n50,2,\"\",\"\"\r\n";
-    const StationsCsv::Result result = StationsCsv(ctx()).importFrom(writeFile(u"short.csv"_s, text));
-    EXPECT_FALSE(result.applied);
-    EXPECT_EQ(result.problems, (QStringList{u"station 2 has no line"_s, u"stations 4-49 have no line"_s,
-                                            u"stations 51-96 have no line"_s}));
+    ASSERT_TRUE(importAll(writeFile(u"all.csv"_s, stationsCsv())).applied);
+    const QStringList before = table();
+    const QByteArray header = "Station,Board,ArchNumber,CallerID\r\n";
+
+    // Station 3 keeps its text, station 50 loses its number.
+    const QString partial = writeFile(u"partial.csv"_s, header + "3,0,\"33\",\"Room 3\"\r\n50,2,\"\",\"Hall\"\r\n");
+    StationsCsv csv(ctx());
+    const StationsImportPlan plan = csv.planImport(partial);
+    ASSERT_FALSE(plan.refused()) << plan.problems.join(u'\n').toStdString();
+    EXPECT_EQ(plan.lines(), (QStringList{u"Station 3: arch number \"1003\" \u2192 \"33\""_s,
+                                         u"Station 50: arch number \"1050\" \u2192 \"\""_s,
+                                         u"Station 50: caller ID \"Room 50\" \u2192 \"Hall\""_s}));
+    ASSERT_TRUE(csv.apply(plan, false).applied);
+    QStringList expected = before;
+    expected[2] = u"3|33  |Room 3         "_s;
+    expected[49] = u"50|    |Hall           "_s;
+    EXPECT_EQ(table(), expected);
+
+    // The conflict rule holds on the table as the import leaves it: station
+    // 7 keeps 1007, which the file's 100 for station 8 would make unreachable.
+    freshWorkingCopy(3);
+    ASSERT_TRUE(importAll(writeFile(u"all.csv"_s, stationsCsv())).applied);
+    const StationsImportPlan conflicting = csv.planImport(writeFile(u"c.csv"_s, header + "8,0,\"100\",\"\"\r\n"));
+    ASSERT_EQ(conflicting.problems.size(), 8) << "1001-1007 and 1009 begin with 100";
+    EXPECT_EQ(conflicting.problems.first(), u"line 2: the arch number \"100\" of station 8 conflicts with \"1001\" of "
+                                            u"station 1, which the file does not list"_s);
+    EXPECT_FALSE(csv.apply(conflicting, true).applied);
+    EXPECT_EQ(table(), before);
+
+    // A file that changes nothing writes nothing and leaves the configuration unchanged.
+    ctx().state.UnsavedChanges = false;
+    const StationsImportPlan same = csv.planImport(writeFile(u"same.csv"_s, stationsCsv()));
+    EXPECT_TRUE(same.changes.isEmpty());
+    EXPECT_FALSE(csv.apply(same, false).applied);
+    EXPECT_FALSE(ctx().state.UnsavedChanges);
 }
 
 TEST_F(StationsCsvFile, AFileThatIsNotTheStationsCsvIsRefusedAsAWhole)
@@ -172,7 +196,8 @@ TEST_F(StationsCsvFile, AFileThatIsNotTheStationsCsvIsRefusedAsAWhole)
     const QList<std::tuple<const char *, QByteArray, QString>> cases = {
         {"empty", "", u"line 1: the file is empty; it must begin with the line Station,Board,ArchNumber,CallerID"_s},
         {"no header", "1,0,\"1\",\"\"\r\n",
-         u"line 1: the first line must be the header Station,Board,ArchNumber,CallerID"_s},
+         u"line 1: the first line must be the header Station,Board,ArchNumber,CallerID (separated by commas, "
+         u"semicolons or tabs)"_s},
         {"quote inside a text", header + "1,0,\"1\",\"\"\r\n2,0,12\"3,\"\"\r\n",
          u"line 3: a quotation mark is out of place"_s},
         {"text after its closing quote", header + "\r\n1,0,\"1\"2,\"\"\r\n",
@@ -183,12 +208,12 @@ TEST_F(StationsCsvFile, AFileThatIsNotTheStationsCsvIsRefusedAsAWhole)
     for (const auto &[name, text, problem] : cases) {
         SCOPED_TRACE(name);
         freshWorkingCopy(3);
-        const StationsCsv::Result result = StationsCsv(ctx()).importFrom(writeFile(u"x.csv"_s, text));
+        const StationsCsv::Result result = importAll(writeFile(u"x.csv"_s, text));
         EXPECT_FALSE(result.applied);
         EXPECT_EQ(result.problems, QStringList{problem});
     }
     freshWorkingCopy(3);
-    const StationsCsv::Result missing = StationsCsv(ctx()).importFrom(folder.file(u"none.csv"_s));
+    const StationsCsv::Result missing = importAll(folder.file(u"none.csv"_s));
     EXPECT_FALSE(missing.applied);
     ASSERT_EQ(missing.problems.size(), 1);
     EXPECT_TRUE(missing.problems.first().startsWith(folder.file(u"none.csv"_s) + u" cannot be read"_s));
