@@ -49,6 +49,7 @@ frmClid::frmClid(AppContext &context, QWidget *parent) : AreaWindow(context, kWi
         auto *list = new QTreeWidget(page);
         m_lists[i] = list;
         list->setObjectName(u"lstClid"_s + QString::number(i));
+        list->setAccessibleName(u"Program Stations %1 - %2"_s.arg(first).arg(first + kStationsPerTab - 1));
         list->setColumnCount(3);
         list->setHeaderLabels({u"Stn"_s, u"Arch #"_s, u"CLID Description"_s});
         list->setRootIsDecorated(false);

@@ -1,0 +1,1 @@
+#include "KeyboardFixture.h"
