@@ -60,22 +60,13 @@ protected:
         out.removeDuplicates();
         return out;
     }
-    void TearDown() override
-    {
-        // Some of them delete themselves on closing, some own others.
-        for (const QPointer<QWidget> &w : made)
-            delete w.data();
-        KeyboardFixture::TearDown();
-    }
     // A window made here, shown top-level.
     QStringList check(QWidget *window)
     {
-        made << window;
-        window->show();
+        keep(window)->show();
         return unnamedOnEveryPage(window, window->objectName());
     }
 
-    QList<QPointer<QWidget>> made;
     std::unique_ptr<ScheduleEvents> events;
 };
 
@@ -91,14 +82,11 @@ TEST_F(AccessibleNames_, EveryControlOfEveryWindowHasAName)
     settle();
 
     // The windows opened by name: dialogs, the modem and port windows.
-    for (const QString &name : registry.names()) {
-        if (registry.editor(name))
-            continue;
-        QWidget *w = registry.create(name, ctx(), nullptr);
-        ASSERT_TRUE(w) << name.toStdString();
+    for (QWidget *w : namedWindows()) {
         if (auto *entry = qobject_cast<frmPhoneUpdate *>(w)) // as the phone list opens it
             entry->Initialize(u"Edit Phone Number"_s, u"&Description: "_s, u"&Phone Number: "_s);
-        found << check(w);
+        w->show();
+        found << unnamedOnEveryPage(w, w->objectName());
     }
 
     // The windows other windows open.
@@ -108,7 +96,7 @@ TEST_F(AccessibleNames_, EveryControlOfEveryWindowHasAName)
     events = std::make_unique<ScheduleEvents>(*db, 1);
     found << check(new frmEvent(ctx(), *events, -1, nullptr));
     auto *stations = new frmClid(ctx(), nullptr);
-    made << stations;
+    keep(stations);
     found << check(new frmStation(ctx(), *stations, 7, u"1007"_s, u"Lobby"_s));
     found << check(new frmAuto(ctx(), 1, u"1001"_s, nullptr));
     found << check(new frmConflict(7, u"1007"_s, {}, nullptr));

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTabWidget>
 
 #include <functional>
@@ -40,6 +41,9 @@ protected:
     }
     void TearDown() override
     {
+        // Some delete themselves on closing, some own others.
+        for (const QPointer<QWidget> &w : made)
+            delete w.data();
         if (menu)
             menu->unloadAllChildren();
         settle();
@@ -90,6 +94,28 @@ protected:
             }
     }
 
+    // A window made by the test, deleted at its end if it still exists.
+    QWidget *keep(QWidget *window)
+    {
+        made << window;
+        return window;
+    }
+    // The registered windows opened by name (dialogs, the modem and port
+    // windows), each shown top-level.
+    QList<QWidget *> namedWindows()
+    {
+        QList<QWidget *> out;
+        for (const QString &name : registry.names())
+            if (!registry.editor(name)) {
+                QWidget *w = keep(registry.create(name, ctx(), nullptr));
+                EXPECT_TRUE(w) << name.toStdString();
+                if (w)
+                    out << w;
+            }
+        return out;
+    }
+
     std::unique_ptr<frmMenu> menu;
     QStringList commands;
+    QList<QPointer<QWidget>> made;
 };
