@@ -3,8 +3,8 @@
 #include "core/AppContext.h"
 #include "core/SettingsFile.h"
 #include "shell/EditorCommands.h"
-#include "ui/WindowUtil.h"
 #include "ui/AccessibleNames.h"
+#include "ui/WindowUtil.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -74,9 +74,10 @@ bool isInteractive(const QWidget *widget)
         return false; // part of the list or text it scrolls
     if (widget->parentWidget() && qobject_cast<const QTabBar *>(widget->parentWidget()))
         return false; // the tab bar's scroll arrows
-    if (auto *edit = qobject_cast<const QLineEdit *>(widget); edit && edit->parentWidget() &&
-                                                               (qobject_cast<const QComboBox *>(edit->parentWidget()) ||
-                                                                qobject_cast<const QAbstractSpinBox *>(edit->parentWidget())))
+    if (auto *edit = qobject_cast<const QLineEdit *>(widget);
+        edit && edit->parentWidget() &&
+        (qobject_cast<const QComboBox *>(edit->parentWidget()) ||
+         qobject_cast<const QAbstractSpinBox *>(edit->parentWidget())))
         return false; // the text part of a drop-down or spin box: the box is named
     return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
            qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget) ||

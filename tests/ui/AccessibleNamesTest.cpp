@@ -1,12 +1,12 @@
 #include "KeyboardFixture.h"
 
+#include "editors/options/frmDipSw.h"
 #include "editors/schedules/ScheduleEvents.h"
 #include "editors/schedules/frmEvent.h"
 #include "editors/stations/frmAuto.h"
 #include "editors/stations/frmClid.h"
 #include "editors/stations/frmConflict.h"
 #include "editors/stations/frmStation.h"
-#include "editors/options/frmDipSw.h"
 #include "modemui/connect/frmManConnect.h"
 #include "modemui/phonelist/frmPhoneList.h"
 #include "modemui/phonelist/frmPhoneUpdate.h"

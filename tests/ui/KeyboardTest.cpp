@@ -67,9 +67,9 @@ TEST_F(Keyboard, TheScheduleViewOpensOnItsEventsAndTabFollowsTheLayout)
         press(Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(order, (QStringList{u"lstEvent"_s, u"cmdEvent0"_s, u"cmdEvent1"_s, u"cmdEvent2"_s, u"chkDay0"_s,
-                                  u"chkDay1"_s, u"chkDay2"_s, u"chkDay3"_s, u"chkDay4"_s, u"chkDay5"_s, u"chkDay6"_s,
-                                  u"cmdClose"_s}));
+    EXPECT_EQ(order,
+              (QStringList{u"lstEvent"_s, u"cmdEvent0"_s, u"cmdEvent1"_s, u"cmdEvent2"_s, u"chkDay0"_s, u"chkDay1"_s,
+                           u"chkDay2"_s, u"chkDay3"_s, u"chkDay4"_s, u"chkDay5"_s, u"chkDay6"_s, u"cmdClose"_s}));
     press(Qt::Key_Tab); // round again to the list
     EXPECT_EQ(QApplication::focusWidget(), list);
 

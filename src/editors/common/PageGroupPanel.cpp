@@ -1,6 +1,6 @@
 #include "editors/common/PageGroupPanel.h"
-#include "ui/WindowUtil.h"
 #include "ui/AccessibleNames.h"
+#include "ui/WindowUtil.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "editors/schedules/StartTime.h"
 
-#include "ui/WindowUtil.h"
 #include "ui/AccessibleNames.h"
+#include "ui/WindowUtil.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -201,6 +201,14 @@ void frmClid::focusList(int tab)
     m_lists[tab]->setFocus();
 }
 
+void frmClid::showEvent(QShowEvent *e)
+{
+    AreaWindow::showEvent(e);
+    // The window opens on its work: the list of the shown board's stations.
+    if (!isAncestorOf(focusWidget()))
+        focusList(std::max(0, m_tabs->currentIndex()));
+}
+
 void frmClid::markChanged()
 {
     setUncommitted(true);
