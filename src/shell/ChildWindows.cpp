@@ -285,7 +285,10 @@ void ChildWindows::fillWindowList(QMenu *menu)
     m_windowListActions << menu->addSeparator();
     int n = 0;
     for (QMdiSubWindow *frame : frames) {
-        QAction *a = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(frame->windowTitle()));
+        // Alt-free letters 1 to 9 as in every window list; "&10" would take the 1 again.
+        const QString title = frame->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
+        ++n;
+        QAction *a = menu->addAction((n <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(n).arg(title));
         a->setCheckable(true);
         a->setChecked(frame == m_mdi.activeSubWindow());
         connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {

@@ -117,9 +117,9 @@ QList<MenuEntry> entries(MenuCommands &c, const QList<EditorEntry> &editors)
         << item("mnuConfig", "", "&Configuration", [&c] { c.mnuConfig_Click(); }) << editorItems(c, editors)
         << item("mnuDate", "", "&Date/Time", other("mnuDate"))
         // Our own tools for installers, before the Window menu.
-        << submenu("mnuTools", "", "&Tools")
+        << submenu("mnuTools", "", "T&ools")
         << item("mnuCompareFile", "mnuTools", u"Compare with &File\u2026"_s, other("mnuCompareFile"))
-        << item("mnuCompareController", "mnuTools", u"Compare with &Controller\u2026"_s, other("mnuCompareController"))
+        << item("mnuCompareController", "mnuTools", u"Compare with Co&ntroller\u2026"_s, other("mnuCompareController"))
         << item("mnuVerifyAfterSend", "mnuTools", "&Verify after Send", other("mnuVerifyAfterSend"), {},
                 MenuEntry::Checkable)
         << separator("mnuToolsStationsDiv", "mnuTools")
@@ -133,7 +133,7 @@ QList<MenuEntry> entries(MenuCommands &c, const QList<EditorEntry> &editors)
                "mnuSwitchBoard", "mnuWindow", "SwitchBoard", [&c] { c.mnuSwitchBoard_Click(); }, {},
                MenuEntry::Disabled | MenuEntry::Checkable)
         << separator("mnuWindowArrangeDiv", "mnuWindow")
-        << item("mnuWindowCascade", "mnuWindow", "&Cascade", [&c] { c.mnuWindowCascade_Click(); })
+        << item("mnuWindowCascade", "mnuWindow", "C&ascade", [&c] { c.mnuWindowCascade_Click(); })
         << item("mnuWindowTile", "mnuWindow", "&Tile", [&c] { c.mnuWindowTile_Click(); })
         << submenu("mnuHelp", "", "&Help")
         << item(

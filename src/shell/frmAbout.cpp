@@ -31,17 +31,17 @@ frmAbout::frmAbout(AppContext &context, QWidget *parent) : QDialog(parent)
 
     auto *version = new QLineEdit(v.VersionText, this);
     version->setObjectName(QStringLiteral("Text3"));
+    version->setAccessibleName(QStringLiteral("Version"));
     version->setReadOnly(true);
 
     auto *notice = new QPlainTextEdit(v.NoticeText, this);
     notice->setObjectName(QStringLiteral("Text2"));
+    notice->setAccessibleName(QStringLiteral("Notice"));
     notice->setReadOnly(true);
     notice->setFixedHeight(notice->fontMetrics().lineSpacing() * 4);
 
-    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    // Enter presses no button: the window has no default button.
-    ok->setAutoDefault(false);
+    // Not a default button: Enter presses it only while it has the focus.
+    auto *ok = commandButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *grid = new QGridLayout(this);

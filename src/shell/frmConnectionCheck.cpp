@@ -64,6 +64,7 @@ frmConnectionCheck::frmConnectionCheck(Hook check, QWidget *parent) : QDialog(pa
 
     m_list = new QTextBrowser(this);
     m_list->setObjectName(QStringLiteral("txtFindings"));
+    m_list->setAccessibleName(QStringLiteral("Findings"));
     m_list->setOpenLinks(false);
     // The result icons, drawn at the screen's scale.
     const qreal ratio = devicePixelRatioF();

@@ -41,14 +41,13 @@ frmDebug::frmDebug(AppContext &context, QWidget *parent) : QDialog(parent), m_co
     label->setObjectName(QStringLiteral("Label1"));
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("grid1"));
+    m_grid->setAccessibleName(QStringLiteral("Log"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("cmdOk"));
+    auto *ok = commandButton(QStringLiteral("Ok"), QStringLiteral("cmdOk"), this);
     ok->setDefault(true);
-    auto *clear = new QPushButton(QStringLiteral("Clear"), this);
-    clear->setObjectName(QStringLiteral("cmdClear"));
+    auto *clear = commandButton(QStringLiteral("Clear"), QStringLiteral("cmdClear"), this);
     connect(ok, &QPushButton::clicked, this, &frmDebug::cmdOk_Click);
     connect(clear, &QPushButton::clicked, this, &frmDebug::cmdClear_Click);
 

@@ -27,6 +27,7 @@ frmDifferences::frmDifferences(const QString &title, const QString &summary, con
     label->setWordWrap(true);
     auto *list = new QPlainTextEdit(this);
     list->setObjectName(u"txtDifferences"_s);
+    list->setAccessibleName(u"Differences"_s);
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setPlainText(lines.join(u'\n'));

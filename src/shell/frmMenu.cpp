@@ -11,6 +11,7 @@
 #include "shell/MenuItems.h"
 #include "shell/ModalCommands.h"
 #include "shell/frmSwitchBoard.h"
+#include "ui/Mnemonics.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowUtil.h"
 
@@ -39,6 +40,8 @@ frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *pa
     m_mdi->setBackground(palette().brush(QPalette::Dark));
     m_mdi->viewport()->installEventFilter(this);
     setCentralWidget(m_mdi);
+    // Alt+letter in a child window presses its own control before the menu bar's item.
+    new ChildWindowMnemonics(m_mdi);
     m_children = new ChildWindows(context, windows, *this, *m_mdi);
     m_editors = std::make_unique<EditorCommands>(context, windows, *m_children, *this);
     m_modal = std::make_unique<ModalCommands>(context, windows, *m_children, *this, *this);

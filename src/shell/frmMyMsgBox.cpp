@@ -36,10 +36,8 @@ frmMyMsgBox::frmMyMsgBox(AppContext &context, std::function<void()> closeLog, QW
 
     auto *display = commandButton(QStringLiteral("&View Log"), QStringLiteral("cmdDisplay"), this);
     connect(display, &QPushButton::clicked, this, &frmMyMsgBox::cmdDisplay_Click);
-    auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    // Enter presses no button: the window has no default button.
-    ok->setAutoDefault(false);
+    // Not a default button: Enter presses it only while it has the focus.
+    auto *ok = commandButton(QStringLiteral("&Ok"), QStringLiteral("cmdOk"), this);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
 
     auto *grid = new QGridLayout(this);

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/SettingsFile.h"
 #include "shell/EditorCommands.h"
+#include "ui/AccessibleNames.h"
 #include "ui/WindowUtil.h"
 
 #include <QCloseEvent>
@@ -26,15 +27,15 @@ frmSwitchBoard::frmSwitchBoard(AppContext &context, const WindowRegistry &window
     setObjectName(QStringLiteral("frmSwitchBoard"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
+    AccessibleNames::announceAsWindow(this);
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstMenu"));
+    m_list->setAccessibleName(kCaption);
     m_list->setUniformItemSizes(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    auto *open = new QPushButton(QStringLiteral("&Open"), this);
-    open->setObjectName(QStringLiteral("cmdOpen"));
-    auto *all = new QPushButton(QStringLiteral("Open &All"), this);
-    all->setObjectName(QStringLiteral("cmdAll"));
+    auto *open = commandButton(QStringLiteral("&Open"), QStringLiteral("cmdOpen"), this);
+    auto *all = commandButton(QStringLiteral("Open &All"), QStringLiteral("cmdAll"), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +36,13 @@ public:
         return it == m_factories.end() ? nullptr : (*it)(context, parent, arg);
     }
 
+    // Every registered name, sorted.
+    QStringList names() const
+    {
+        QStringList out = m_factories.keys();
+        out.sort();
+        return out;
+    }
     // The programming windows in the order they were registered.
     const QList<EditorEntry> &editors() const { return m_editors; }
     // A programming window's entry; nullptr for any other name.

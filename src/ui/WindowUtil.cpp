@@ -1,5 +1,6 @@
 #include "ui/WindowUtil.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <QGuiApplication>
@@ -20,9 +21,31 @@ void CenterScreen(QWidget *window)
     window->move(area.left() + left, area.top() + top);
 }
 
+namespace {
+// A push button that is pressed by Enter while it has the focus, in any
+// window, without being a default button: QPushButton answers Enter only as
+// an "auto default" button, and a dialog makes its first such button the
+// default one, which Enter in a text box would then press.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !e->isAutoRepeat()) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+};
+} // namespace
+
 QPushButton *commandButton(const QString &caption, const QString &name, QWidget *parent)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new CommandButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
     b->setDefault(false);

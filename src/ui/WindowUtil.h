@@ -15,7 +15,7 @@ constexpr int twips(int t)
 // Centres a window on its screen; a negative left or top becomes 0.
 void CenterScreen(QWidget *window);
 
-// A command button of a programming window, named for the tests. No button of
-// ours is a default button (Enter in a box presses nothing) unless a window
-// makes one so itself.
+// A command button, named for the tests. Enter and Space press it while it
+// has the focus. No button of ours is a default button (Enter in a box
+// presses nothing) unless a window makes one so itself.
 QPushButton *commandButton(const QString &caption, const QString &name, QWidget *parent);

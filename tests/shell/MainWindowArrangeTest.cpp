@@ -41,7 +41,7 @@ TEST_F(MainWindow, AllSchedulesCascadesTheSixWindowsInsideTheVisibleAreaAndTheWi
     for (QMdiSubWindow *frame : frames)
         tops << frame->y();
     EXPECT_EQ(tops.size(), 6);
-    EXPECT_EQ(item("mnuWindowCascade")->text(), QStringLiteral("&Cascade"));
+    EXPECT_EQ(item("mnuWindowCascade")->text(), QStringLiteral("C&ascade"));
     EXPECT_EQ(item("mnuWindowTile")->text(), QStringLiteral("&Tile"));
 }
 

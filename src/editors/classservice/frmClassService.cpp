@@ -46,6 +46,7 @@ frmClassService::frmClassService(AppContext &context, QWidget *parent)
             auto *combo = new DropDownCombo(page);
             combo->setObjectName(u"cboServGroup"_s + QString::number(n - 1));
             combo->addItems(choices);
+            combo->setAccessibleName(u"Group %1 Class Of Service"_s.arg(n));
             connect(combo, &DropDownCombo::droppedDown, this, [this, n] { cboServGroup_DropDown(n - 1); });
             connect(combo, &QComboBox::activated, this, [this, n] { cboServGroup_DropDown(n - 1); });
             m_cboServGroup[n - 1] = combo;

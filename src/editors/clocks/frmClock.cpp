@@ -129,12 +129,8 @@ frmClock::frmClock(AppContext &context, QWidget *parent) : AreaWindow(context, k
     for (int f = 0; f < kFields; ++f)
         connect(m_field[f], &QLineEdit::textChanged, this, [this, f] { fieldChanged(Field(f)); });
 
-    m_cmdOk = new QPushButton(u"OK"_s, this);
-    m_cmdOk->setObjectName(u"cmdOk"_s);
-    m_cmdCancel = new QPushButton(u"Cancel"_s, this);
-    m_cmdCancel->setObjectName(u"cmdCancel"_s);
-    for (QPushButton *b : {m_cmdOk, m_cmdCancel})
-        b->setAutoDefault(false);
+    m_cmdOk = commandButton(u"OK"_s, u"cmdOk"_s, this);
+    m_cmdCancel = commandButton(u"Cancel"_s, u"cmdCancel"_s, this);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmClock::cmdOk_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmClock::cmdCancel_Click);
 

@@ -18,8 +18,9 @@ struct AppContext;
 //   commands) unloads it once each time it was shown: Form_Unload, then its
 //   uncommitted changes are cleared and the main window recomputes Save;
 // - its uncommitted changes are one flag, set through setUncommitted;
-// - push buttons never react to Enter, and failures go to the error log under
-//   the window's name.
+// - Enter presses the push button that has the focus, and no other: the
+//   window has no default button;
+// - failures go to the error log under the window's name.
 class AreaWindow : public QWidget, public EditorWindow {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ protected:
     // The window holds edits not yet committed with OK (or holds none again).
     void setUncommitted(bool changes);
 
-    // A push button of the window: Enter does not press it.
+    // A push button of the window: Enter presses it while it has the focus.
     QPushButton *button(const QString &name, const QString &caption, QWidget *parent);
     // Closes the window with its frame: the main window's sub-window, or the
     // window itself when it stands alone.

@@ -1,4 +1,6 @@
 #include "editors/common/PageGroupPanel.h"
+#include "ui/AccessibleNames.h"
+#include "ui/WindowUtil.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,12 +27,10 @@ PageGroupPanel::PageGroupPanel(const Names &names, QWidget *parent) : QWidget(pa
         });
     }
 
-    m_include = new QPushButton(names.includeCaption, this);
-    m_include->setObjectName(names.include);
-    m_remove = new QPushButton(names.removeCaption, this);
-    m_remove->setObjectName(names.remove);
-    for (QPushButton *button : {m_include, m_remove})
-        button->setAutoDefault(false);
+    AccessibleNames::numbered({m_boxes.begin(), m_boxes.end()}, u"Page group %1"_s);
+
+    m_include = commandButton(names.includeCaption, names.include, this);
+    m_remove = commandButton(names.removeCaption, names.remove, this);
     connect(m_include, &QPushButton::clicked, this, &PageGroupPanel::includeAll);
     connect(m_remove, &QPushButton::clicked, this, &PageGroupPanel::removeAll);
 

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@ frmPage::frmPage(AppContext &context, QWidget *parent) : AreaWindow(context, u"f
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(u"tabPageGroup"_s);
+    m_tabs->tabBar()->setAccessibleName(u"Custom page groups"_s);
     for (int g = 0; g < CustomPageGroups::kGroups; ++g) {
         auto *page = new QWidget(m_tabs);
         const QString index = QString::number(g);
@@ -41,6 +43,7 @@ frmPage::frmPage(AppContext &context, QWidget *parent) : AreaWindow(context, u"f
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->addWidget(m_panels[g]);
         m_tabs->addTab(page, u"5&"_s + index);
+        m_tabs->tabBar()->setAccessibleTabName(g, u"Custom page group 5"_s + index);
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
         const int previous = m_tab;

@@ -2,6 +2,7 @@
 
 #include "editors/schedules/StartTime.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/WindowUtil.h"
 
 #include <QCheckBox>
@@ -86,10 +87,12 @@ EventEditorLayout::EventEditorLayout(QDialog &dialog)
     txtStartTime->setFixedWidth(txtStartTime->fontMetrics().horizontalAdvance(u"00:000"_s) + 12);
     vsbStartTime[kHour] = upDownBar(fraEvent, u"vsbStartTime0"_s, 0, StartTime::kLastHour);
     vsbStartTime[kHour]->setToolTip(u"Hour"_s);
+    vsbStartTime[kHour]->setAccessibleName(u"Start Time hour"_s);
     // The minute bar reaches one step past each end so a step there can carry
     // into the hour.
     vsbStartTime[kMinute] = upDownBar(fraEvent, u"vsbStartTime1"_s, -1, StartTime::kLastMinute + 1);
     vsbStartTime[kMinute]->setToolTip(u"Minute"_s);
+    vsbStartTime[kMinute]->setAccessibleName(u"Start Time minute"_s);
     auto *timeRow = new QHBoxLayout;
     timeRow->setSpacing(2);
     timeRow->addWidget(txtStartTime);
@@ -97,6 +100,7 @@ EventEditorLayout::EventEditorLayout(QDialog &dialog)
     timeRow->addWidget(vsbStartTime[kHour]);
     timeRow->addWidget(vsbStartTime[kMinute]);
     timeRow->addStretch();
+    txtStartTime->setAccessibleName(u"Start Time"_s);
     grid->addWidget(new QLabel(u"Start Time :"_s, fraEvent), 0, 0);
     grid->addLayout(timeRow, 0, 1, 1, 2);
 
@@ -111,18 +115,21 @@ EventEditorLayout::EventEditorLayout(QDialog &dialog)
         toneRow->addWidget(optTone[n]);
     }
     toneRow->addStretch();
+    AccessibleNames::numbered({optTone.begin() + 1, optTone.end()}, u"Relay type %1"_s);
     grid->addWidget(new QLabel(u"Relay Type :"_s, fraEvent), 1, 0);
     grid->addLayout(toneRow, 1, 1, 1, 2);
 
     // Duration.
     txtDuration = box(fraEvent, u"txtDuration"_s, 2, u"[0-9]*"_s);
     txtDuration->setFixedWidth(txtStartTime->width());
+    txtDuration->setAccessibleName(u"Relay Duration"_s);
     vsbDuration = upDownBar(fraEvent, u"vsbDuration"_s, ScheduleEvent::kMinDuration, ScheduleEvent::kMaxDuration);
     auto *durationRow = new QHBoxLayout;
     durationRow->setSpacing(2);
     durationRow->addWidget(txtDuration);
     durationRow->addSpacing(4);
     durationRow->addWidget(vsbDuration);
+    vsbDuration->setAccessibleName(u"Relay Duration seconds"_s);
     durationRow->addSpacing(8);
     durationRow->addWidget(new QLabel(u"(1 - 59 secs)"_s, fraEvent));
     durationRow->addStretch();
@@ -137,6 +144,7 @@ EventEditorLayout::EventEditorLayout(QDialog &dialog)
         chkPageGroup[i]->setObjectName(u"chkPageGroup"_s + QString::number(i));
         groups->addWidget(chkPageGroup[i], i / kGroupsPerRow, i % kGroupsPerRow);
     }
+    AccessibleNames::numbered({chkPageGroup.begin(), chkPageGroup.end()}, u"Page group %1"_s);
     cmdInclude = button(fraEvent, u"&Include All"_s, u"cmdInclude"_s);
     cmdRemove = button(fraEvent, u"&Remove All"_s, u"cmdRemove"_s);
     auto *groupButtons = new QHBoxLayout;
@@ -155,8 +163,11 @@ EventEditorLayout::EventEditorLayout(QDialog &dialog)
     cmdCancel = button(&dialog, u"&Cancel"_s, u"cmdCancel"_s);
     cmdClose = button(&dialog, u"Close"_s, u"cmdClose"_s);
     const QStringList arrows{u"<<"_s, u"<"_s, u">"_s, u">>"_s};
+    const QStringList moves{u"First event"_s, u"Previous event"_s, u"Next event"_s, u"Last event"_s};
     for (int i = 0; i < int(cmdMove.size()); ++i) {
         cmdMove[i] = button(&dialog, arrows[i], u"cmdMove"_s + QString::number(i));
+        cmdMove[i]->setAccessibleName(moves[i]);
+        cmdMove[i]->setToolTip(moves[i]);
         cmdMove[i]->setFixedWidth(36);
         // Hidden while adding or editing; the window keeps its width.
         QSizePolicy policy = cmdMove[i]->sizePolicy();

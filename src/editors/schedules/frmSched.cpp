@@ -48,6 +48,7 @@ frmSched::frmSched(AppContext &context, int schedule, QWidget *parent) : AreaWin
     auto *fraEvents = new QGroupBox(u"Events"_s, this);
     m_list = new QTreeWidget(fraEvents);
     m_list->setObjectName(u"lstEvent"_s);
+    m_list->setAccessibleName(u"Events"_s);
     m_list->setColumnCount(4);
     m_list->setHeaderLabels({u"Time"_s, u"Relay"_s, u"Duration"_s, u"Page Groups"_s});
     m_list->setRootIsDecorated(false);
@@ -68,8 +69,7 @@ frmSched::frmSched(AppContext &context, int schedule, QWidget *parent) : AreaWin
     const QStringList captions{u"&Add"_s, u"&Edit"_s, u"&Delete"_s};
     auto *buttons = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        m_cmdEvent[i] = new QPushButton(captions[i], fraEvents);
-        m_cmdEvent[i]->setObjectName(u"cmdEvent"_s + QString::number(i));
+        m_cmdEvent[i] = commandButton(captions[i], u"cmdEvent"_s + QString::number(i), fraEvents);
         connect(m_cmdEvent[i], &QPushButton::clicked, this, [this, i] { cmdEvent_Click(i); });
         buttons->addWidget(m_cmdEvent[i]);
     }
@@ -92,8 +92,7 @@ frmSched::frmSched(AppContext &context, int schedule, QWidget *parent) : AreaWin
         daysLayout->addWidget(m_chkDay[d]);
     }
 
-    m_cmdClose = new QPushButton(u"Close"_s, this);
-    m_cmdClose->setObjectName(u"cmdClose"_s);
+    m_cmdClose = commandButton(u"Close"_s, u"cmdClose"_s, this);
     connect(m_cmdClose, &QPushButton::clicked, this, &frmSched::closeWindow);
 
     auto *right = new QVBoxLayout;
@@ -344,6 +343,10 @@ void frmSched::showEvent(QShowEvent *e)
     if (!m_loaded)
         Form_Load();
     Form_Activate();
+    // The window opens on its work: the event list, on its first (or last
+    // edited) line, so Down and Alt+E act on the event the user sees.
+    if (!isAncestorOf(focusWidget()))
+        m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSched::Form_Unload()

@@ -49,6 +49,7 @@ frmClid::frmClid(AppContext &context, QWidget *parent) : AreaWindow(context, kWi
         auto *list = new QTreeWidget(page);
         m_lists[i] = list;
         list->setObjectName(u"lstClid"_s + QString::number(i));
+        list->setAccessibleName(u"Program Stations %1 - %2"_s.arg(first).arg(first + kStationsPerTab - 1));
         list->setColumnCount(3);
         list->setHeaderLabels({u"Stn"_s, u"Arch #"_s, u"CLID Description"_s});
         list->setRootIsDecorated(false);
@@ -198,6 +199,14 @@ void frmClid::setLine(int tab, int line, const QString &text)
 void frmClid::focusList(int tab)
 {
     m_lists[tab]->setFocus();
+}
+
+void frmClid::showEvent(QShowEvent *e)
+{
+    AreaWindow::showEvent(e);
+    // The window opens on its work: the list of the shown board's stations.
+    if (!isAncestorOf(focusWidget()))
+        focusList(std::max(0, m_tabs->currentIndex()));
 }
 
 void frmClid::markChanged()

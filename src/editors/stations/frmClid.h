@@ -74,6 +74,7 @@ public:
 
 protected:
     void Form_Unload() override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void Form_Load();

@@ -45,6 +45,7 @@ frmConflict::frmConflict(int station, const QString &archnum, const ConflictList
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(u"lstConflict"_s);
+    m_list->setAccessibleName(u"Conflicting Arch Numbers"_s);
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({u"Stn"_s, u"Arch #"_s});
     m_list->setRootIsDecorated(false);

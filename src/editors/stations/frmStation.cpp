@@ -87,10 +87,13 @@ frmStation::frmStation(AppContext &context, frmClid &stations, int station, cons
     m_txtClid->setMinimumWidth(m_txtClid->fontMetrics().horizontalAdvance(u"WWWWWWWWWWWWWWW"_s) / 2 + 60);
 
     const QStringList moveCaptions{u"<<"_s, u"<"_s, u">"_s, u">>"_s};
+    const QStringList moveNames{u"First station"_s, u"Previous station"_s, u"Next station"_s, u"Last station"_s};
     auto *moves = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         auto *b = commandButton(moveCaptions[i], u"cmdMove"_s + QString::number(i), this);
         b->setMinimumWidth(36);
+        b->setAccessibleName(moveNames[i]);
+        b->setToolTip(moveNames[i]);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdMove_Click(i); });
         moves->addWidget(b);
     }

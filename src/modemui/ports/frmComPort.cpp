@@ -59,6 +59,7 @@ frmComPort::frmComPort(AppContext &context, PortLink link, std::shared_ptr<int> 
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_cboPort = new QComboBox(this);
     m_cboPort->setObjectName(QStringLiteral("cboPort"));
+    m_cboPort->setAccessibleName(QStringLiteral("COM port"));
     m_cboPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_cboPort->setItemDelegate(new PortListDelegate(m_cboPort));
     m_label1->setBuddy(m_cboPort);

@@ -1,0 +1,184 @@
+#include "KeyboardFixture.h"
+
+#include "editors/schedules/frmEvent.h"
+#include "editors/schedules/frmSched.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+class Keyboard : public KeyboardFixture {
+protected:
+    void addEvent(const QString &time)
+    {
+        QVariantList values{1, time, 1, 10};
+        for (int g = 1; g <= 16; ++g)
+            values << (g == 1 ? 1 : 0);
+        ASSERT_TRUE(db->exec(u"INSERT INTO Event VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s, values));
+        ++ctx().state.TotalEvents;
+    }
+    QWidget *openChild(const QString &window)
+    {
+        const EditorEntry *entry = registry.editor(window);
+        EXPECT_TRUE(entry) << window.toStdString();
+        return entry ? KeyboardFixture::openChild(*entry) : nullptr;
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+        settle();
+    }
+    QList<QWidget *> dialogs()
+    {
+        QList<QWidget *> out = namedWindows();
+        for (QWidget *w : out)
+            w->show();
+        return out;
+    }
+};
+
+// The schedule view opens on its event list, on the first line; Tab goes
+// through the window as it is laid out; and Down, Alt+E edits the event the
+// user moved to.
+TEST_F(Keyboard, TheScheduleViewOpensOnItsEventsAndTabFollowsTheLayout)
+{
+    addEvent(u"07:30"_s);
+    addEvent(u"08:00"_s);
+    auto *sched = qobject_cast<frmSched *>(openChild(u"frmSched"_s));
+    ASSERT_TRUE(sched);
+    auto *list = control<QTreeWidget>(sched, u"lstEvent"_s);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 0);
+
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 11; ++i) {
+        press(Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order,
+              (QStringList{u"lstEvent"_s, u"cmdEvent0"_s, u"cmdEvent1"_s, u"cmdEvent2"_s, u"chkDay0"_s, u"chkDay1"_s,
+                           u"chkDay2"_s, u"chkDay3"_s, u"chkDay4"_s, u"chkDay5"_s, u"chkDay6"_s, u"cmdClose"_s}));
+    press(Qt::Key_Tab); // round again to the list
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    press(Qt::Key_Down);
+    press(Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(sched->editor());
+    EXPECT_EQ(control<QLineEdit>(sched->editor(), u"txtStartTime"_s)->text(), u"08:00"_s);
+    EXPECT_TRUE(commands.isEmpty());
+}
+
+// Alt+letter in a child window presses the child window's control that shows
+// the letter; a letter the child does not show still reaches the menu bar,
+// as it does from the main window alone.
+TEST_F(Keyboard, AChildWindowsOwnLettersComeBeforeTheMenuBars)
+{
+    addEvent(u"07:30"_s);
+    addEvent(u"08:00"_s);
+
+    press(Qt::Key_D, Qt::AltModifier); // the main window alone: Date/Time
+    EXPECT_EQ(commands, QStringList{u"mnuDate"_s});
+    commands.clear();
+
+    auto *sched = qobject_cast<frmSched *>(openChild(u"frmSched"_s));
+    ASSERT_TRUE(sched);
+    press(Qt::Key_D, Qt::AltModifier); // "&Delete": the first event goes
+    EXPECT_EQ(sched->lines().size(), 1);
+    EXPECT_EQ(db->scalar(u"SELECT count(*) FROM Event"_s).value_or(-1).toInt(), 1);
+
+    QWidget *stations = openChild(u"frmClid"_s);
+    ASSERT_TRUE(stations);
+    QSignalSpy deleted(control<QPushButton>(stations, u"cmdDelete0"_s), &QAbstractButton::clicked);
+    press(Qt::Key_D, Qt::AltModifier); // "&Delete Station Entry"
+    EXPECT_EQ(deleted.count(), 1);
+    EXPECT_TRUE(commands.isEmpty());
+
+    ASSERT_TRUE(openChild(u"frmClassService"_s)); // no D of its own
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(commands, QStringList{u"mnuDate"_s});
+    press(Qt::Key_F, Qt::AltModifier); // nor an F: the File menu opens
+    EXPECT_EQ(QApplication::activePopupWidget(), menu->findChild<QMenu *>(u"mnuFile"_s));
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+// Enter presses the button that has the focus, and no button when a text box
+// has it (no window of these names a default button).
+TEST_F(Keyboard, EnterPressesTheFocusedButtonAndNothingFromATextBox)
+{
+    addEvent(u"07:30"_s);
+    const struct {
+        QString window, button;
+    } focused[] = {{u"frmSched"_s, u"cmdEvent2"_s}, {u"frmClid"_s, u"cmdDelete0"_s}, {u"frmPage"_s, u"cmdInclude0"_s}};
+    for (const auto &c : focused) {
+        SCOPED_TRACE(c.window.toStdString());
+        QWidget *w = openChild(c.window);
+        ASSERT_TRUE(w);
+        auto *button = control<QPushButton>(w, c.button);
+        ASSERT_TRUE(button && button->isEnabled());
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        button->setFocus();
+        press(Qt::Key_Return);
+        EXPECT_EQ(pressed.count(), 1);
+    }
+
+    QList<QWidget *> windows = dialogs();
+    for (const EditorEntry *entry : catalogue())
+        windows << KeyboardFixture::openChild(*entry);
+    for (QWidget *w : windows) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->activateWindow();
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly() || box->window() != w->window())
+                continue;
+            std::vector<std::unique_ptr<QSignalSpy>> spies;
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                spies.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            for (const auto &spy : spies)
+                EXPECT_EQ(spy->count(), 0) << box->objectName().toStdString();
+        }
+    }
+}
+
+// Escape in an open drop-down list closes the list; the window stays.
+TEST_F(Keyboard, EscapeInAnOpenDropDownLeavesEveryWindowOpen)
+{
+    QList<QWidget *> windows = dialogs();
+    for (const EditorEntry *entry : catalogue())
+        windows << KeyboardFixture::openChild(*entry);
+    int lists = 0;
+    for (QWidget *w : windows) {
+        QPointer<QWidget> window = w;
+        forEachPage(w, [&](const QString &page) {
+            for (QComboBox *box : w->findChildren<QComboBox *>()) {
+                if (!box->isVisible() || !box->isEnabled() || box->window() != w->window())
+                    continue;
+                SCOPED_TRACE((w->objectName() + u" "_s + page + u" "_s + box->objectName()).toStdString());
+                ++lists;
+                box->setFocus();
+                box->showPopup();
+                ASSERT_TRUE(QApplication::activePopupWidget());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                settle();
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                ASSERT_FALSE(window.isNull());
+                EXPECT_TRUE(w->isVisible());
+            }
+        });
+    }
+    EXPECT_GE(lists, 3); // class of service, the clocks, the port window
+}
