@@ -76,6 +76,9 @@ public:
     }
     // The link's procedures; used on the link thread only.
     ModComm &comm() { return m_comm; }
+    // An exchange with the controller (Send, Receive, Date/Time, About, a
+    // read-back) is under way.
+    bool busy() const { return m_busy; }
     // The device the link opens for the current port number.
     QString devicePath() const;
     // Called on the user-interface thread after each exchange with the
