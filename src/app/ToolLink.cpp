@@ -4,6 +4,7 @@
 #include "core/BusyRules.h"
 #include "editors/datetime/frmDate.h"
 #include "link/Revisions.h"
+#include "link/check/ConnectionAdvice.h"
 #include "shell/AboutWithRevisions.h"
 #include "shell/frmMenu.h"
 #include "shell/frmMsgWait.h"
@@ -57,8 +58,9 @@ ToolLink::ToolLink(AppContext &context, frmMenu &menu, WindowRegistry &windows, 
     menu.setCommand(QStringLiteral("mnuRx"), [this] { mnuRx_Click(); });
     menu.setCommand(QStringLiteral("mnuDate"), [this] { mnuDate_Click(); });
     menu.setExitComm([this] { onLink([this] { m_comm.Exit_Comm(); }); });
-    windows.add(QStringLiteral("frmAbout"),
-                [this](AppContext &ctx, QWidget *parent, int) { return createAbout(ctx, parent); });
+    windows.add(
+        QStringLiteral("frmAbout"), [this](AppContext &ctx, QWidget *parent, int) { return createAbout(ctx, parent); },
+        QStringLiteral("about"));
     menu.installEventFilter(this);
 }
 
@@ -131,12 +133,19 @@ void ToolLink::mnuDate_Click()
     noteExchange();
 }
 
+QString ToolLink::portProblem()
+{
+    // The port stays open between exchanges; closed with a cause, the last
+    // attempt to open it failed.
+    return m_comm.port().isOpen() ? QString() : m_comm.openFailure();
+}
+
 void ToolLink::noteExchange()
 {
     if (!m_exchangeListener)
         return;
-    const std::optional<QString> revision = onLink([this] { return m_comm.controllerRevision(); });
-    m_exchangeListener(revision);
+    const auto [revision, problem] = onLink([this] { return std::pair(m_comm.controllerRevision(), portProblem()); });
+    m_exchangeListener(revision, problem);
 }
 
 std::optional<VerifyAfterSend::Result> ToolLink::readBackAndCompare()
@@ -185,16 +194,20 @@ QWidget *ToolLink::createAbout(AppContext &context, QWidget *parent)
     m_busy = true;
     const bool dialling = BusyRules::modemDialling(m_menu);
     // Opening the about box starts a new communications log.
-    const Revisions revisions = onLink([this, dialling] {
+    const auto [revisions, nextStep] = onLink([this, dialling] {
         m_comm.files().closeCommLog();
         m_comm.files().createCommLog();
         m_comm.GetRevs(dialling);
         m_comm.files().closeCommLog();
-        return m_comm.revisions();
+        // Below "Not Communicating": what to do about it.
+        QString next;
+        if (!dialling && !m_comm.controllerRevision())
+            next = portProblem().isEmpty() ? ConnectionAdvice::inTheTool() : portProblem();
+        return std::pair(m_comm.revisions(), next);
     });
     m_busy = false;
     noteExchange();
-    auto *about = new AboutWithRevisions(context, revisions.lines(), parent);
+    auto *about = new AboutWithRevisions(context, revisions.lines(), parent, nextStep);
     m_windows.closeProgress();
     return about;
 }

@@ -82,8 +82,10 @@ public:
     // The device the link opens for the current port number.
     QString devicePath() const;
     // Called on the user-interface thread after each exchange with the
-    // controller, with the revision it reported (nothing when it did not answer).
-    void setExchangeListener(std::function<void(const std::optional<QString> &)> listener)
+    // controller, with the revision it reported (nothing when it did not
+    // answer) and, when the port could not even be opened, why.
+    using ExchangeListener = std::function<void(const std::optional<QString> &revision, const QString &portProblem)>;
+    void setExchangeListener(ExchangeListener listener)
     {
         m_exchangeListener = std::move(listener);
     }
@@ -105,6 +107,8 @@ private:
     QWidget *createAbout(AppContext &context, QWidget *parent);
     void showDateDialog(DateTimeSession &session);
     void noteExchange();
+    // Why the last attempt to open the port failed; empty when it is open. On the link thread.
+    QString portProblem();
 
     AppContext &m_context;
     frmMenu &m_menu;
@@ -119,7 +123,7 @@ private:
     DateTimeProgress m_dateProgress;
     DateTimeCommand m_dateTime;
     bool m_busy = false;
-    std::function<void(const std::optional<QString> &)> m_exchangeListener;
+    ExchangeListener m_exchangeListener;
     // Last, so it is the first to go: its queued jobs (the last Exit_Comm) run
     // while the port and the link still exist.
     LinkThread m_link;

@@ -6,5 +6,6 @@
 void registerDateTimeWindows(WindowRegistry &registry)
 {
     registry.add(QStringLiteral("frmDate"),
-                 [](AppContext &context, QWidget *parent, int) { return new frmDate(context, parent); });
+                 [](AppContext &context, QWidget *parent, int) { return new frmDate(context, parent); },
+                 QStringLiteral("date-time"));
 }

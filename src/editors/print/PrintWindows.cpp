@@ -8,5 +8,6 @@ using namespace Qt::StringLiterals;
 void registerPrintWindows(WindowRegistry &registry)
 {
     registry.add(u"frmPrint"_s,
-                 [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmPrint(context, parent); });
+                 [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmPrint(context, parent); },
+                 u"printing"_s);
 }

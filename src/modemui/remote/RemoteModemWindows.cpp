@@ -62,5 +62,5 @@ void registerRemoteModemWindows(WindowRegistry &registry, RemoteModemLink link)
         hooks.releasePort = link.releasePort;
         window->setHooks(std::move(hooks));
         return window;
-    });
+    }, u"remote-modem"_s);
 }
