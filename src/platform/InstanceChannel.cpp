@@ -59,8 +59,7 @@ void InstanceChannel::onNewConnection()
                     socket->abort();
                 return;
             }
-            const QString file =
-                QString::fromUtf8(QByteArray::fromPercentEncoding(socket->readLine().chopped(1)));
+            const QString file = QString::fromUtf8(QByteArray::fromPercentEncoding(socket->readLine().chopped(1)));
             socket->write(kAcknowledge);
             socket->flush();
             socket->disconnectFromServer();

@@ -98,7 +98,8 @@ bool HelpCommands::eventFilter(QObject *watched, QEvent *event)
         if (!focus)
             focus = QApplication::focusWidget();
         if (!focus)
-            focus = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+            focus =
+                QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
         showHelp(helpPageFor(focus));
         return true;
     }

@@ -1,10 +1,10 @@
 #include "ScheduleWindowFixture.h"
 
+#include "core/Variant.h"
 #include "modemui/ModemWindowsRegistration.h"
 #include "shell/HelpCommands.h"
 #include "shell/frmHelp.h"
 #include "shell/frmMenu.h"
-#include "core/Variant.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -75,7 +75,8 @@ TEST_F(HelpPages, EveryWindowHasAPageInTheHelp)
     EXPECT_EQ(windowsWithoutPages(registry, anchors).join(u'\n').toStdString(), "");
     // The modal dialogs and the modem windows are among those checked.
     for (const char *window : {"frmConfig", "frmDate", "frmPrint", "frmComPort", "frmPhoneList", "frmEvent"})
-        EXPECT_TRUE(registry.names().contains(QString::fromLatin1(window)) || registry.editor(QString::fromLatin1(window)))
+        EXPECT_TRUE(registry.names().contains(QString::fromLatin1(window)) ||
+                    registry.editor(QString::fromLatin1(window)))
             << window;
 }
 

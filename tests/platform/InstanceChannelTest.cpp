@@ -22,7 +22,8 @@ namespace {
 bool handOverWhileListening(const QString &name, const QString &file,
                             std::chrono::milliseconds timeout = std::chrono::seconds(5))
 {
-    std::future<bool> sent = std::async(std::launch::async, [&] { return InstanceChannel::handOver(name, file, timeout); });
+    std::future<bool> sent =
+        std::async(std::launch::async, [&] { return InstanceChannel::handOver(name, file, timeout); });
     while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
         QCoreApplication::processEvents();
     return sent.get();

@@ -5,7 +5,8 @@
 
 void registerDateTimeWindows(WindowRegistry &registry)
 {
-    registry.add(QStringLiteral("frmDate"),
-                 [](AppContext &context, QWidget *parent, int) { return new frmDate(context, parent); },
-                 QStringLiteral("date-time"));
+    registry.add(
+        QStringLiteral("frmDate"),
+        [](AppContext &context, QWidget *parent, int) { return new frmDate(context, parent); },
+        QStringLiteral("date-time"));
 }

@@ -181,8 +181,7 @@ void TransferCommands::Send_Data()
     else if (outcome.delivered)
         m_context.prompter.message(failure + verifyFailure, title(), Prompter::Exclamation);
     else
-        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(),
-                                   Prompter::Exclamation);
+        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(), Prompter::Exclamation);
     m_succeeded = outcome.delivered && verifyFailure.isEmpty();
     if (outcome.ExceptionsOccurred) {
         QString text = QStringLiteral("Exceptions have occurred while sending data to ") + modelName() +
@@ -300,8 +299,7 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_screen.setMainWindowEnabled(true);
         m_screen.closeProgress();
         setBusy(false);
-        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(),
-                                   Prompter::Exclamation);
+        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(), Prompter::Exclamation);
         return;
     }
     // Boards the received configuration does not have carry no programming.
