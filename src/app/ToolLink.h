@@ -85,10 +85,7 @@ public:
     // controller, with the revision it reported (nothing when it did not
     // answer) and, when the port could not even be opened, why.
     using ExchangeListener = std::function<void(const std::optional<QString> &revision, const QString &portProblem)>;
-    void setExchangeListener(ExchangeListener listener)
-    {
-        m_exchangeListener = std::move(listener);
-    }
+    void setExchangeListener(ExchangeListener listener) { m_exchangeListener = std::move(listener); }
     // Reads the controller's programming into a scratch copy and compares the
     // working copy with it, with the progress window; nothing when the command
     // could not start (another exchange is under way).
