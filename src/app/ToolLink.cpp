@@ -4,6 +4,7 @@
 #include "core/BusyRules.h"
 #include "editors/datetime/frmDate.h"
 #include "link/Revisions.h"
+#include "link/check/ConnectionAdvice.h"
 #include "shell/AboutWithRevisions.h"
 #include "shell/frmMenu.h"
 #include "shell/frmMsgWait.h"
@@ -59,8 +60,9 @@ ToolLink::ToolLink(AppContext &context, frmMenu &menu, WindowRegistry &windows, 
     menu.setCommand(QStringLiteral("mnuRx"), [this] { mnuRx_Click(); });
     menu.setCommand(QStringLiteral("mnuDate"), [this] { mnuDate_Click(); });
     menu.setExitComm([this] { onLink([this] { m_comm.Exit_Comm(); }); });
-    windows.add(QStringLiteral("frmAbout"),
-                [this](AppContext &ctx, QWidget *parent, int) { return createAbout(ctx, parent); });
+    windows.add(
+        QStringLiteral("frmAbout"), [this](AppContext &ctx, QWidget *parent, int) { return createAbout(ctx, parent); },
+        QStringLiteral("about"));
     menu.installEventFilter(this);
 }
 
@@ -140,12 +142,19 @@ void ToolLink::mnuDate_Click()
     noteExchange();
 }
 
+QString ToolLink::portProblem()
+{
+    // The port stays open between exchanges; closed with a cause, the last
+    // attempt to open it failed.
+    return m_comm.port().isOpen() ? QString() : m_comm.openFailure();
+}
+
 void ToolLink::noteExchange()
 {
     if (!m_exchangeListener)
         return;
-    const std::optional<QString> revision = onLink([this] { return m_comm.controllerRevision(); });
-    m_exchangeListener(revision);
+    const auto [revision, problem] = onLink([this] { return std::pair(m_comm.controllerRevision(), portProblem()); });
+    m_exchangeListener(revision, problem);
 }
 
 std::optional<VerifyAfterSend::Result> ToolLink::readBackAndCompare()
@@ -194,16 +203,20 @@ QWidget *ToolLink::createAbout(AppContext &context, QWidget *parent)
     std::optional<BusyScope> exchange(std::in_place, m_context.state, BusyWith::LinkExchange);
     const bool dialling = BusyRules::modemDialling(m_context.state);
     // Opening the about box starts a new communications log.
-    const Revisions revisions = onLink([this, dialling] {
+    const auto [revisions, nextStep] = onLink([this, dialling] {
         m_comm.files().closeCommLog();
         m_comm.files().createCommLog();
         m_comm.GetRevs(dialling);
         m_comm.files().closeCommLog();
-        return m_comm.revisions();
+        // Below "Not Communicating": what to do about it.
+        QString next;
+        if (!dialling && !m_comm.controllerRevision())
+            next = portProblem().isEmpty() ? ConnectionAdvice::inTheTool() : portProblem();
+        return std::pair(m_comm.revisions(), next);
     });
     exchange.reset();
     noteExchange();
-    auto *about = new AboutWithRevisions(context, revisions.lines(), parent);
+    auto *about = new AboutWithRevisions(context, revisions.lines(), parent, nextStep);
     m_windows.closeProgress();
     return about;
 }

@@ -79,11 +79,10 @@ public:
     // The device the link opens for the current port number.
     QString devicePath() const;
     // Called on the user-interface thread after each exchange with the
-    // controller, with the revision it reported (nothing when it did not answer).
-    void setExchangeListener(std::function<void(const std::optional<QString> &)> listener)
-    {
-        m_exchangeListener = std::move(listener);
-    }
+    // controller, with the revision it reported (nothing when it did not
+    // answer) and, when the port could not even be opened, why.
+    using ExchangeListener = std::function<void(const std::optional<QString> &revision, const QString &portProblem)>;
+    void setExchangeListener(ExchangeListener listener) { m_exchangeListener = std::move(listener); }
     // Reads the controller's programming into a scratch copy and compares the
     // working copy with it, with the progress window; nothing when the command
     // could not start (another exchange is under way).
@@ -105,6 +104,8 @@ private:
     // A Send, Receive, read-back, revisions or Date/Time exchange is running:
     // another one waits its turn, and the main window stays open.
     bool linkBusy() const;
+    // Why the last attempt to open the port failed; empty when it is open. On the link thread.
+    QString portProblem();
 
     AppContext &m_context;
     frmMenu &m_menu;
@@ -118,7 +119,7 @@ private:
     DateTimeEngine m_dateEngine;
     DateTimeProgress m_dateProgress;
     DateTimeCommand m_dateTime;
-    std::function<void(const std::optional<QString> &)> m_exchangeListener;
+    ExchangeListener m_exchangeListener;
     // Last, so it is the first to go: its queued jobs (the last Exit_Comm) run
     // while the port and the link still exist.
     LinkThread m_link;

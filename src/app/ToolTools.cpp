@@ -47,7 +47,9 @@ ToolTools::ToolTools(AppContext &context, frmMenu &menu, ToolLink &link)
     connect(&m_statusTimer, &QTimer::timeout, this, &ToolTools::refreshStatus);
     m_statusTimer.start();
     refreshStatus();
-    link.setExchangeListener([this](const std::optional<QString> &revision) { m_menu.setStatusRevision(revision); });
+    link.setExchangeListener([this](const std::optional<QString> &revision, const QString &portProblem) {
+        m_menu.setStatusRevision(revision, portProblem);
+    });
 }
 
 void ToolTools::refreshStatus()

@@ -1,10 +1,15 @@
+#include "app/ToolHandOver.h"
 #include "app/ToolLink.h"
 #include "app/ToolModem.h"
 #include "app/ToolTools.h"
 #include "config/FileLifecycle.h"
 #include "core/AppContext.h"
+#include "core/AppIdentity.h"
+#include "core/ErrorLog.h"
+#include "core/Variant.h"
 #include "editors/EditorsRegistration.h"
 #include "modemui/ModemWindowsRegistration.h"
+#include "platform/InstanceChannel.h"
 #include "platform/Registry.h"
 #include "platform/UnixSignals.h"
 #include "shell/MessageBoxPrompter.h"
@@ -17,38 +22,85 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    // The default application folder is ~/.local/share/linnet-tool/linnet-tool.
-    QCoreApplication::setOrganizationName(QStringLiteral("linnet-tool"));
-    QCoreApplication::setApplicationName(QStringLiteral("linnet-tool"));
-
+namespace {
+// The tool's command line, for both the run without a display (--help,
+// --version) and the run with windows.
+struct ToolOptions {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Programming tool for Linnet paging and intercom controllers"));
-    parser.addHelpOption();
-    const QCommandLineOption appDirOption(QStringLiteral("app-dir"),
-                                          QStringLiteral("Application folder (settings, errors log, templates)."),
-                                          QStringLiteral("DIR"));
-    const QCommandLineOption noSplashOption(QStringLiteral("no-splash"), QStringLiteral("Skip the splash window."));
-    const QCommandLineOption deviceOption(
+    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and end.")};
+    const QCommandLineOption appDir{QStringLiteral("app-dir"),
+                                    QStringLiteral("Application folder (settings, errors log, templates)."),
+                                    QStringLiteral("DIR")};
+    const QCommandLineOption noSplash{QStringLiteral("no-splash"), QStringLiteral("Skip the splash window.")};
+    const QCommandLineOption device{
         QStringLiteral("device"),
         QStringLiteral("Serial device to talk to the controller on, whatever the Com Port setting (a simulator's "
                        "pseudo-terminal, /dev/ttyUSB0...)."),
-        QStringLiteral("PATH"));
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Port number 1-16 to use for this run instead of the Com Port "
-                                                       "setting."),
-                                        QStringLiteral("N"));
-    parser.addOption(appDirOption);
-    parser.addOption(noSplashOption);
-    parser.addOption(deviceOption);
-    parser.addOption(portOption);
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Configuration file to open."),
-                                 QStringLiteral("[FILE.mdb]"));
+        QStringLiteral("PATH")};
+    const QCommandLineOption port{QStringLiteral("port"),
+                                  QStringLiteral("Port number 1-16 to use for this run instead of the Com Port "
+                                                 "setting."),
+                                  QStringLiteral("N")};
+
+    ToolOptions()
+    {
+        parser.setApplicationDescription(QStringLiteral("Programming tool for Linnet paging and intercom controllers"));
+        parser.addHelpOption();
+        parser.addOptions({version, appDir, noSplash, device, port});
+        parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Configuration file to open."),
+                                     QStringLiteral("[FILE.mdb]"));
+    }
+};
+
+void setApplicationNames()
+{
+    // The default application folder is ~/.local/share/linnet-tool/linnet-tool;
+    // the application name is also the windows' class (the desktop entry's
+    // StartupWMClass) and the desktop file name their Wayland app id.
+    QCoreApplication::setOrganizationName(AppIdentity::applicationName());
+    QCoreApplication::setApplicationName(AppIdentity::applicationName());
+    QGuiApplication::setDesktopFileName(AppIdentity::desktopFileName());
+}
+
+// --help and --version answer without windows, so they work without a display
+// (in a terminal over ssh, in a package check): the command line is read with
+// Qt Core only. Any other run needs the display and reads it again below.
+bool answersWithoutWindows(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char *option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (answersWithoutWindows(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        setApplicationNames();
+        ToolOptions options;
+        options.parser.process(app); // --help prints and ends here
+        if (options.parser.isSet(options.version)) {
+            std::fputs(qPrintable(Variant::versionText(AppIdentity::applicationName())), stdout);
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);
+    setApplicationNames();
+    ToolOptions options;
+    QCommandLineParser &parser = options.parser;
     parser.process(app);
+    const QCommandLineOption &appDirOption = options.appDir;
+    const QCommandLineOption &noSplashOption = options.noSplash;
+    const QCommandLineOption &deviceOption = options.device;
+    const QCommandLineOption &portOption = options.port;
 
     ToolLink::Options linkOptions;
     linkOptions.device = parser.value(deviceOption);
@@ -62,6 +114,12 @@ int main(int argc, char **argv)
     }
 
     const AppPaths paths(parser.isSet(appDirOption) ? parser.value(appDirOption) : AppPaths::defaultAppDir());
+    // A file opened from the file manager while the tool runs on the same
+    // application folder goes to that tool, which opens it as File > Open does.
+    const QString channelName = InstanceChannel::serverName(paths.appDir());
+    if (const QStringList files = parser.positionalArguments();
+        !files.isEmpty() && InstanceChannel::handOver(channelName, files.first()))
+        return 0;
     QString error;
     if (!paths.seedFromTemplates(&error)) {
         std::fprintf(stderr, "linnet-tool: %s\n", qPrintable(error));
@@ -106,6 +164,17 @@ int main(int argc, char **argv)
     if (!menu.Load(!parser.isSet(noSplashOption)))
         return 1;
     menu.show();
+    // The folder is ours from here: later starts with a file hand it to us.
+    InstanceChannel channel;
+    if (!channel.listen(channelName))
+        context.log.LogError(ErrNo::PathFileAccessError,
+                             QStringLiteral("Files opened while the tool runs cannot be received: ") +
+                                 channel.errorString(),
+                             QStringLiteral("frmMenu"), QStringLiteral("frmMenu"), QStringLiteral("Load"));
+    // A file handed over waits while anything is under way with the
+    // controller or the modem.
+    ToolHandOver handOver(channel, menu, fileLifecycle,
+                          [&context] { return context.state.Busy.value() != BusyState(); });
     // After the single-instance check of Load: the working copy is ours.
     const bool recovered = fileLifecycle.offerRecovery();
     // A file named on the command line (a file manager's "Open") opens as

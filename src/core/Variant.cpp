@@ -124,6 +124,14 @@ VariantRecord record(const VariantRow &row, int helpLevel)
     return v;
 }
 
+QString versionText(const QString &program)
+{
+    const VariantRow row = activeRow();
+    return program + QLatin1Char(' ') + QStringLiteral(LINNET_PACKAGE_VERSION) + QLatin1Char('\n') +
+           QString::fromLatin1(row.ProductTitle) + QLatin1Char(' ') + QString::fromLatin1(row.VersionText) +
+           QLatin1Char('\n');
+}
+
 } // namespace Variant
 
 void iniSysOpt(AppContext &context)

@@ -42,6 +42,12 @@ constexpr int kHtmlHelpLevel = 4;
 
 // The variant record of a row for a help-viewer level.
 VariantRecord record(const VariantRow &row, int helpLevel);
+
+// What --version prints for a program: its name and the package version, then
+// the build's product title and version text ("linnet-cli 2.1", then
+// "Tarnwick Linnet Programming Tool Version - 2.01"), each line ending in a
+// line break.
+QString versionText(const QString &program);
 } // namespace Variant
 
 // Fills the variant record of the running build (module AA_sys_whoami): the

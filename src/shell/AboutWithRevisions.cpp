@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -12,7 +13,8 @@ constexpr int kFirstColumnTwips = 1700;
 constexpr int kSecondColumnTwips = 1795;
 } // namespace
 
-AboutWithRevisions::AboutWithRevisions(AppContext &context, const QStringList &revisionLines, QWidget *parent)
+AboutWithRevisions::AboutWithRevisions(AppContext &context, const QStringList &revisionLines, QWidget *parent,
+                                       const QString &nextStep)
     : frmAbout(context, parent)
 {
     m_grid = new QTableWidget(0, 2, this);
@@ -41,15 +43,25 @@ AboutWithRevisions::AboutWithRevisions(AppContext &context, const QStringList &r
         height += m_grid->rowHeight(r);
     m_grid->setFixedHeight(std::max(height, m_grid->fontMetrics().lineSpacing() + 2 * m_grid->frameWidth()));
 
+    QLabel *next = nullptr;
+    if (!nextStep.isEmpty()) {
+        next = new QLabel(nextStep, this);
+        next->setObjectName(QStringLiteral("lblNextStep"));
+        next->setWordWrap(true);
+        next->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
     // Below the release texts, above the OK button.
     if (auto *layout = qobject_cast<QGridLayout *>(this->layout())) {
         auto *ok = findChild<QPushButton *>(QStringLiteral("cmdOK"));
-        const int rows = layout->rowCount();
+        int row = layout->rowCount();
         if (ok)
             layout->removeWidget(ok);
-        layout->addWidget(m_grid, rows, 0, 1, 2);
+        layout->addWidget(m_grid, row++, 0, 1, 2);
+        if (next)
+            layout->addWidget(next, row++, 0, 1, 2);
         if (ok)
-            layout->addWidget(ok, rows + 1, 1, Qt::AlignRight);
+            layout->addWidget(ok, row, 1, Qt::AlignRight);
     }
     adjustSize();
     CenterScreen(this);

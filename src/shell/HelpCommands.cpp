@@ -7,13 +7,103 @@
 #include "shell/frmAbout.h"
 #include "shell/frmDebug.h"
 #include "shell/frmHelp.h"
+#include "ui/WindowRegistry.h"
 #include "ui/WindowUtil.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 
-HelpCommands::HelpCommands(AppContext &context, MainWindowHost &host, ModalCommands &modal, QWidget &mainWindow)
-    : m_context(context), m_host(host), m_modal(modal), m_mainWindow(mainWindow)
+#include <utility>
+
+namespace {
+// The shell's windows and their pages.
+const std::pair<const char *, const char *> kShellPages[] = {
+    {"frmMenu", "main-window"},
+    {"frmSwitchBoard", "switchboard"},
+    {"frmConnectionCheck", "connection-check"},
+    {"frmDifferences", "compare"},
+    {"frmAbout", "about"},
+    {"frmDebug", "debug"},
+    {"frmMsgWait", "progress"},
+    {"frmMyMsgBox", "progress"},
+    {"frmNotePad", "progress"},
+    {"frmHelp", "contents"},
+};
+const QString kContents = QStringLiteral("contents");
+
+bool isF1(const QEvent *event)
 {
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->key() == Qt::Key_F1 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+} // namespace
+
+HelpCommands::HelpCommands(AppContext &context, MainWindowHost &host, ModalCommands &modal, QWidget &mainWindow,
+                           const WindowRegistry &windows)
+    : m_context(context), m_host(host), m_modal(modal), m_mainWindow(mainWindow), m_windows(windows)
+{
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+HelpCommands::~HelpCommands()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    delete m_helpWindow.data();
+}
+
+QString HelpCommands::shellHelpPage(const QString &window)
+{
+    for (const auto &[name, page] : kShellPages)
+        if (window == QLatin1String(name))
+            return QString::fromLatin1(page);
+    return {};
+}
+
+QStringList HelpCommands::shellWindows()
+{
+    QStringList out;
+    for (const auto &[name, page] : kShellPages)
+        out << QString::fromLatin1(name);
+    return out;
+}
+
+QString HelpCommands::helpPageFor(const QWidget *widget) const
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (name.isEmpty())
+            continue;
+        QString page = m_windows.helpPage(name);
+        if (page.isEmpty())
+            page = shellHelpPage(name);
+        if (!page.isEmpty())
+            return page;
+    }
+    return kContents;
+}
+
+bool HelpCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    // F1 is taken before the menu's shortcut sees it: the shortcut would open
+    // the contents, and cannot reach past a modal dialog at all.
+    if (event->type() == QEvent::ShortcutOverride && isF1(event)) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && isF1(event)) {
+        QWidget *focus = qobject_cast<QWidget *>(watched);
+        if (!focus)
+            focus = QApplication::focusWidget();
+        if (!focus)
+            focus =
+                QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        showHelp(helpPageFor(focus));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void HelpCommands::logError(int number, const QString &description)
@@ -24,6 +114,11 @@ void HelpCommands::logError(int number, const QString &description)
 
 void HelpCommands::mnuHelpContents_Click()
 {
+    showHelp({});
+}
+
+void HelpCommands::showHelp(const QString &anchor)
+{
     if (BusyRules::helpBusy(m_context.state))
         return;
     const QString name = m_context.state.variant.HelpFileName;
@@ -32,14 +127,22 @@ void HelpCommands::mnuHelpContents_Click()
         logError(ErrNo::FileNotFound, QStringLiteral("Help file ") + name + QStringLiteral(" not found"));
         return;
     }
+    // In front of a modal dialog the help must belong to it, or the dialog
+    // would block it; otherwise it belongs to the main window.
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *owner = modal && modal != m_helpWindow ? modal : &m_mainWindow;
+    if (m_helpWindow && m_helpWindow->parentWidget() != owner)
+        delete m_helpWindow.data();
     if (!m_helpWindow) {
-        m_helpWindow = new frmHelp(&m_mainWindow);
+        m_helpWindow = new frmHelp(owner);
+        m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
         CenterScreen(m_helpWindow);
     }
     auto *help = static_cast<frmHelp *>(m_helpWindow.data());
     help->setWindowTitle(m_context.state.variant.ProductTitle + QStringLiteral(" - Help"));
     if (!help->showFile(path, name.right(3).toUpper() == QLatin1String("CHM")))
         logError(ErrNo::PathFileAccessError, QStringLiteral("Cannot read help file ") + name);
+    help->showPage(anchor);
     help->show();
     help->raise();
     help->activateWindow();

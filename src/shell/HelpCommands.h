@@ -1,23 +1,51 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 
 class MainWindowHost;
 class ModalCommands;
 class QWidget;
+class WindowRegistry;
 struct AppContext;
 
 // The Help menu: the help viewer on the variant's help file, the about box and
 // the debug window. Contents and About do nothing while a transfer runs.
-class HelpCommands {
+//
+// F1 opens the help at the page of the window or dialog that has the focus,
+// also in a modal dialog (an application-wide key filter, since a modal
+// dialog blocks the menu's shortcut): the page is the one the focused
+// widget's window names (WindowRegistry::helpPage, or the shell's own windows
+// here), looking outwards from the focus to the main window.
+class HelpCommands : public QObject {
 public:
-    HelpCommands(AppContext &context, MainWindowHost &host, ModalCommands &modal, QWidget &mainWindow);
+    HelpCommands(AppContext &context, MainWindowHost &host, ModalCommands &modal, QWidget &mainWindow,
+                 const WindowRegistry &windows);
+    ~HelpCommands() override;
 
     void mnuHelpContents_Click();
     void mnuHelpAbout_Click();
     void mnuDebug_Click();
     // Closes the help viewer, if open.
     void closeHelp();
+
+    // Shows the help at anchor ("" for the contents), in front of a modal
+    // dialog when one is open.
+    void showHelp(const QString &anchor);
+    // The page for a widget: that of the first window outwards from it that
+    // names one; the contents when none does.
+    QString helpPageFor(const QWidget *widget) const;
+    // The help window, when it is open.
+    QWidget *helpWindow() const { return m_helpWindow; }
+
+    // The pages of the shell's own windows, by window name.
+    static QString shellHelpPage(const QString &window);
+    static QStringList shellWindows();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void logError(int number, const QString &description);
@@ -26,5 +54,6 @@ private:
     MainWindowHost &m_host;
     ModalCommands &m_modal;
     QWidget &m_mainWindow;
+    const WindowRegistry &m_windows;
     QPointer<QWidget> m_helpWindow;
 };

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <algorithm>
+
 MainStatusBar::MainStatusBar(QStatusBar *bar, const AppState &state) : QObject(bar), m_state(state)
 {
     bar->setObjectName(QStringLiteral("StatusBar"));
@@ -45,8 +47,28 @@ void MainStatusBar::setPort(const QString &device)
     m_port->setText(device);
 }
 
-void MainStatusBar::setRevision(const std::optional<QString> &revision)
+QString MainStatusBar::shortPortProblem(const QString &portProblem)
 {
-    m_revision->setText(revision ? QStringLiteral("Controller rev ") + *revision
-                                 : QStringLiteral("Controller: no answer"));
+    qsizetype end = portProblem.size();
+    for (const QString &stop : {QStringLiteral(" ("), QStringLiteral(". ")})
+        if (const qsizetype at = portProblem.indexOf(stop); at >= 0)
+            end = std::min(end, at);
+    QString text = portProblem.left(end).trimmed();
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+void MainStatusBar::setRevision(const std::optional<QString> &revision, const QString &portProblem)
+{
+    if (revision) {
+        m_revision->setText(QStringLiteral("Controller rev ") + *revision);
+        m_revision->setToolTip({});
+    } else if (!portProblem.isEmpty()) {
+        m_revision->setText(shortPortProblem(portProblem));
+        m_revision->setToolTip(portProblem);
+    } else {
+        m_revision->setText(QStringLiteral("Controller: no answer"));
+        m_revision->setToolTip({});
+    }
 }

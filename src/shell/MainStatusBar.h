@@ -20,8 +20,14 @@ public:
     // Reads the file part again from the application state.
     void refresh();
     void setPort(const QString &device);
-    // "Controller rev 2.05"; without a revision, "Controller: no answer".
-    void setRevision(const std::optional<QString> &revision);
+    // "Controller rev 2.05"; without a revision, "Controller: no answer". When
+    // the port could not even be opened no controller was asked: the part
+    // says the port's problem instead, in short, with the whole cause as its
+    // tool tip.
+    void setRevision(const std::optional<QString> &revision, const QString &portProblem = {});
+    // The first clause of an open failure ("Cannot open /dev/ttyUSB0: the
+    // device is busy" of "...: the device is busy (another program has it open).").
+    static QString shortPortProblem(const QString &portProblem);
 
 private:
     const AppState &m_state;

@@ -5,8 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kWidthTwips = 10500;
+constexpr int kHeightTwips = 9000;
+} // namespace
 
 frmHelp::frmHelp(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -15,10 +26,21 @@ frmHelp::frmHelp(QWidget *parent) : QWidget(parent, Qt::Window)
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("txtHelp"));
     m_browser->setOpenExternalLinks(true);
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
-    resize(twips(10500), twips(9000));
+    layout->addLayout(buttons);
+    // Never larger than the screen, whatever the scale factor.
+    QSize size(twips(kWidthTwips), twips(kHeightTwips));
+    if (const QScreen *s = screen())
+        size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 bool frmHelp::showFile(const QString &path, bool html)
@@ -36,4 +58,36 @@ bool frmHelp::showFile(const QString &path, bool html)
         m_browser->setPlainText(text);
     }
     return true;
+}
+
+void frmHelp::showPage(const QString &anchor)
+{
+    m_page = anchor;
+    scrollToPage();
+    // A window not yet laid out has nothing to scroll: again once it is.
+    QTimer::singleShot(0, this, &frmHelp::scrollToPage);
+}
+
+void frmHelp::scrollToPage()
+{
+    if (m_page.isEmpty())
+        m_browser->verticalScrollBar()->setValue(0);
+    else
+        m_browser->scrollToAnchor(m_page);
+}
+
+void frmHelp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_browser->setFocus();
+    QTimer::singleShot(0, this, &frmHelp::scrollToPage);
+}
+
+void frmHelp::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -45,7 +45,7 @@ frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *pa
     m_children = new ChildWindows(context, windows, *this, *m_mdi);
     m_editors = std::make_unique<EditorCommands>(context, windows, *m_children, *this);
     m_modal = std::make_unique<ModalCommands>(context, windows, *m_children, *this, *this);
-    m_help = std::make_unique<HelpCommands>(context, *this, *m_modal, *this);
+    m_help = std::make_unique<HelpCommands>(context, *this, *m_modal, *this, windows);
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
     m_menu = new MenuItems(menuBar(), MenuTable::entries(*this, windows.editors()));
     QMenu *windowMenu = m_menu->submenu(QStringLiteral("mnuWindow"));
@@ -214,9 +214,9 @@ void frmMenu::setStatusPort(const QString &device)
     m_status->setPort(device);
 }
 
-void frmMenu::setStatusRevision(const std::optional<QString> &revision)
+void frmMenu::setStatusRevision(const std::optional<QString> &revision, const QString &portProblem)
 {
-    m_status->setRevision(revision);
+    m_status->setRevision(revision, portProblem);
 }
 
 void frmMenu::disableModemRelease()

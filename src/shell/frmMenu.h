@@ -85,8 +85,9 @@ public:
     // last exchange. The file part follows the application state by itself;
     // the app sets the other two.
     void setStatusPort(const QString &device);
-    // "Controller rev 2.05"; without a revision, "Controller: no answer".
-    void setStatusRevision(const std::optional<QString> &revision);
+    // "Controller rev 2.05"; without a revision, "Controller: no answer", or
+    // the port's problem when it could not be opened (MainStatusBar).
+    void setStatusRevision(const std::optional<QString> &revision, const QString &portProblem = {});
     // Reads the file part again from the application state (it follows the
     // state's signals by itself).
     void refreshStatusBar();

@@ -20,8 +20,35 @@ public:
     // arg: the number of a numbered window ("frmSched"), otherwise 0.
     using Factory = EditorEntry::Factory;
 
-    // A window opened by name (a modal dialog, a window another part opens).
-    void add(const QString &name, Factory factory) { m_factories.insert(name, std::move(factory)); }
+    // A window opened by name (a modal dialog, a window another part opens),
+    // with the anchor of its page in the help.
+    void add(const QString &name, Factory factory, const QString &helpPage = {})
+    {
+        m_factories.insert(name, std::move(factory));
+        if (!helpPage.isEmpty())
+            m_helpPages.insert(name, helpPage);
+    }
+    // The help page of a window that another window opens itself (a
+    // programming window's dialog), by its objectName.
+    void addHelpPage(const QString &window, const QString &helpPage) { m_helpPages.insert(window, helpPage); }
+    // The anchor of a window's page in the help (a programming window's
+    // EditorEntry::helpPage, or the page given with it); "" when it has none.
+    QString helpPage(const QString &window) const
+    {
+        if (const EditorEntry *entry = editor(window))
+            return entry->helpPage;
+        return m_helpPages.value(window);
+    }
+    // Every window opened by name, and every window given a help page.
+    QStringList names() const
+    {
+        QStringList out = m_factories.keys();
+        for (auto it = m_helpPages.cbegin(); it != m_helpPages.cend(); ++it)
+            if (!out.contains(it.key()))
+                out << it.key();
+        out.sort();
+        return out;
+    }
     // A programming window: its factory and its entry in the catalogue.
     void addEditor(EditorEntry entry)
     {
@@ -56,5 +83,6 @@ public:
 
 private:
     QHash<QString, Factory> m_factories;
+    QHash<QString, QString> m_helpPages;
     QList<EditorEntry> m_editors;
 };

@@ -1,4 +1,6 @@
+#include "core/AppIdentity.h"
 #include "platform/Database.h"
+#include "platform/InstanceChannel.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,4 +242,80 @@ TEST_F(Installed, TheToolOpensTheFileItIsStartedWith)
     QFile ini(appDir + QStringLiteral("/settings.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains(QFile::encodeName(site))) << "the file was not opened";
+}
+
+// --version on every program: the package version and the tool's version
+// text. The tool answers --version and --help without a display.
+TEST_F(Installed, EveryProgramTellsItsVersionAndTheToolNeedsNoDisplayForIt)
+{
+    QProcessEnvironment noDisplay = environment();
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        noDisplay.remove(QString::fromLatin1(variable));
+    for (const char *program : {"linnet-tool", "linnet-cli", "linnet-sim"}) {
+        SCOPED_TRACE(program);
+        QProcess process;
+        process.setProcessEnvironment(noDisplay);
+        process.start(prefix(QStringLiteral("bin/") + QString::fromLatin1(program)), {QStringLiteral("--version")});
+        ASSERT_TRUE(process.waitForFinished(20000));
+        const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.startsWith(QString::fromLatin1(program) + QStringLiteral(" " LINNET_PACKAGE_VERSION "\n")))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("Programming Tool Version - "))) << out.toStdString();
+    }
+    QProcess help;
+    help.setProcessEnvironment(noDisplay);
+    help.start(prefix(QStringLiteral("bin/linnet-tool")), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(20000));
+    EXPECT_EQ(help.exitCode(), 0) << help.readAllStandardError().toStdString();
+    EXPECT_TRUE(help.readAllStandardOutput().contains("--app-dir"));
+}
+
+// A launcher finds the window it started by its class: the tool's
+// application name, which Qt gives its windows as WM_CLASS.
+TEST_F(Installed, TheDesktopEntryNamesTheWindowClass)
+{
+    QSettings entry(prefix(QStringLiteral("share/applications/org.linnet.ProgrammingTool.desktop")),
+                    QSettings::IniFormat);
+    EXPECT_EQ(entry.value(QStringLiteral("Desktop Entry/StartupWMClass")).toString(), AppIdentity::applicationName());
+}
+
+// A file opened from the file manager while the tool runs: the second start
+// hands it over and ends; the running tool opens it as File > Open does.
+TEST_F(Installed, AFileOpenedWhileTheToolRunsGoesToTheRunningTool)
+{
+    const QString appDir = m_work.filePath(QStringLiteral("app"));
+    const QString first = configuration(QStringLiteral("first.mdb"));
+    const QString second = configuration(QStringLiteral("second.mdb"));
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(prefix(QStringLiteral("bin/linnet-tool")),
+               {QStringLiteral("--app-dir"), appDir, QStringLiteral("--no-splash"), first});
+    ASSERT_TRUE(tool.waitForStarted());
+    // Ready for files once it listens on its folder's socket.
+    ASSERT_TRUE(QDir().mkpath(appDir));
+    const QString socket = QDir::tempPath() + u'/' + InstanceChannel::serverName(appDir);
+    for (int i = 0; i < 1000 && !QFile::exists(socket); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(socket)) << "the tool did not listen";
+
+    QProcess again;
+    again.setProcessEnvironment(env);
+    again.start(prefix(QStringLiteral("bin/linnet-tool")),
+                {QStringLiteral("--app-dir"), appDir, QStringLiteral("--no-splash"), second});
+    ASSERT_TRUE(again.waitForFinished(20000)) << "the second start did not end";
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+
+    QThread::msleep(1000); // the running tool opens it
+    ::kill(pid_t(tool.processId()), SIGTERM);
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    QFile ini(appDir + QStringLiteral("/settings.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    // Both were opened, the handed-over file last (the recent list is newest first).
+    ASSERT_TRUE(settings.contains(QFile::encodeName(second))) << settings.toStdString();
+    EXPECT_LT(settings.indexOf(QFile::encodeName(second)), settings.indexOf(QFile::encodeName(first)));
 }

@@ -3,6 +3,7 @@
 #include "CliCommands.h"
 #include "CliModem.h"
 #include "CliSession.h"
+#include "core/Variant.h"
 
 #include <QGuiApplication>
 
@@ -18,6 +19,7 @@ QString usage(const std::vector<std::unique_ptr<CliCommand>> &commands)
 {
     QString text = QStringLiteral("usage: linnet-cli [--app-dir DIR] [--port N | --device PATH] [--trace] [--no-pause] "
                                   "[--modem NUMBER] COMMAND [ARGS]\n"
+                                  "       linnet-cli --help | --version\n"
                                   "  --no-pause  skip the one-second pause before a transfer (for a simulator)\n"
                                   "  --modem NUMBER  dial NUMBER through the modem on the port first, run the\n"
                                   "              command over the call, then hang up\n"
@@ -104,6 +106,9 @@ int main(int argc, char **argv)
             }
         } else if (arg == QLatin1String("--help")) {
             std::fputs(qPrintable(usage(commands)), stdout);
+            return CliExit::Ok;
+        } else if (arg == QLatin1String("--version")) {
+            std::fputs(qPrintable(Variant::versionText(QStringLiteral("linnet-cli"))), stdout);
             return CliExit::Ok;
         } else {
             std::fprintf(stderr, "linnet-cli: unknown option %s\n%s", qPrintable(arg), qPrintable(usage(commands)));

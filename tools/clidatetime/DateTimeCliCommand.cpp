@@ -1,6 +1,7 @@
 #include "DateTimeCliCommand.h"
 
 #include "CliSession.h"
+#include "link/check/ConnectionAdvice.h"
 #include "link/datetime/DateTimeCommand.h"
 #include "link/datetime/DateTimeEngine.h"
 #include "link/datetime/DateTimeMessages.h"
@@ -51,12 +52,12 @@ int DateTimeCliCommand::run(CliSession &session, const QStringList &args)
         else
             session.err() << DateTimeCommand::updateFailureText() << Qt::endl;
     };
+    hooks.noAnswerAdvice = ConnectionAdvice::onTheCommandLine();
     DateTimeCommand command(context, engine, screen, std::move(hooks));
+    // Its failure message says why: the port's problem, or where to look
+    // when nothing answered.
     command.mnuDate_Click();
-    if (command.lastResult() != DateTimeCommand::Result::Shown) {
-        if (!session.comm().port().isOpen() && !session.comm().openFailure().isEmpty())
-            session.err() << session.comm().openFailure() << Qt::endl;
+    if (command.lastResult() != DateTimeCommand::Result::Shown)
         return CliExit::NoController;
-    }
     return updated ? CliExit::Ok : CliExit::TransferFailed;
 }

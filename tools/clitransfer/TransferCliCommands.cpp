@@ -12,6 +12,7 @@
 #include "core/OwnFiles.h"
 #include "core/ProgressSink.h"
 #include "core/Utility.h"
+#include "link/check/ConnectionAdvice.h"
 #include "link/transfer/TransferCommands.h"
 #include "link/transfer/TransferEngine.h"
 #include "link/transfer/TransferScreen.h"
@@ -77,6 +78,7 @@ int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {
     // Data from a controller older than the tool is brought up to date, as the tool does.
     hooks.updateData = [&lifecycle] { lifecycle.UpdateData(); };
     hooks.verify = std::move(verify);
+    hooks.noAnswerAdvice = ConnectionAdvice::onTheCommandLine();
     TransferCommands commands(context, engine, screen, std::move(hooks));
     if (send)
         commands.mnuSend_Click();

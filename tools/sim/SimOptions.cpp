@@ -58,6 +58,7 @@ QString SimOptions::usage()
         "usage: linnet-sim [--device PATH] [--pace BAUD] [--rev M.mm] [--main-rev M.mm] [--third-rev M.mm]\n"
         "                  [--option-card 1|2] [--clock-card] [--fault NAME]... [--verbose]\n"
         "                  [--modem [--connect-delay MS] [--modem-answer NUMBER=RESULT]...]\n"
+        "       linnet-sim --help | --version\n"
         "Without --device, opens a pseudo-terminal and prints \"PTY <path>\" as its first line.\n"
         "--rev is the second CPU's revision (the one a transfer checks).\n"
         "Faults: silent, blank-ack, bad-checksum, unknown-type, delay=MS, nak-<type>=N (e.g. nak-h=5),\n"

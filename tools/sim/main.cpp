@@ -8,6 +8,7 @@
 #include "SimProgramming.h"
 #include "SimRunner.h"
 #include "core/AppPaths.h"
+#include "core/Variant.h"
 
 #include <QCoreApplication>
 
@@ -37,6 +38,10 @@ int main(int argc, char **argv)
         std::fputs("Programming: --load FILE starts from a configuration file, --save FILE writes it after each\n"
                    "complete send; --fault newer-type adds a message of an unknown type to the answer to R.\n",
                    stdout);
+        return 0;
+    }
+    if (args.contains(QLatin1String("--version"))) {
+        std::fputs(qPrintable(Variant::versionText(QStringLiteral("linnet-sim"))), stdout);
         return 0;
     }
     // The programming the controller holds: --load FILE, --save FILE, and the

@@ -5,6 +5,8 @@
 
 void registerDateTimeWindows(WindowRegistry &registry)
 {
-    registry.add(QStringLiteral("frmDate"),
-                 [](AppContext &context, QWidget *parent, int) { return new frmDate(context, parent); });
+    registry.add(
+        QStringLiteral("frmDate"),
+        [](AppContext &context, QWidget *parent, int) { return new frmDate(context, parent); },
+        QStringLiteral("date-time"));
 }

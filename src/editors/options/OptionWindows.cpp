@@ -18,4 +18,6 @@ void registerOptionWindows(WindowRegistry &registry)
         .helpPage = u"system-options"_s,
         .factory = [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmDip(context, parent); },
     });
+    // The switch picture, which the System Options window opens itself.
+    registry.addHelpPage(u"frmDipSw"_s, u"dip-switches"_s);
 }

@@ -7,6 +7,8 @@ using namespace Qt::StringLiterals;
 
 void registerPrintWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmPrint"_s,
-                 [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmPrint(context, parent); });
+    registry.add(
+        u"frmPrint"_s,
+        [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmPrint(context, parent); },
+        u"printing"_s);
 }

@@ -27,4 +27,6 @@ void registerScheduleWindows(WindowRegistry &registry)
             return new frmSched(context, schedule, parent);
         },
     });
+    // The event editor, which a schedule view opens itself.
+    registry.addHelpPage(u"frmEvent"_s, u"event-editor"_s);
 }

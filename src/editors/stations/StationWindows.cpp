@@ -19,4 +19,8 @@ void registerStationWindows(WindowRegistry &registry)
         .helpPage = u"stations"_s,
         .factory = [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmClid(context, parent); },
     });
+    // The dialogs the station window opens itself.
+    registry.addHelpPage(u"frmStation"_s, u"station-dialog"_s);
+    registry.addHelpPage(u"frmConflict"_s, u"arch-conflicts"_s);
+    registry.addHelpPage(u"frmAuto"_s, u"auto-numbering"_s);
 }

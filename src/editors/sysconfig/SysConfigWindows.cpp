@@ -8,7 +8,11 @@ using namespace Qt::StringLiterals;
 
 void registerSysConfigWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmConfig"_s,
-                 [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmConfig(context, parent); });
-    registry.add(u"frmDetail"_s, [](AppContext &, QWidget *parent, int) -> QWidget * { return new frmDetail(parent); });
+    registry.add(
+        u"frmConfig"_s,
+        [](AppContext &context, QWidget *parent, int) -> QWidget * { return new frmConfig(context, parent); },
+        u"system-configuration"_s);
+    registry.add(
+        u"frmDetail"_s, [](AppContext &, QWidget *parent, int) -> QWidget * { return new frmDetail(parent); },
+        u"system-configuration"_s);
 }

@@ -46,10 +46,11 @@ bool DateTimeCommand::busy() const
     return BusyRules::dateTimeBusy(m_context.state);
 }
 
-void DateTimeCommand::fail()
+void DateTimeCommand::fail(const QString &cause)
 {
     m_screen.closeProgress();
-    m_context.prompter.message(connectionFailureText(), title(), Prompter::Exclamation);
+    m_context.prompter.message(ConnectionAdvice::appended(connectionFailureText(), cause), title(),
+                               Prompter::Exclamation);
 }
 
 bool DateTimeCommand::readController()
@@ -64,7 +65,7 @@ bool DateTimeCommand::readController()
         if (!reading.queryAccepted || !reading.replied) {
             // Without a reply the log may hold the rejected attempts.
             m_replyMissing = reading.queryAccepted;
-            fail();
+            fail(reading.noAnswer ? m_hooks.noAnswerAdvice : QString());
             return false;
         }
         if (reading.valid) {
@@ -74,7 +75,7 @@ bool DateTimeCommand::readController()
         // A controller whose clock stays impossible after being set from the
         // PC is not going to take the dialog's values either.
         if (setFromPc == kSetFromPcTries) {
-            fail();
+            fail({});
             return false;
         }
         link([&] { m_engine.SendCurrentDateTime(); });
@@ -98,10 +99,16 @@ void DateTimeCommand::mnuDate_Click()
         m_hooks.host->DisableAllRootMenus();
 
     bool connected = false;
-    link([&] { connected = m_engine.openPort(); });
+    QString openFailure;
+    link([&] {
+        connected = m_engine.openPort();
+        if (!connected)
+            openFailure = m_engine.comm().openFailure();
+    });
     m_result = Result::NotConnected;
     if (!connected) {
-        fail();
+        // What is wrong with the port, which is what the user has to put right.
+        fail(openFailure);
     } else if (readController()) {
         m_screen.closeProgress();
         m_session.sendDaylight = [this](bool on) {

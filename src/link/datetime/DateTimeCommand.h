@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/check/ConnectionAdvice.h"
 #include "link/datetime/DateTimeSession.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ public:
         std::function<void(const std::function<void()> &)> runOnLink;
         // Shows the dialog modally for the session.
         std::function<void(DateTimeSession &)> showDialog;
+        // The line the connection failure adds when no controller answered
+        // on the opened port: where to look next (ConnectionAdvice).
+        QString noAnswerAdvice = ConnectionAdvice::inTheTool();
     };
 
     enum class Result { Busy, NotConnected, Shown };
@@ -48,7 +52,9 @@ private:
     // Reads the controller until it reports a possible date and time; false
     // (after the connection-failure message) when it cannot.
     bool readController();
-    void fail();
+    // Closes the progress window and shows the connection failure, followed
+    // by cause on a line of its own when there is one.
+    void fail(const QString &cause);
     void link(const std::function<void()> &job);
     QString title() const;
 

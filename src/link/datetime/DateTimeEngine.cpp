@@ -43,7 +43,9 @@ DateTimeMessages::Daylight DateTimeEngine::Receive_Daylight_Savings()
 DateTimeEngine::Reading DateTimeEngine::queryDateTime()
 {
     Reading r;
-    r.queryAccepted = bool(m_comm.Send_Msg(DateTimeMessages::kDateTimeQuery));
+    const SendResult query = m_comm.Send_Msg(DateTimeMessages::kDateTimeQuery);
+    r.queryAccepted = bool(query);
+    r.noAnswer = query.noResponse;
     if (!r.queryAccepted)
         return r;
     const ReceiveResult reply = m_comm.Receive_Msg(false);

@@ -30,6 +30,7 @@ public:
 
     struct Reading {
         bool queryAccepted = false; // the controller acknowledged Q
+        bool noAnswer = false;      // nothing at all answered Q
         bool replied = false;       // and answered with a T message
         QByteArray body;            // that T body
         bool valid = false;         // holding a possible date and time

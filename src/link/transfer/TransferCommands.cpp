@@ -28,13 +28,16 @@ const QString kReceivedValuesHeading =
 constexpr qsizetype kShownDifferences = 20;
 
 // A failure message, followed by the device when it went away under the
-// transfer, so the user looks at the cable rather than the configuration.
-QString withLostDevice(const QString &failure, const QString &lostDevice)
+// transfer, so the user looks at the cable rather than the configuration, or
+// by the advice when nothing answered on the port.
+QString withCause(const QString &failure, const TransferEngine::Outcome &outcome, const QString &noAnswerAdvice)
 {
-    if (lostDevice.isEmpty())
-        return failure;
-    return failure + QStringLiteral("\r\nThe serial device ") + lostDevice +
-           QStringLiteral(" went away (unplugged or switched off?).");
+    if (!outcome.lostDevice.isEmpty())
+        return failure + QStringLiteral("\r\nThe serial device ") + outcome.lostDevice +
+               QStringLiteral(" went away (unplugged or switched off?).");
+    if (outcome.noAnswer)
+        return ConnectionAdvice::appended(failure, noAnswerAdvice);
+    return failure;
 }
 } // namespace
 
@@ -178,7 +181,7 @@ void TransferCommands::Send_Data()
     else if (outcome.delivered)
         m_context.prompter.message(failure + verifyFailure, title(), Prompter::Exclamation);
     else
-        m_context.prompter.message(withLostDevice(failure, outcome.lostDevice), title(), Prompter::Exclamation);
+        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(), Prompter::Exclamation);
     m_succeeded = outcome.delivered && verifyFailure.isEmpty();
     if (outcome.ExceptionsOccurred) {
         QString text = QStringLiteral("Exceptions have occurred while sending data to ") + modelName() +
@@ -296,7 +299,7 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_screen.setMainWindowEnabled(true);
         m_screen.closeProgress();
         setBusy(false);
-        m_context.prompter.message(withLostDevice(failure, outcome.lostDevice), title(), Prompter::Exclamation);
+        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(), Prompter::Exclamation);
         return;
     }
     // Boards the received configuration does not have carry no programming.

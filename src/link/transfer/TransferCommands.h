@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ValueCheck.h"
+#include "link/check/ConnectionAdvice.h"
 #include "link/transfer/TransferEngine.h"
 
 #include <QString>
@@ -42,6 +43,9 @@ public:
         std::function<void(int)> pause;
         // Verify after Send; none: a send is not read back.
         Verify verify;
+        // The line the failure message adds when no controller answered on
+        // the opened port: where to look next (ConnectionAdvice).
+        QString noAnswerAdvice = ConnectionAdvice::inTheTool();
     };
 
     TransferCommands(AppContext &context, TransferEngine &engine, TransferScreen &screen, Hooks hooks);

@@ -8,10 +8,16 @@ using namespace Qt::StringLiterals;
 
 void registerPhoneListWindows(WindowRegistry &registry)
 {
-    registry.add(u"frmPhoneList"_s, [](AppContext &context, QWidget *parent, int arg) -> QWidget * {
-        return new frmPhoneList(context, arg == 1 ? PhoneListMode::Commands : PhoneListMode::Dialling, parent);
-    });
-    registry.add(u"frmPhoneUpdate"_s, [](AppContext &context, QWidget *parent, int) -> QWidget * {
-        return new frmPhoneUpdate(context, qobject_cast<frmPhoneList *>(parent));
-    });
+    registry.add(
+        u"frmPhoneList"_s,
+        [](AppContext &context, QWidget *parent, int arg) -> QWidget * {
+            return new frmPhoneList(context, arg == 1 ? PhoneListMode::Commands : PhoneListMode::Dialling, parent);
+        },
+        u"phone-list"_s);
+    registry.add(
+        u"frmPhoneUpdate"_s,
+        [](AppContext &context, QWidget *parent, int) -> QWidget * {
+            return new frmPhoneUpdate(context, qobject_cast<frmPhoneList *>(parent));
+        },
+        u"phone-list"_s);
 }

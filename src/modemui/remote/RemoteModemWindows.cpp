@@ -53,14 +53,17 @@ void showCommands(AppContext &context, frmRemoteModem *parent, const RemoteModem
 
 void registerRemoteModemWindows(WindowRegistry &registry, RemoteModemLink link)
 {
-    registry.add(u"frmRemoteModem"_s, [&registry, link](AppContext &context, QWidget *parent, int) -> QWidget * {
-        auto *window = new frmRemoteModem(context, {}, parent);
-        RemoteModemSetup::Hooks hooks;
-        hooks.choosePort = [&registry, &context, window] { return choosePort(registry, context, window); };
-        hooks.test = [link](int port) { return link.test && link.test(port); };
-        hooks.sendCommands = [&context, window, link] { showCommands(context, window, link); };
-        hooks.releasePort = link.releasePort;
-        window->setHooks(std::move(hooks));
-        return window;
-    });
+    registry.add(
+        u"frmRemoteModem"_s,
+        [&registry, link](AppContext &context, QWidget *parent, int) -> QWidget * {
+            auto *window = new frmRemoteModem(context, {}, parent);
+            RemoteModemSetup::Hooks hooks;
+            hooks.choosePort = [&registry, &context, window] { return choosePort(registry, context, window); };
+            hooks.test = [link](int port) { return link.test && link.test(port); };
+            hooks.sendCommands = [&context, window, link] { showCommands(context, window, link); };
+            hooks.releasePort = link.releasePort;
+            window->setHooks(std::move(hooks));
+            return window;
+        },
+        u"remote-modem"_s);
 }

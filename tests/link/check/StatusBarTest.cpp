@@ -1,6 +1,7 @@
 // The main window's status bar: the open file with its unsaved mark, the
 // port's device and the controller's revision.
 #include "config/FileLifecycle.h"
+#include "shell/MainStatusBar.h"
 #include "shell/frmMenu.h"
 #include "ui/WindowRegistry.h"
 
@@ -47,6 +48,21 @@ TEST(StatusBar, FollowsOpenUnsavedSaveAndCloseAndShowsPortAndRevision)
     EXPECT_EQ(text("lblStatusRevision"), QStringLiteral("Controller rev 2.05"));
     menu.setStatusRevision(std::nullopt);
     EXPECT_EQ(text("lblStatusRevision"), QStringLiteral("Controller: no answer"));
+
+    // A port that could not be opened asked no controller: its problem is
+    // shown instead, in short, the whole cause in the tool tip.
+    const QString busy = QStringLiteral("Cannot open /dev/ttyUSB0: the device is busy (another program has it open).");
+    menu.setStatusRevision(std::nullopt, busy);
+    EXPECT_EQ(text("lblStatusRevision"), QStringLiteral("Cannot open /dev/ttyUSB0: the device is busy"));
+    EXPECT_EQ(menu.findChild<QLabel *>(QStringLiteral("lblStatusRevision"))->toolTip(), busy);
+    for (const auto &[cause, shown] :
+         {std::pair{QStringLiteral("Cannot open /dev/ttyS9: permission denied. Add your user to the dialout group."),
+                    QStringLiteral("Cannot open /dev/ttyS9: permission denied")},
+          std::pair{QStringLiteral("No device is configured for this port."),
+                    QStringLiteral("No device is configured for this port")}})
+        EXPECT_EQ(MainStatusBar::shortPortProblem(cause), shown);
+    menu.setStatusRevision(QStringLiteral("2.05"), QString());
+    EXPECT_EQ(text("lblStatusRevision"), QStringLiteral("Controller rev 2.05"));
 }
 
 // Save and the file part follow the state the moment it changes, whoever

@@ -60,11 +60,14 @@ TEST_F(DateTimeFixture, ConnectionFailuresGiveTheMessageAndNoDialog)
     struct Case {
         const char *name;
         std::function<void()> arrange;
+        QString nextLine; // what the message adds: the port's problem, or where to look
     };
     const Case cases[] = {
-        {"port cannot open", [this] { port.failNextOpen(QStringLiteral("busy")); }},
-        {"silent controller", [this] { sim.faults().silent = true; }},
-        {"Q refused", [this] { sim.faults().naks['Q'] = 5; }},
+        {"port cannot open", [this] { port.failNextOpen(QStringLiteral("Cannot open ttyX: busy")); },
+         QStringLiteral("\r\nCannot open ttyX: busy")},
+        {"silent controller", [this] { sim.faults().silent = true; },
+         QStringLiteral("\r\n") + ConnectionAdvice::inTheTool()},
+        {"Q refused", [this] { sim.faults().naks['Q'] = 5; }, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +79,7 @@ TEST_F(DateTimeFixture, ConnectionFailuresGiveTheMessageAndNoDialog)
         run();
         EXPECT_EQ(dialogs, 0);
         ASSERT_EQ(app.prompter().asked().size(), 1);
-        EXPECT_EQ(app.prompter().asked().first().text, kNotConnected);
+        EXPECT_EQ(app.prompter().asked().first().text, kNotConnected + c.nextLine);
         EXPECT_EQ(app.prompter().asked().first().title, QStringLiteral("Linnet Programming Tool"));
         EXPECT_EQ(app.prompter().asked().first().icon, Prompter::Exclamation);
         EXPECT_EQ(command->lastResult(), DateTimeCommand::Result::NotConnected);

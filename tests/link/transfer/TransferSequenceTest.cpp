@@ -4,6 +4,7 @@
 #include "config/FileLifecycle.h"
 #include "link/LinkFrame.h"
 #include "link/Revisions.h"
+#include "link/check/ConnectionAdvice.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -52,7 +53,8 @@ TEST_F(SendSequence, ASilentControllerIsTriedFiveTimesWithoutTheRevisionQuestion
     sim.faults().silent = true;
     commands.mnuSend_Click();
     EXPECT_EQ(comm.revisions().LinkStatusText, QStringLiteral("** Not Communicating **"));
-    EXPECT_EQ(messages(), QStringList{kSendFailed});
+    // The failure says where to look next.
+    EXPECT_EQ(messages(), QStringList{kSendFailed + QStringLiteral("\r\n") + ConnectionAdvice::inTheTool()});
     EXPECT_EQ(framesSent().count(QStringLiteral("S")), 5);
     EXPECT_FALSE(commands.succeeded());
 }
