@@ -128,6 +128,9 @@ struct AppStateValues {
 
     bool DateTimeInProgress = false;
     bool ModemReleasing = false;
+    // The number the modem link was dialled to, while a call is up; "" on a
+    // direct cable.
+    QString DialledNumber;
 };
 
 // The state shared by the windows, the file commands and the transfers. One
