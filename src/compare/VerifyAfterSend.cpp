@@ -34,6 +34,7 @@ VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine
                                              ProgressSink *progress)
 {
     Result result;
+    result.revision = revision;
     const QString scratch = scratchPath(context.paths);
     const QString procedure = QStringLiteral("run");
     QFile::remove(scratch);

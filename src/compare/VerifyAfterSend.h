@@ -38,6 +38,7 @@ public:
         // The controller's programming as the bodies a send of it carries,
         // when it was received and read whole (for the site history).
         QStringList bodies;
+        QString revision; // the controller's, as given to run()
     };
     // Receives the controller's programming (R) into the scratch copy and
     // compares the working database with it; the scratch copy is removed
