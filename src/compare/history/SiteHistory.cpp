@@ -37,6 +37,13 @@ SiteHistory::Snapshot snapshotOf(const QVariantList &row)
     return s;
 }
 
+// A text column is never NULL: an unknown revision (no controller answered
+// the request) or login name is stored as "".
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 const QString kColumns = QStringLiteral("Number, SiteId, TakenAt, Direction, Revision, Link, FileName, Who, Hash");
 } // namespace
 
@@ -149,8 +156,9 @@ SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bo
     const auto number = m_db->insert(
         QStringLiteral("INSERT INTO Snapshot (SiteId, TakenAt, Direction, Revision, Link, FileName, Who, Hash) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {snapshot.site, snapshot.taken.toUTC().toString(Qt::ISODateWithMs), snapshot.direction, snapshot.revision,
-         snapshot.link, snapshot.file, snapshot.who, QString::fromLatin1(snapshot.hash)});
+        {text(snapshot.site), snapshot.taken.toUTC().toString(Qt::ISODateWithMs), text(snapshot.direction),
+         text(snapshot.revision), text(snapshot.link), text(snapshot.file), text(snapshot.who),
+         QString::fromLatin1(snapshot.hash)});
     if (!number)
         return abandon(QStringLiteral("cannot store the snapshot in %1").arg(m_path));
     step("snapshot");
