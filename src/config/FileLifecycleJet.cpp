@@ -1,8 +1,8 @@
 #include "config/FileLifecycle.h"
 
 #include "config/JetImport.h"
-#include "config/SiteIdentity.h"
 #include "config/LifecycleSupport.h"
+#include "config/SiteIdentity.h"
 #include "config/ValidityCheck.h"
 #include "config/ValueCheck.h"
 #include "core/AppContext.h"

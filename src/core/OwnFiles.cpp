@@ -14,7 +14,7 @@ Kind kindOfName(const QString &fileName)
         {QStringLiteral("~TEMP"), Kind::WorkingCopy},   {QStringLiteral("DEFAULT"), Kind::Template},
         {QStringLiteral("ERRORS"), Kind::ErrorLog},     {QStringLiteral("PHONELST"), Kind::PhoneList},
         {QStringLiteral("DPHONELST"), Kind::PhoneList}, {QStringLiteral("MODEM"), Kind::ModemList},
-        {QStringLiteral("DMODEM"), Kind::ModemList},   {QStringLiteral("HISTORY"), Kind::History},
+        {QStringLiteral("DMODEM"), Kind::ModemList},    {QStringLiteral("HISTORY"), Kind::History},
     };
     return kinds.value(fileName.section(QLatin1Char('.'), 0, 0).toUpper(), Kind::None);
 }

@@ -36,7 +36,8 @@ frmSiteHistory::frmSiteHistory(AppContext &context, FileCommands *files, QWidget
     m_lstSnapshots->setObjectName(u"lstSnapshots"_s);
     m_lstSnapshots->setRootIsDecorated(false);
     m_lstSnapshots->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lstSnapshots->setHeaderLabels({u"#"_s, u"Date"_s, u"Direction"_s, u"Revisions"_s, u"Who"_s, u"Link"_s, u"File"_s});
+    m_lstSnapshots->setHeaderLabels(
+        {u"#"_s, u"Date"_s, u"Direction"_s, u"Revisions"_s, u"Who"_s, u"Link"_s, u"File"_s});
     m_lstSnapshots->setMinimumSize(twips(9000), twips(2400));
     m_lblChanges = new QLabel(kSelectTwo, this);
     m_lblChanges->setObjectName(u"lblChanges"_s);
@@ -99,17 +100,17 @@ bool frmSiteHistory::Form_Load()
         return false;
     }
     m_snapshots = *list;
-    const QString name = state.CurrentFileName == state.untitled() ? state.untitled()
-                                                                   : QFileInfo(state.CurrentFileName).fileName();
+    const QString name =
+        state.CurrentFileName == state.untitled() ? state.untitled() : QFileInfo(state.CurrentFileName).fileName();
     m_lblSite->setText(m_snapshots.isEmpty()
                            ? u"%1: no snapshots yet. Each completed Send, Receive and Verify leaves one."_s.arg(name)
                            : u"%1: %2 snapshot(s) of this site, newest first."_s.arg(name).arg(m_snapshots.size()));
     m_lstSnapshots->clear();
     for (const SiteHistory::Snapshot &s : std::as_const(m_snapshots)) {
         auto *item = new QTreeWidgetItem(
-            m_lstSnapshots, {QString::number(s.number), QLocale().toString(s.taken.toLocalTime(), QLocale::ShortFormat),
-                             s.direction, s.revision.isEmpty() ? u"-"_s : s.revision, s.who, s.link,
-                             QFileInfo(s.file).fileName()});
+            m_lstSnapshots,
+            {QString::number(s.number), QLocale().toString(s.taken.toLocalTime(), QLocale::ShortFormat), s.direction,
+             s.revision.isEmpty() ? u"-"_s : s.revision, s.who, s.link, QFileInfo(s.file).fileName()});
         item->setData(0, Qt::UserRole, s.number);
         item->setToolTip(6, s.file);
     }
@@ -169,11 +170,11 @@ void frmSiteHistory::lstSnapshots_SelectionChanged()
     }
     m_cmdPrintChanges->setEnabled(true);
     const QList<ReportRow> &rows = report->content().rows;
-    m_lblChanges->setText(rows.isEmpty() ? u"Snapshots %1 and %2 hold the same programming."_s.arg(chosen[1].number)
-                                                 .arg(chosen[0].number)
-                                         : u"%1 change(s) from snapshot %2 to snapshot %3:"_s.arg(rows.size())
-                                               .arg(chosen[1].number)
-                                               .arg(chosen[0].number));
+    m_lblChanges->setText(
+        rows.isEmpty() ? u"Snapshots %1 and %2 hold the same programming."_s.arg(chosen[1].number).arg(chosen[0].number)
+                       : u"%1 change(s) from snapshot %2 to snapshot %3:"_s.arg(rows.size())
+                             .arg(chosen[1].number)
+                             .arg(chosen[0].number));
     QStringList lines;
     for (const ReportRow &row : rows)
         lines << row.cells.value(0);

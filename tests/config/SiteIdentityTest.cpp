@@ -49,8 +49,7 @@ TEST_F(SiteIdentityTest, AMalformedTableIsNoIdAndTheFileStaysValid)
         QStringList statements;
     };
     const QString id = SiteIdentity::fresh();
-    for (const Case &c : {Case{"none", {}},
-                          Case{"empty", {QStringLiteral("CREATE TABLE LinnetSite (SiteId TEXT)")}},
+    for (const Case &c : {Case{"none", {}}, Case{"empty", {QStringLiteral("CREATE TABLE LinnetSite (SiteId TEXT)")}},
                           Case{"two rows",
                                {QStringLiteral("CREATE TABLE LinnetSite (SiteId TEXT)"),
                                 QStringLiteral("INSERT INTO LinnetSite VALUES ('%1'), ('%2')").arg(id, id)}},

@@ -98,8 +98,7 @@ TEST_F(SiteHistoryWindow, ComparesTwoPrintsTheChangesAndOpensOneAsUntitled)
     EXPECT_TRUE(ctx().state.UnsavedChanges);
     EXPECT_EQ(SiteIdentity::read(ctx().paths.TempDbPath()), site);
     Database restored(ctx().paths.TempDbPath(), Database::Mode::ReadOnly);
-    EXPECT_EQ(restored.scalar(QStringLiteral("SELECT clid_string FROM Clid WHERE clid_station = 12"))
-                  ->toString()
-                  .trimmed(),
-              QStringLiteral("Office"));
+    EXPECT_EQ(
+        restored.scalar(QStringLiteral("SELECT clid_string FROM Clid WHERE clid_station = 12"))->toString().trimmed(),
+        QStringLiteral("Office"));
 }

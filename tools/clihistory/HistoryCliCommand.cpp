@@ -18,14 +18,11 @@ constexpr auto kUsage = "usage: history [--json] FILE.mdb [--diff N M | --restor
 
 QJsonObject toJson(const SiteHistory::Snapshot &s)
 {
-    return {{QStringLiteral("number"), s.number},
-            {QStringLiteral("taken"), s.taken.toUTC().toString(Qt::ISODate)},
-            {QStringLiteral("direction"), s.direction},
-            {QStringLiteral("revision"), s.revision},
-            {QStringLiteral("link"), s.link},
-            {QStringLiteral("who"), s.who},
-            {QStringLiteral("file"), s.file},
-            {QStringLiteral("hash"), QString::fromLatin1(s.hash)}};
+    return {
+        {QStringLiteral("number"), s.number},       {QStringLiteral("taken"), s.taken.toUTC().toString(Qt::ISODate)},
+        {QStringLiteral("direction"), s.direction}, {QStringLiteral("revision"), s.revision},
+        {QStringLiteral("link"), s.link},           {QStringLiteral("who"), s.who},
+        {QStringLiteral("file"), s.file},           {QStringLiteral("hash"), QString::fromLatin1(s.hash)}};
 }
 
 std::optional<qint64> number(const QString &text)
@@ -78,8 +75,8 @@ int HistoryCliCommand::run(CliSession &session, const QStringList &args)
         first = number(operands[0]);
         second = diffAt >= 0 ? number(operands[1]) : std::optional<qint64>(1);
         if (!first || !second) {
-            session.err() << "A snapshot is named by its number, as the list shows it." << Qt::endl << kUsage
-                          << Qt::endl;
+            session.err() << "A snapshot is named by its number, as the list shows it." << Qt::endl
+                          << kUsage << Qt::endl;
             return CliExit::Usage;
         }
     }

@@ -47,7 +47,9 @@ QString text(const QString &value)
 const QString kColumns = QStringLiteral("Number, SiteId, TakenAt, Direction, Revision, Link, FileName, Who, Hash");
 } // namespace
 
-SiteHistory::SiteHistory(QString path) : m_path(std::move(path)) {}
+SiteHistory::SiteHistory(QString path) : m_path(std::move(path))
+{
+}
 
 SiteHistory::~SiteHistory() = default;
 
@@ -82,7 +84,8 @@ bool SiteHistory::open()
     if (!m_db->transaction())
         return fail(QStringLiteral("cannot write %1").arg(m_path));
     const bool made =
-        m_db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Programming (Hash TEXT PRIMARY KEY, Bodies BLOB NOT NULL)")) &&
+        m_db->exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS Programming (Hash TEXT PRIMARY KEY, Bodies BLOB NOT NULL)")) &&
         m_db->exec(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS Snapshot (Number INTEGER PRIMARY KEY AUTOINCREMENT, SiteId TEXT NOT NULL, "
             "TakenAt TEXT NOT NULL, Direction TEXT NOT NULL, Revision TEXT NOT NULL, Link TEXT NOT NULL, "
@@ -140,9 +143,8 @@ SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bo
         return Stored::Failed;
     };
     step("begun");
-    const auto newest =
-        m_db->rows(QStringLiteral("SELECT Hash FROM Snapshot WHERE SiteId = ? ORDER BY Number DESC LIMIT 1"),
-                   {snapshot.site});
+    const auto newest = m_db->rows(
+        QStringLiteral("SELECT Hash FROM Snapshot WHERE SiteId = ? ORDER BY Number DESC LIMIT 1"), {snapshot.site});
     if (!newest)
         return abandon(QStringLiteral("cannot read %1").arg(m_path));
     if (!newest->isEmpty() && newest->first().value(0).toByteArray() == snapshot.hash) {
@@ -167,8 +169,8 @@ SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bo
             m_db->exec(QStringLiteral("DELETE FROM Snapshot WHERE SiteId = ? AND Number NOT IN (SELECT Number FROM "
                                       "Snapshot WHERE SiteId = ? ORDER BY Number DESC LIMIT ?)"),
                        {snapshot.site, snapshot.site, limit}) &&
-            m_db->exec(QStringLiteral(
-                "DELETE FROM Programming WHERE Hash NOT IN (SELECT DISTINCT Hash FROM Snapshot)"));
+            m_db->exec(
+                QStringLiteral("DELETE FROM Programming WHERE Hash NOT IN (SELECT DISTINCT Hash FROM Snapshot)"));
         if (!capped)
             return abandon(QStringLiteral("cannot remove the oldest snapshots from %1").arg(m_path));
     }
@@ -201,8 +203,7 @@ std::optional<SiteHistory::Snapshot> SiteHistory::snapshot(qint64 number)
     m_lastError.clear();
     if (!m_db && !open())
         return std::nullopt;
-    const auto rows =
-        m_db->rows(QStringLiteral("SELECT %1 FROM Snapshot WHERE Number = ?").arg(kColumns), {number});
+    const auto rows = m_db->rows(QStringLiteral("SELECT %1 FROM Snapshot WHERE Number = ?").arg(kColumns), {number});
     if (!rows) {
         fail(QStringLiteral("cannot read %1").arg(m_path));
         return std::nullopt;

@@ -25,15 +25,15 @@ class Database;
 class SiteHistory {
 public:
     struct Snapshot {
-        qint64 number = 0;  // never reused, also after the count per site is capped
-        QString site;       // the site id (SiteIdentity)
-        QDateTime taken;    // UTC
-        QString direction;  // "Send", "Receive", "Verify"
-        QString revision;   // the controller's, as the transfer read it ("" when none answered it)
-        QString link;       // "Port 3", "Modem 5551234"
-        QString file;       // the configuration's file, or "Untitled"
-        QString who;        // the login name
-        QByteArray hash;    // of the programming, hex
+        qint64 number = 0; // never reused, also after the count per site is capped
+        QString site;      // the site id (SiteIdentity)
+        QDateTime taken;   // UTC
+        QString direction; // "Send", "Receive", "Verify"
+        QString revision;  // the controller's, as the transfer read it ("" when none answered it)
+        QString link;      // "Port 3", "Modem 5551234"
+        QString file;      // the configuration's file, or "Untitled"
+        QString who;       // the login name
+        QByteArray hash;   // of the programming, hex
     };
     enum class Stored { Added, Unchanged, Failed };
 

@@ -91,8 +91,9 @@ SiteHistory::Stored SiteSnapshots::record(AppContext &context, const TransferCom
         Database db(working, Database::Mode::ReadOnly);
         const SendBodies built = SendBodies::build(db, context.log);
         if (!built.complete)
-            return failed(QStringLiteral("the programming could not be read whole from the working copy") +
-                          (built.problems.isEmpty() ? QString() : QStringLiteral(" (") + built.problems.first() + u')'));
+            return failed(
+                QStringLiteral("the programming could not be read whole from the working copy") +
+                (built.problems.isEmpty() ? QString() : QStringLiteral(" (") + built.problems.first() + u')'));
         bodies = built.bodies;
     }
 

@@ -77,8 +77,7 @@ TEST_F(SiteHistoryTransfer, AHistoryThatCannotBeWrittenLeavesTheSendSucceededAnd
     ASSERT_GE(messages().size(), 2);
     EXPECT_EQ(messages()[messages().size() - 2], QStringLiteral("Send data completed successfully."));
     EXPECT_TRUE(messages().last().startsWith(
-        QStringLiteral("The transfer completed, but its snapshot could not be stored in the site history:\r\n") +
-        path))
+        QStringLiteral("The transfer completed, but its snapshot could not be stored in the site history:\r\n") + path))
         << messages().last().toStdString();
     EXPECT_EQ(app.prompter().asked().last().icon, Prompter::Exclamation);
 }
@@ -132,14 +131,14 @@ TEST(SiteHistoryCommandLine, ListsComparesAndRestores)
     const CliRun equal = cli({QStringLiteral("diff"), renamed, out});
     EXPECT_EQ(equal.status, 1);
     EXPECT_EQ(equal.out, QStringLiteral("Station 3: caller ID \"Lab\" → \"Office\"\n"));
-    const CliRun same = cli({QStringLiteral("history"), out, QStringLiteral("--restore"), newer,
-                             files.file(QStringLiteral("newer.mdb"))});
+    const CliRun same = cli(
+        {QStringLiteral("history"), out, QStringLiteral("--restore"), newer, files.file(QStringLiteral("newer.mdb"))});
     ASSERT_EQ(same.status, 0) << same.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("diff"), renamed, files.file(QStringLiteral("newer.mdb"))}).status, 0);
 
     // A snapshot of another site, or none, is refused.
-    const CliRun missing = cli({QStringLiteral("history"), renamed, QStringLiteral("--diff"), older,
-                                QStringLiteral("99")});
+    const CliRun missing =
+        cli({QStringLiteral("history"), renamed, QStringLiteral("--diff"), older, QStringLiteral("99")});
     EXPECT_EQ(missing.status, 5);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("There is no snapshot 99 of"))) << missing.err.toStdString();
 }
