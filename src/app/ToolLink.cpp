@@ -1,5 +1,6 @@
 #include "app/ToolLink.h"
 
+#include "compare/history/SiteSnapshots.h"
 #include "core/AppContext.h"
 #include "core/BusyRules.h"
 #include "editors/datetime/frmDate.h"
@@ -37,6 +38,8 @@ TransferCommands::Hooks ToolLink::hooks(frmMenu &menu, FileCommands *files, std:
     h.runOnLink = [this](const std::function<void()> &job) { m_link.call(job); };
     // Verify after Send, while the Tools menu's option is on.
     h.verify = VerifyAfterSend::hook(m_context);
+    // Every completed transfer leaves its snapshot in the site history.
+    h.snapshot = SiteSnapshots::hook(m_context);
     return h;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ToolLink.h"
 #include "compare/ProgrammingCompare.h"
 #include "compare/VerifyAfterSend.h"
+#include "compare/history/SiteSnapshots.h"
 #include "core/AppContext.h"
 #include "core/OwnFiles.h"
 #include "editors/stations/StationsCsvCommands.h"
@@ -10,6 +11,7 @@
 #include "shell/frmConnectionCheck.h"
 #include "shell/frmDifferences.h"
 #include "shell/frmMenu.h"
+#include "shell/frmSiteHistory.h"
 
 #include <QAction>
 #include <QFile>
@@ -29,8 +31,8 @@ QStringList lines(const QList<ProgrammingDiff::Difference> &differences)
 }
 } // namespace
 
-ToolTools::ToolTools(AppContext &context, frmMenu &menu, ToolLink &link)
-    : m_context(context), m_menu(menu), m_link(link)
+ToolTools::ToolTools(AppContext &context, frmMenu &menu, ToolLink &link, FileCommands *files)
+    : m_context(context), m_menu(menu), m_link(link), m_files(files)
 {
     menu.setCommand(u"mnuCompareFile"_s, [this] { mnuCompareFile_Click(); });
     menu.setCommand(u"mnuCompareController"_s, [this] { mnuCompareController_Click(); });
@@ -38,6 +40,7 @@ ToolTools::ToolTools(AppContext &context, frmMenu &menu, ToolLink &link)
     menu.setCommand(u"mnuExportStations"_s, [this] { StationsCsvCommands::exportStations(m_context, &m_menu); });
     menu.setCommand(u"mnuImportStations"_s, [this] { StationsCsvCommands::importStations(m_context, &m_menu); });
     menu.setCommand(u"mnuConnectionCheck"_s, [this] { mnuConnectionCheck_Click(); });
+    menu.setCommand(u"mnuSiteHistory"_s, [this] { mnuSiteHistory_Click(); });
     if (QAction *verify = menu.menuItem(u"mnuVerifyAfterSend"_s))
         verify->setChecked(VerifyAfterSend::enabled(context.paths));
 
@@ -124,6 +127,15 @@ void ToolTools::mnuCompareController_Click()
         m_context.prompter.message(text, title, Prompter::Exclamation);
         return;
     }
+    // The controller holds the open configuration: a verify, kept in the site history.
+    if (result->differences.isEmpty() && result->problems.isEmpty()) {
+        TransferCommands::Completed completed;
+        completed.kind = TransferCommands::Completed::Kind::Verify;
+        completed.revision = result->revision;
+        completed.bodies = result->bodies;
+        completed.siteFile = m_context.state.CurrentFileName;
+        SiteSnapshots::record(m_context, completed);
+    }
     const QString summary =
         result->differences.isEmpty()
             ? u"The controller holds the open configuration's programming."_s
@@ -161,4 +173,13 @@ void ToolTools::mnuConnectionCheck_Click()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
+}
+
+void ToolTools::mnuSiteHistory_Click()
+{
+    if (configurationOpen() && !m_menu.SaveOpenForms(m_context.state.variant.ProductTitle))
+        return;
+    frmSiteHistory window(m_context, m_files, &m_menu);
+    if (window.Form_Load())
+        window.exec();
 }

@@ -4,18 +4,19 @@
 #include <QTimer>
 
 class QAction;
+class FileCommands;
 class ToolLink;
 class frmMenu;
 struct AppContext;
 
 // The Tools menu: compare the open configuration with a file or with the
-// controller, the Verify after Send option, the stations as CSV, and the
+// controller, the Verify after Send option, the site history, the stations as CSV, and the
 // connection check; and the main window's status bar (the port's device and
 // the controller's revision after each exchange).
 class ToolTools : public QObject {
     Q_OBJECT
 public:
-    ToolTools(AppContext &context, frmMenu &menu, ToolLink &link);
+    ToolTools(AppContext &context, frmMenu &menu, ToolLink &link, FileCommands *files = nullptr);
 
     void mnuCompareFile_Click();
     // The open configuration against file (chosen by the command), in the
@@ -24,6 +25,7 @@ public:
     void mnuCompareController_Click();
     void mnuVerifyAfterSend_Click();
     void mnuConnectionCheck_Click();
+    void mnuSiteHistory_Click();
 
 private:
     bool configurationOpen() const;
@@ -33,5 +35,6 @@ private:
     AppContext &m_context;
     frmMenu &m_menu;
     ToolLink &m_link;
+    FileCommands *m_files;
     QTimer m_statusTimer;
 };

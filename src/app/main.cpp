@@ -144,7 +144,7 @@ int main(int argc, char **argv)
     linkOptions.updateData = [&fileLifecycle] { fileLifecycle.UpdateData(); };
     ToolLink link(context, menu, windows, &fileLifecycle, linkOptions);
     ToolModem modem(context, menu, windows, link);
-    ToolTools tools(context, menu, link);
+    ToolTools tools(context, menu, link, &fileLifecycle);
 
     // A termination signal (logging out, kill, Ctrl+C, a closed terminal) runs
     // the shut-down without questions, from the first message start-up may

@@ -1,7 +1,9 @@
 #include "compare/VerifyAfterSend.h"
 
+#include "compare/SendBodies.h"
 #include "core/AppContext.h"
 #include "link/transfer/TransferEngine.h"
+#include "platform/Database.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -32,6 +34,7 @@ VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine
                                              ProgressSink *progress)
 {
     Result result;
+    result.revision = revision;
     const QString scratch = scratchPath(context.paths);
     const QString procedure = QStringLiteral("run");
     QFile::remove(scratch);
@@ -64,6 +67,11 @@ VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine
             QStringLiteral("The controller's programming"));
         result.problems << compared.problems;
         result.differences = compared.differences;
+        if (compared.read) {
+            Database db(scratch, Database::Mode::ReadOnly);
+            if (const SendBodies bodies = SendBodies::build(db, context.log); bodies.complete)
+                result.bodies = bodies.bodies;
+        }
     }
     QFile::remove(scratch);
     return result;
@@ -79,6 +87,7 @@ TransferCommands::Verify VerifyAfterSend::hook(AppContext &context, bool force)
         TransferCommands::VerifyResult verify;
         verify.received = result.received;
         verify.differences = result.problems + ProgrammingDiff::lines(result.differences);
+        verify.bodies = result.bodies;
         return verify;
     };
 }

@@ -35,6 +35,10 @@ public:
         bool received = false;
         QStringList problems; // why the comparison could not be made
         QList<ProgrammingDiff::Difference> differences;
+        // The controller's programming as the bodies a send of it carries,
+        // when it was received and read whole (for the site history).
+        QStringList bodies;
+        QString revision; // the controller's, as given to run()
     };
     // Receives the controller's programming (R) into the scratch copy and
     // compares the working database with it; the scratch copy is removed

@@ -256,6 +256,9 @@ bool FileLifecycle::OpenDatabase(QString file)
         cursor.release();
         if (!importJet(file))
             return fail(ErrNo::None, {}, {}, {}); // declined
+        // An Access file holds no site id: the imported configuration is a
+        // site of its own, as a new one is.
+        startNewSite();
         imported = true;
         break;
     }
@@ -307,6 +310,9 @@ void FileLifecycle::mnuFileNew_Click()
                                    Prompter::Exclamation);
         return;
     }
+    // A new configuration is a new site: its history starts empty. Without the
+    // id the first snapshot gives it one, so a failure here loses nothing.
+    startNewSite();
     h.File_Menu_Options();
     m_context.state.CurrentFileName = m_context.state.untitled();
     h.setCaption(h.caption() + QStringLiteral(" - ") + m_context.state.untitled());

@@ -76,6 +76,9 @@ public:
     // After an import: lists the values of the working database the controller
     // cannot take, as the value check of a send lists them. True when there were any.
     bool ReportImportedValues();
+    // Gives the working copy a site id of its own (New, an imported Access
+    // file); a failure is logged, and the first snapshot gives it one instead.
+    void startNewSite();
 
     using ImportResult = FormatImport::Result;
     // Copies every table of source into target column by column by position.

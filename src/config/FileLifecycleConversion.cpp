@@ -1,6 +1,7 @@
 #include "config/FileLifecycle.h"
 
 #include "config/LifecycleSupport.h"
+#include "config/SiteIdentity.h"
 #include "config/ValidityCheck.h"
 #include "core/AppContext.h"
 #include "platform/Database.h"
@@ -86,6 +87,12 @@ bool FileLifecycle::ConvertToWorkingDatabase(const QString &file)
     }
     if (imported == ImportResult::Failed)
         return invalid({});
+    // The import takes the template's tables only; the old file's site id, when
+    // it holds one, stays its site's.
+    if (const std::optional<QString> site = SiteIdentity::read(path);
+        site && !SiteIdentity::write(m_context.paths.TempDbPath(), *site))
+        log(ErrNo::DatabaseError, QStringLiteral("cannot keep the site id of ") + file,
+            QStringLiteral("ConvertToWorkingDatabase"));
     // Nothing replaces the user's file unless the converted copy is sound.
     {
         Database work(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);

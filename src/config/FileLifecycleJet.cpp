@@ -2,6 +2,7 @@
 
 #include "config/JetImport.h"
 #include "config/LifecycleSupport.h"
+#include "config/SiteIdentity.h"
 #include "config/ValidityCheck.h"
 #include "config/ValueCheck.h"
 #include "core/AppContext.h"
@@ -70,6 +71,13 @@ QString FileLifecycle::importJetRefusal(const QString &file)
             (imported.detail.isEmpty() ? QString() : QStringLiteral(" (") + imported.detail + QLatin1Char(')')),
         procedure);
     return JetImport::refusal(file, imported);
+}
+
+void FileLifecycle::startNewSite()
+{
+    if (!SiteIdentity::write(m_context.paths.TempDbPath(), SiteIdentity::fresh()))
+        log(ErrNo::DatabaseError, QStringLiteral("cannot give the configuration a site id"),
+            QStringLiteral("startNewSite"));
 }
 
 bool FileLifecycle::importJet(const QString &file)

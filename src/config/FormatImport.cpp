@@ -1,5 +1,6 @@
 #include "config/FormatImport.h"
 
+#include "config/SiteIdentity.h"
 #include "core/AppContext.h"
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
@@ -23,7 +24,9 @@ FormatImport::Result FormatImport::ImportData(const QString &source, const QStri
     to.transaction();
     bool failed = false;
     for (const QString &table : from.tables()) {
-        if (table.left(4).toUpper() == QLatin1String("MSYS"))
+        // The site id is not a table of the template: the conversion carries it itself.
+        if (table.left(4).toUpper() == QLatin1String("MSYS") ||
+            table.compare(SiteIdentity::kTable, Qt::CaseInsensitive) == 0)
             continue;
         const QString targetTable = to.tableName(table);
         if (targetTable.isEmpty()) {

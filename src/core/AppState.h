@@ -129,6 +129,9 @@ struct AppStateValues {
 
     // The exchanges under way (BusyScope marks them, BusyRules reads them).
     Observed<BusyState> Busy;
+    // The number the modem link was dialled to, while a call is up; "" on a
+    // direct cable.
+    QString DialledNumber;
 };
 
 // The state shared by the windows, the file commands and the transfers. One

@@ -14,7 +14,7 @@ Kind kindOfName(const QString &fileName)
         {QStringLiteral("~TEMP"), Kind::WorkingCopy},   {QStringLiteral("DEFAULT"), Kind::Template},
         {QStringLiteral("ERRORS"), Kind::ErrorLog},     {QStringLiteral("PHONELST"), Kind::PhoneList},
         {QStringLiteral("DPHONELST"), Kind::PhoneList}, {QStringLiteral("MODEM"), Kind::ModemList},
-        {QStringLiteral("DMODEM"), Kind::ModemList},
+        {QStringLiteral("DMODEM"), Kind::ModemList},    {QStringLiteral("HISTORY"), Kind::History},
     };
     return kinds.value(fileName.section(QLatin1Char('.'), 0, 0).toUpper(), Kind::None);
 }
@@ -54,6 +54,7 @@ QString role(Kind kind)
     case Kind::ErrorLog: return QStringLiteral("the tool's error log");
     case Kind::PhoneList: return QStringLiteral("the tool's phone list");
     case Kind::ModemList: return QStringLiteral("the tool's list of modem commands");
+    case Kind::History: return QStringLiteral("the tool's site history");
     case Kind::None: break;
     }
     return {};

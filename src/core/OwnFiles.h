@@ -6,14 +6,14 @@ class AppPaths;
 
 // The tool's own files in the application folder: the working copy ~TEMP (and
 // the marker beside it), the template DEFAULT, the error log errors and its
-// copies, the phone and modem lists and their templates. A file is recognised
+// copies, the phone and modem lists and their templates, the site history. A file is recognised
 // by the part of its name before the first ".", in any letter case, so
 // "~temp.mdb", "Default.MDB" and "errors.bak" are the tool's files too. None of
 // them may be opened, saved over, sent, dumped or written by a receive: the
 // tool deletes or rewrites them itself, and every New and Receive starts from
 // DEFAULT.
 namespace OwnFiles {
-enum class Kind { None, WorkingCopy, Template, ErrorLog, PhoneList, ModemList };
+enum class Kind { None, WorkingCopy, Template, ErrorLog, PhoneList, ModemList, History };
 
 // Which of the tool's files path is; a link counts as the file it leads to.
 // None for any other name and for every file outside the application folder.

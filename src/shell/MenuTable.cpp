@@ -122,6 +122,7 @@ QList<MenuEntry> entries(MenuCommands &c, const QList<EditorEntry> &editors)
         << item("mnuCompareController", "mnuTools", u"Compare with Co&ntroller\u2026"_s, other("mnuCompareController"))
         << item("mnuVerifyAfterSend", "mnuTools", "&Verify after Send", other("mnuVerifyAfterSend"), {},
                 MenuEntry::Checkable)
+        << item("mnuSiteHistory", "mnuTools", u"Site &History\u2026"_s, other("mnuSiteHistory"))
         << separator("mnuToolsStationsDiv", "mnuTools")
         << item("mnuExportStations", "mnuTools", u"E&xport Stations\u2026"_s, other("mnuExportStations"))
         << item("mnuImportStations", "mnuTools", u"&Import Stations\u2026"_s, other("mnuImportStations"))

@@ -1,6 +1,7 @@
 #include "config/JetImport.h"
 #include "JetFixtures.h"
 #include "LifecycleFixture.h"
+#include "config/SiteIdentity.h"
 #include "platform/Database.h"
 
 #include <QTemporaryDir>
@@ -53,7 +54,11 @@ TEST_P(JetOpenOfFile, ImportsEveryTableAsTheSameConfigurationUntitled)
     EXPECT_EQ(state().ExpansionBoards, 3);
     EXPECT_TRUE(state().ClockBoard);
     EXPECT_TRUE(files.ValidDatabase(paths().TempDbPath()));
-    EXPECT_EQ(allRows(paths().TempDbPath()), allRows(JetFixtures::path(QStringLiteral("rich-site.sqlite.mdb"))));
+    // The import is a site of its own: a fresh site id beside the imported tables.
+    QMap<QString, QList<QVariantList>> imported = allRows(paths().TempDbPath());
+    EXPECT_TRUE(SiteIdentity::read(paths().TempDbPath()).has_value());
+    imported.remove(SiteIdentity::kTable);
+    EXPECT_EQ(imported, allRows(JetFixtures::path(QStringLiteral("rich-site.sqlite.mdb"))));
     EXPECT_EQ(bytes(file), before);
 }
 

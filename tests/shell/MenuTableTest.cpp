@@ -120,6 +120,7 @@ TEST(MenuTable, HoldsEveryItemInOrderWithItsCaptionKeyAndCommand)
         {"mnuCompareFile", "mnuTools", "Compare with &File\u2026", kNone, "run mnuCompareFile"},
         {"mnuCompareController", "mnuTools", "Compare with Co&ntroller\u2026", kNone, "run mnuCompareController"},
         {"mnuVerifyAfterSend", "mnuTools", "&Verify after Send", kNone, "run mnuVerifyAfterSend"},
+        {"mnuSiteHistory", "mnuTools", "Site &History\u2026", kNone, "run mnuSiteHistory"},
         {"mnuToolsStationsDiv", "mnuTools", "-", kNone, ""},
         {"mnuExportStations", "mnuTools", "E&xport Stations\u2026", kNone, "run mnuExportStations"},
         {"mnuImportStations", "mnuTools", "&Import Stations\u2026", kNone, "run mnuImportStations"},

@@ -2,6 +2,7 @@
 
 #include "CheckPortCommand.h"
 #include "DateTimeCliCommand.h"
+#include "HistoryCliCommand.h"
 #include "ImportCommand.h"
 #include "PrintCliCommand.h"
 #include "RevsCommand.h"
@@ -17,6 +18,7 @@ std::vector<std::unique_ptr<CliCommand>> allCliCommands()
     commands.push_back(std::make_unique<DumpCliCommand>());
     commands.push_back(std::make_unique<DiffCliCommand>());
     commands.push_back(std::make_unique<VerifyCliCommand>());
+    commands.push_back(std::make_unique<HistoryCliCommand>());
     commands.push_back(std::make_unique<ImportCommand>());
     commands.push_back(std::make_unique<PrintCliCommand>());
     commands.push_back(std::make_unique<DateTimeCliCommand>());

@@ -62,6 +62,8 @@ int ImportCommand::run(CliSession &session, const QStringList &args)
         return CliExit::Refused;
     }
     lifecycle.UpdateRev();
+    // The file written is a configuration of its own site, as File > Open's import makes it.
+    lifecycle.startNewSite();
     AtomicDatabaseWriter writer;
     if (writer.write(context.paths.TempDbPath(), out) != AtomicDatabaseWriter::Outcome::Written) {
         session.err() << "cannot write " << out << ": " << writer.lastError() << Qt::endl;

@@ -5,6 +5,7 @@
 #include "compare/ProgrammingCompare.h"
 #include "compare/SendBodies.h"
 #include "compare/VerifyAfterSend.h"
+#include "compare/history/SiteSnapshots.h"
 #include "config/AtomicDatabaseWriter.h"
 #include "config/FileLifecycle.h"
 #include "config/UnsavedMarker.h"
@@ -61,7 +62,7 @@ private:
 // receivedProblems: where a receive leaves the values the controller should
 // not hold.
 int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {},
-             QStringList *receivedProblems = nullptr)
+             QStringList *receivedProblems = nullptr, const QString &receiveFile = {})
 {
     AppContext &context = session.context();
     ConsoleScreen screen(session.progress(), session.err());
@@ -79,6 +80,9 @@ int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {
     hooks.updateData = [&lifecycle] { lifecycle.UpdateData(); };
     hooks.verify = std::move(verify);
     hooks.noAnswerAdvice = ConnectionAdvice::onTheCommandLine();
+    // Every completed transfer leaves its snapshot in the site history, as in the tool.
+    hooks.snapshot = SiteSnapshots::hook(context);
+    hooks.receiveFile = receiveFile;
     TransferCommands commands(context, engine, screen, std::move(hooks));
     if (send)
         commands.mnuSend_Click();
@@ -153,7 +157,7 @@ int ReceiveCliCommand::run(CliSession &session, const QStringList &args)
     QStringList problems;
     // The completion message says the programming is in OUT: it waits until it is.
     session.holdInformation(true);
-    const int status = transfer(session, false, {}, &problems);
+    const int status = transfer(session, false, {}, &problems, target);
     if (status != CliExit::Ok) {
         session.holdInformation(false);
         return status;
@@ -312,5 +316,14 @@ int VerifyCliCommand::run(CliSession &session, const QStringList &args)
         return CliExit::TransferFailed;
     }
     printDifferences(session, result.differences, json);
-    return result.differences.isEmpty() ? CliExit::Ok : CliExit::Different;
+    if (!result.differences.isEmpty())
+        return CliExit::Different;
+    // The controller holds the file's programming: the site history keeps it.
+    TransferCommands::Completed completed;
+    completed.kind = TransferCommands::Completed::Kind::Verify;
+    completed.revision = revision;
+    completed.bodies = result.bodies;
+    completed.siteFile = QFileInfo(rest.first()).absoluteFilePath();
+    SiteSnapshots::record(context, completed);
+    return CliExit::Ok;
 }

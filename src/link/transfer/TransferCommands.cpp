@@ -1,6 +1,7 @@
 #include "link/transfer/TransferCommands.h"
 
 #include "config/ConfigRules.h"
+#include "config/SiteIdentity.h"
 #include "config/ValueCheck.h"
 #include "core/AppContext.h"
 #include "core/BusyRules.h"
@@ -183,6 +184,17 @@ void TransferCommands::Send_Data()
     else
         m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(), Prompter::Exclamation);
     m_succeeded = outcome.delivered && verifyFailure.isEmpty();
+    if (m_succeeded && m_hooks.snapshot) {
+        Completed completed;
+        completed.revision = m_revision;
+        completed.siteFile = m_context.state.CurrentFileName;
+        // A read-back that matched is the controller's own word for what it holds.
+        if (m_lastVerify && m_lastVerify->received && !m_lastVerify->bodies.isEmpty()) {
+            completed.kind = Completed::Kind::Verify;
+            completed.bodies = m_lastVerify->bodies;
+        }
+        m_hooks.snapshot(completed);
+    }
     if (outcome.ExceptionsOccurred) {
         QString text = QStringLiteral("Exceptions have occurred while sending data to ") + modelName() +
                        QStringLiteral(". Check the Log file for more information.");
@@ -266,6 +278,13 @@ void TransferCommands::Receive_Data(const QString &revision)
 {
     AppState &state = m_context.state;
     const AppPaths &paths = m_context.paths;
+    // The received programming continues the site of the configuration open
+    // before (or of the file it is received into): its id is kept across the
+    // template copy below.
+    const bool wasOpen = state.configurationOpen();
+    const std::optional<QString> site = wasOpen ? SiteIdentity::read(paths.TempDbPath()) : std::nullopt;
+    const QString siteFile =
+        wasOpen && state.CurrentFileName != state.untitled() ? QString(state.CurrentFileName) : m_hooks.receiveFile;
     if (!m_context.files.fcnCopyFile(paths.DefaultDbPath(), paths.TempDbPath()))
         m_context.prompter.message(QStringLiteral("Error receiving data into Database."), title(),
                                    Prompter::Exclamation);
@@ -302,6 +321,9 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(), Prompter::Exclamation);
         return;
     }
+    if (site && !SiteIdentity::write(paths.TempDbPath(), *site))
+        m_context.log.LogError(ErrNo::DatabaseError, QStringLiteral("cannot keep the site id"), kFrmMenu, kFrmMenu,
+                               QStringLiteral("mnuRx"));
     // Boards the received configuration does not have carry no programming.
     modProject::Validate_Config(paths.TempDbPath(), state, m_context.log);
     modProject::GetTotalEvents(paths.TempDbPath(), state, m_context.log);
@@ -336,4 +358,11 @@ void TransferCommands::Receive_Data(const QString &revision)
     }
     setBusy(false);
     m_succeeded = true;
+    if (m_hooks.snapshot) {
+        Completed completed;
+        completed.kind = Completed::Kind::Receive;
+        completed.revision = revision;
+        completed.siteFile = siteFile;
+        m_hooks.snapshot(completed);
+    }
 }

@@ -25,7 +25,21 @@ public:
     struct VerifyResult {
         bool received = false;   // the controller's programming came back whole
         QStringList differences; // how it differs from what was sent, one line each; why, when not received
+        QStringList bodies;      // the programming read back, as the bodies a send of it carries
     };
+    // A transfer that ended with its completion message, for the site history.
+    struct Completed {
+        enum class Kind { Send, Receive, Verify }; // Verify: a send whose read-back found it whole
+        Kind kind = Kind::Send;
+        QString revision;   // the controller's, as the transfer read it
+        QStringList bodies; // what the controller holds, when read back; empty: the working copy's programming
+        // The file whose site the programming belongs to: the one sent, or for
+        // a receive the configuration open before it (else receiveFile).
+        QString siteFile;
+    };
+    // Runs on this thread once the completion message is shown; tells the user
+    // itself when it fails (the transfer stands).
+    using Snapshot = std::function<void(const Completed &)>;
     // Runs where the link lives, after a send every record of which was
     // acknowledged: reads the programming back (the revision is the one the
     // send read) and compares it with the working database. Nothing when
@@ -46,6 +60,11 @@ public:
         // The line the failure message adds when no controller answered on
         // the opened port: where to look next (ConnectionAdvice).
         QString noAnswerAdvice = ConnectionAdvice::inTheTool();
+        // Stores each completed transfer in the site history; none: nothing is kept.
+        Snapshot snapshot;
+        // The file a receive is written to when no configuration is open (the
+        // command line's output file): the received programming keeps its site.
+        QString receiveFile;
     };
 
     TransferCommands(AppContext &context, TransferEngine &engine, TransferScreen &screen, Hooks hooks);

@@ -106,6 +106,8 @@ bool ModemCommands::ConnectModem(const QString &number)
     if (callMayBeUp(code))
         ReleaseModem();
     m_screen.setBusyCursor(false);
+    if (code == ModModem::Connected)
+        m_context.state.DialledNumber = number;
     return code == ModModem::Connected;
 }
 
@@ -127,6 +129,7 @@ bool ModemCommands::ReleaseModem()
         return false;
     }
     m_menus.setLinked(false);
+    m_context.state.DialledNumber.clear();
     return true;
 }
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Database;
+
+// The site history's database: one SQLite file in the application folder
+// ("history") holding, for every site, the snapshots its transfers left: when,
+// which way, the controller's revision, the port or modem number, the file,
+// who, and the programming itself (the bodies a send of it carries, compressed
+// and stored once per content hash, however many snapshots share it).
+//
+// Every write is one transaction on a rollback journal with synchronous=FULL:
+// a kill or a power loss during a write leaves the database as it was before
+// it, so an earlier snapshot is never lost. A snapshot whose programming is
+// that of the site's newest snapshot is not stored again.
+class SiteHistory {
+public:
+    struct Snapshot {
+        qint64 number = 0; // never reused, also after the count per site is capped
+        QString site;      // the site id (SiteIdentity)
+        QDateTime taken;   // UTC
+        QString direction; // "Send", "Receive", "Verify"
+        QString revision;  // the controller's, as the transfer read it ("" when none answered it)
+        QString link;      // "Port 3", "Modem 5551234"
+        QString file;      // the configuration's file, or "Untitled"
+        QString who;       // the login name
+        QByteArray hash;   // of the programming, hex
+    };
+    enum class Stored { Added, Unchanged, Failed };
+
+    explicit SiteHistory(QString path);
+    ~SiteHistory();
+    SiteHistory(const SiteHistory &) = delete;
+    SiteHistory &operator=(const SiteHistory &) = delete;
+
+    // Opens the database, creating it and its tables when missing; false with
+    // the reason in lastError() (not a database, damaged, locked, unwritable).
+    bool open();
+    const QString &lastError() const { return m_lastError; }
+    const QString &path() const { return m_path; }
+
+    // Stores a snapshot (its number, site-wide fields and hash are filled in
+    // here from bodies); limit > 0 keeps only the newest limit of its site.
+    Stored store(Snapshot &snapshot, const QStringList &bodies, int limit = 0);
+    // The site's snapshots, newest first.
+    std::optional<QList<Snapshot>> list(const QString &site);
+    std::optional<Snapshot> snapshot(qint64 number);
+    // The programming of a snapshot; nothing when it is missing or unreadable.
+    std::optional<QStringList> bodies(qint64 number);
+    // The site of the newest snapshot taken of file ("" when none).
+    QString siteOfFile(const QString &file);
+
+    // How a programming is kept, and its hash.
+    static QByteArray pack(const QStringList &bodies);
+    static std::optional<QStringList> unpack(const QByteArray &packed);
+    static QByteArray hash(const QStringList &bodies);
+
+    // Called between the statements of store() with the step's name; tests
+    // end the process there to show what a kill leaves.
+    void setStepObserver(std::function<void(const char *step)> observer) { m_observer = std::move(observer); }
+
+private:
+    bool fail(const QString &what);
+    void step(const char *name);
+
+    QString m_path;
+    QString m_lastError;
+    std::unique_ptr<Database> m_db;
+    std::function<void(const char *)> m_observer;
+};

@@ -1,0 +1,154 @@
+// The history database on its own: what is stored once, what a cap removes,
+// and what a kill in the middle of a write leaves.
+#include "compare/history/SiteHistory.h"
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kNorth = QStringLiteral("6f1c2a4e-1111-4c1e-9a55-000000000001");
+const QString kSouth = QStringLiteral("6f1c2a4e-2222-4c1e-9a55-000000000002");
+
+QStringList programming(const QString &station1)
+{
+    return {QStringLiteral("S"), QStringLiteral("X0"), QStringLiteral("C001") + station1, QStringLiteral("A")};
+}
+
+SiteHistory::Snapshot at(const QString &site, const QString &direction = QStringLiteral("Send"))
+{
+    SiteHistory::Snapshot s;
+    s.site = site;
+    s.taken = QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC);
+    s.direction = direction;
+    s.revision = QStringLiteral("3.10");
+    s.link = QStringLiteral("Port 1");
+    s.file = QStringLiteral("/sites/north.mdb");
+    s.who = QStringLiteral("ann");
+    return s;
+}
+
+QList<qint64> numbers(SiteHistory &history, const QString &site)
+{
+    QList<qint64> out;
+    for (const SiteHistory::Snapshot &s : history.list(site).value_or(QList<SiteHistory::Snapshot>()))
+        out << s.number;
+    return out;
+}
+
+class SiteHistoryTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("history"));
+};
+} // namespace
+
+TEST_F(SiteHistoryTest, AnUnchangedProgrammingIsStoredOnceAndSitesStayApart)
+{
+    SiteHistory history(path);
+    ASSERT_TRUE(history.open()) << history.lastError().toStdString();
+    auto s = at(kNorth);
+    EXPECT_EQ(history.store(s, programming(QStringLiteral("Office"))), SiteHistory::Stored::Added);
+    s = at(kNorth, QStringLiteral("Verify"));
+    EXPECT_EQ(history.store(s, programming(QStringLiteral("Office"))), SiteHistory::Stored::Unchanged);
+    s = at(kNorth, QStringLiteral("Receive"));
+    EXPECT_EQ(history.store(s, programming(QStringLiteral("Lobby"))), SiteHistory::Stored::Added);
+    // Back to the first programming: a new snapshot, its content shared with the first.
+    s = at(kNorth);
+    EXPECT_EQ(history.store(s, programming(QStringLiteral("Office"))), SiteHistory::Stored::Added);
+    // Another site's first snapshot is stored even with the same content.
+    s = at(kSouth);
+    EXPECT_EQ(history.store(s, programming(QStringLiteral("Lobby"))), SiteHistory::Stored::Added);
+
+    EXPECT_EQ(numbers(history, kNorth), (QList<qint64>{3, 2, 1}));
+    EXPECT_EQ(numbers(history, kSouth), (QList<qint64>{4}));
+    EXPECT_EQ(history.list(kNorth)->at(1).direction, QStringLiteral("Receive"));
+    EXPECT_EQ(history.bodies(2), programming(QStringLiteral("Lobby")));
+    EXPECT_EQ(history.bodies(3), programming(QStringLiteral("Office")));
+    EXPECT_EQ(history.siteOfFile(QStringLiteral("/sites/north.mdb")), kSouth) << "the newest snapshot of that file";
+    Database db(path, Database::Mode::ReadOnly);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Programming"))->toInt(), 2);
+}
+
+TEST_F(SiteHistoryTest, TheCapKeepsTheNewestOfTheSiteOnlyAndNumbersAreNotReused)
+{
+    SiteHistory history(path);
+    auto south = at(kSouth);
+    ASSERT_EQ(history.store(south, programming(QStringLiteral("South"))), SiteHistory::Stored::Added);
+    for (int i = 0; i < 5; ++i) {
+        auto s = at(kNorth);
+        ASSERT_EQ(history.store(s, programming(QString::number(i)), 3), SiteHistory::Stored::Added);
+    }
+    EXPECT_EQ(numbers(history, kNorth), (QList<qint64>{6, 5, 4}));
+    EXPECT_EQ(numbers(history, kSouth), (QList<qint64>{1}));
+    EXPECT_FALSE(history.bodies(2).has_value());
+    EXPECT_EQ(history.lastError(), QStringLiteral("there is no snapshot 2"));
+    Database db(path, Database::Mode::ReadOnly);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Programming"))->toInt(), 4)
+        << "the programmings only removed snapshots used are gone";
+    auto next = at(kNorth);
+    ASSERT_EQ(history.store(next, programming(QStringLiteral("again"))), SiteHistory::Stored::Added);
+    EXPECT_EQ(next.number, 7);
+}
+
+TEST_F(SiteHistoryTest, AKillDuringAWriteLeavesTheEarlierSnapshotsReadable)
+{
+    {
+        SiteHistory history(path);
+        auto s = at(kNorth);
+        ASSERT_EQ(history.store(s, programming(QStringLiteral("Office"))), SiteHistory::Stored::Added);
+    }
+    for (const char *step : {"begun", "programming", "snapshot", "capped"}) {
+        SCOPED_TRACE(step);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SiteHistory history(path);
+            history.setStepObserver([step](const char *reached) {
+                if (std::strcmp(step, reached) == 0)
+                    ::kill(::getpid(), SIGKILL);
+            });
+            auto s = at(kNorth);
+            // A large programming, so that the write spans many pages.
+            QStringList big;
+            for (int i = 0; i < 4000; ++i)
+                big << QStringLiteral("E%1 %2").arg(i).arg(QString(40, QChar(u'a' + i % 26)));
+            history.store(s, big, 1);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        SiteHistory history(path);
+        ASSERT_TRUE(history.open()) << history.lastError().toStdString();
+        EXPECT_EQ(numbers(history, kNorth), QList<qint64>{1});
+        EXPECT_EQ(history.bodies(1), programming(QStringLiteral("Office")));
+        Database db(path, Database::Mode::ReadOnly);
+        EXPECT_TRUE(db.integrityCheck());
+    }
+}
+
+TEST_F(SiteHistoryTest, AFileThatIsNotAHistoryIsRefusedWithItsReason)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    SiteHistory history(path);
+    EXPECT_FALSE(history.open());
+    EXPECT_TRUE(history.lastError().startsWith(path + QStringLiteral(" is not a database the tool can open")))
+        << history.lastError().toStdString();
+    auto s = at(kNorth);
+    EXPECT_EQ(history.store(s, programming(QStringLiteral("Office"))), SiteHistory::Stored::Failed);
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray(4096, 'x')) << "nothing written over it";
+}
