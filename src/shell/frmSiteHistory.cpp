@@ -4,6 +4,7 @@
 #include "config/SiteIdentity.h"
 #include "core/AppContext.h"
 #include "reports/ChangeReport.h"
+#include "ui/PrintChoice.h"
 #include "ui/WindowUtil.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -49,17 +51,21 @@ frmSiteHistory::frmSiteHistory(AppContext &context, FileCommands *files, QWidget
     m_txtChanges->setMinimumHeight(twips(2400));
 
     m_cmdOpenAsUntitled = commandButton(u"Open as Untitled"_s, u"cmdOpenAsUntitled"_s, this);
+    m_cmdPreviewChanges = commandButton(u"Pre&view"_s, u"cmdPreviewChanges"_s, this);
     m_cmdPrintChanges = commandButton(u"Print Changes"_s, u"cmdPrintChanges"_s, this);
     auto *close = commandButton(u"Close"_s, u"cmdClose"_s, this);
     m_cmdOpenAsUntitled->setEnabled(false);
+    m_cmdPreviewChanges->setEnabled(false);
     m_cmdPrintChanges->setEnabled(false);
     connect(m_lstSnapshots, &QTreeWidget::itemSelectionChanged, this, &frmSiteHistory::lstSnapshots_SelectionChanged);
     connect(m_cmdOpenAsUntitled, &QPushButton::clicked, this, &frmSiteHistory::cmdOpenAsUntitled_Click);
+    connect(m_cmdPreviewChanges, &QPushButton::clicked, this, &frmSiteHistory::cmdPreviewChanges_Click);
     connect(m_cmdPrintChanges, &QPushButton::clicked, this, &frmSiteHistory::cmdPrintChanges_Click);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_cmdOpenAsUntitled);
+    buttons->addWidget(m_cmdPreviewChanges);
     buttons->addWidget(m_cmdPrintChanges);
     buttons->addStretch();
     buttons->addWidget(close);
@@ -159,16 +165,19 @@ void frmSiteHistory::lstSnapshots_SelectionChanged()
     m_txtChanges->clear();
     if (chosen.size() != 2) {
         m_cmdPrintChanges->setEnabled(false);
+        m_cmdPreviewChanges->setEnabled(false);
         m_lblChanges->setText(kSelectTwo);
         return;
     }
     const std::optional<ChangeReport> report = changeReport();
     if (!report) {
         m_cmdPrintChanges->setEnabled(false);
+        m_cmdPreviewChanges->setEnabled(false);
         m_lblChanges->setText(u"The snapshots could not be read: "_s + m_history.lastError());
         return;
     }
     m_cmdPrintChanges->setEnabled(true);
+    m_cmdPreviewChanges->setEnabled(true);
     const QList<ReportRow> &rows = report->content().rows;
     m_lblChanges->setText(
         rows.isEmpty() ? u"Snapshots %1 and %2 hold the same programming."_s.arg(chosen[1].number).arg(chosen[0].number)
@@ -190,6 +199,25 @@ void frmSiteHistory::cmdOpenAsUntitled_Click()
         accept();
 }
 
+void frmSiteHistory::printFailed(const QString &error, const QString &procedure)
+{
+    m_context.log.LogError(ErrNo::InvalidProcedureCall, error, objectName(), objectName(), procedure);
+    m_context.prompter.message(u"The change report could not be printed: "_s + error, kTitle, Prompter::Exclamation);
+}
+
+void frmSiteHistory::cmdPreviewChanges_Click()
+{
+    const std::optional<ChangeReport> report = changeReport();
+    if (!report)
+        return;
+    const QDateTime printed = m_context.clock.wallNow();
+    QString error;
+    PrintChoice::preview(this, u"Print Preview"_s,
+                         [&](QPrinter &printer) { return report->render(printer, printed, &error); });
+    if (!error.isEmpty())
+        printFailed(error, u"cmdPreviewChanges"_s);
+}
+
 void frmSiteHistory::cmdPrintChanges_Click()
 {
     const std::optional<ChangeReport> report = changeReport();
@@ -197,10 +225,19 @@ void frmSiteHistory::cmdPrintChanges_Click()
         return;
     const PrintDestination destination = PrintDestination::resolve(m_context.paths.appDir());
     QString error, output;
-    if (!report->print(destination, m_context.clock.wallNow(), &error, &output)) {
-        m_context.log.LogError(ErrNo::InvalidProcedureCall, error, objectName(), objectName(), u"cmdPrintChanges"_s);
-        m_context.prompter.message(u"The change report could not be printed: "_s + error, kTitle,
-                                   Prompter::Exclamation);
+    bool printed = false;
+    if (destination.toPrinter()) {
+        // The printer is asked for first, as the reports do; cancelling prints nothing.
+        QPrinter printer(QPrinter::HighResolution);
+        if (!PrintChoice::choosePrinter(this, printer, kTitle))
+            return;
+        printer.setDocName(kTitle);
+        printed = report->render(printer, m_context.clock.wallNow(), &error) > 0;
+    } else {
+        printed = report->print(destination, m_context.clock.wallNow(), &error, &output);
+    }
+    if (!printed) {
+        printFailed(error, u"cmdPrintChanges"_s);
         return;
     }
     if (!destination.toPrinter())

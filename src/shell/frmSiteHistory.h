@@ -31,6 +31,7 @@ public:
 
     void lstSnapshots_SelectionChanged();
     void cmdOpenAsUntitled_Click();
+    void cmdPreviewChanges_Click();
     void cmdPrintChanges_Click();
 
     const QList<SiteHistory::Snapshot> &snapshots() const { return m_snapshots; }
@@ -38,6 +39,7 @@ public:
     std::optional<ChangeReport> changeReport() const;
 
 private:
+    void printFailed(const QString &error, const QString &procedure);
     QList<SiteHistory::Snapshot> selected() const;
 
     AppContext &m_context;
@@ -50,5 +52,6 @@ private:
     QLabel *m_lblChanges;
     QPlainTextEdit *m_txtChanges;
     QPushButton *m_cmdOpenAsUntitled;
+    QPushButton *m_cmdPreviewChanges;
     QPushButton *m_cmdPrintChanges;
 };

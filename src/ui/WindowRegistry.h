@@ -39,8 +39,9 @@ public:
             return entry->helpPage;
         return m_helpPages.value(window);
     }
-    // Every window opened by name, and every window given a help page.
-    QStringList names() const
+    // Every window opened by name, and every window given a help page (the
+    // dialogs a window opens itself are not opened by name).
+    QStringList namesWithHelp() const
     {
         QStringList out = m_factories.keys();
         for (auto it = m_helpPages.cbegin(); it != m_helpPages.cend(); ++it)

@@ -176,13 +176,14 @@ TEST_F(PrintDialogTest, AFailingReportEndsThePrintingIsLoggedAndSaid)
     EXPECT_EQ(folder.prompter().asked().first().icon, Prompter::Exclamation);
 }
 
-TEST_F(PrintDialogTest, EnterPressesNoButtonAndEscapeCancels)
+// The dialog names no default button: Enter in a box presses none.
+TEST_F(PrintDialogTest, EnterInABoxPressesNoButtonAndEscapeCancels)
 {
     auto dialog = open();
     dialog->chkPrint(0)->setChecked(true);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    for (const QString &name : {u"chkPrint0"_s, u"cmdPrint"_s, u"cmdSelectAll"_s, u"cmdCancel"_s}) {
+    for (const QString &name : {u"chkPrint0"_s, u"chkPrint1"_s}) {
         auto *w = control<QWidget>(dialog.get(), name);
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Return);

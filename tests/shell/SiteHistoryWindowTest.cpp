@@ -8,10 +8,14 @@
 #include "reports/ChangeReport.h"
 #include "shell/frmSiteHistory.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -76,6 +80,18 @@ TEST_F(SiteHistoryWindow, ComparesTwoPrintsTheChangesAndOpensOneAsUntitled)
     ASSERT_TRUE(report.has_value());
     EXPECT_TRUE(report->heading().startsWith(QStringLiteral("Snapshot 1, "))) << report->heading().toStdString();
     EXPECT_TRUE(report->heading().contains(QStringLiteral("Receive, controller 3.10")));
+
+    // The preview shows the report's pages, as the printer would get them.
+    int previewPages = -1;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        if (auto *widget = preview->findChild<QPrintPreviewWidget *>())
+            previewPages = widget->pageCount();
+        preview->reject();
+    });
+    window.findChild<QPushButton *>(QStringLiteral("cmdPreviewChanges"))->click();
+    EXPECT_EQ(previewPages, 1);
 
     QTemporaryDir pdfDir;
     const QString shots = qEnvironmentVariable("LINNET_SHOT_DIR");

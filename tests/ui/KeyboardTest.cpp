@@ -80,6 +80,17 @@ TEST_F(Keyboard, TheScheduleViewOpensOnItsEventsAndTabFollowsTheLayout)
     EXPECT_TRUE(commands.isEmpty());
 }
 
+// The station window opens on the station list of its first page, so that the
+// arrow keys move through the stations at once.
+TEST_F(Keyboard, TheStationWindowOpensOnItsStationList)
+{
+    QWidget *stations = openChild(u"frmClid"_s);
+    ASSERT_TRUE(stations);
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, control<QTreeWidget>(stations, u"lstClid0"_s))
+        << (focus ? focus->objectName().toStdString() : std::string("no focus"));
+}
+
 // Alt+letter in a child window presses the child window's control that shows
 // the letter; a letter the child does not show still reaches the menu bar,
 // as it does from the main window alone.
@@ -157,9 +168,14 @@ TEST_F(Keyboard, EnterPressesTheFocusedButtonAndNothingFromATextBox)
 // Escape in an open drop-down list closes the list; the window stays.
 TEST_F(Keyboard, EscapeInAnOpenDropDownLeavesEveryWindowOpen)
 {
-    QList<QWidget *> windows = dialogs();
-    for (const EditorEntry *entry : catalogue())
+    // The programming windows first: the phone list among the dialogs, open
+    // for dialling, keeps them from opening.
+    QList<QWidget *> windows;
+    for (const EditorEntry *entry : catalogue()) {
         windows << KeyboardFixture::openChild(*entry);
+        ASSERT_TRUE(windows.last()) << entry->window.toStdString();
+    }
+    windows << dialogs();
     int lists = 0;
     for (QWidget *w : windows) {
         QPointer<QWidget> window = w;

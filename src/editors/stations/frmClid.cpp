@@ -204,8 +204,9 @@ void frmClid::focusList(int tab)
 void frmClid::showEvent(QShowEvent *e)
 {
     AreaWindow::showEvent(e);
-    // The window opens on its work: the list of the shown board's stations.
-    if (!isAncestorOf(focusWidget()))
+    // The window opens on its work: the list of the shown board's stations
+    // (not on the tab bar, which comes first in the Tab order).
+    if (!isAncestorOf(focusWidget()) || focusWidget() == m_tabs->tabBar())
         focusList(std::max(0, m_tabs->currentIndex()));
 }
 

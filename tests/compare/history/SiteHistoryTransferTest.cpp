@@ -17,7 +17,7 @@ class SiteHistoryTransfer : public TransferFixture {
 protected:
     SiteHistoryTransfer()
         : recording(app.context(), engine, screen,
-                    {&host, nullptr, {}, {}, [](int) {}, {}, SiteSnapshots::hook(app.context())})
+                    {.host = &host, .pause = [](int) {}, .snapshot = SiteSnapshots::hook(app.context())})
     {
         EXPECT_TRUE(SiteIdentity::write(app.context().paths.TempDbPath(), site));
     }

@@ -117,17 +117,19 @@ TEST_F(PageGroupWindow, CancelAndEscapeWriteNothing)
     EXPECT_EQ(host.updateFileSaveOptCalls, 2);
 }
 
-TEST_F(PageGroupWindow, EnterPressesNoButton)
+// The window names no default button: Enter in a box presses none (Enter on
+// a focused button presses that button, as everywhere).
+TEST_F(PageGroupWindow, EnterInABoxPressesNoButton)
 {
     frmPage *w = openPage(0);
     click(w, u"chkPageGroup0"_s);
-    for (const QString &name : {u"cmdOK"_s, u"cmdCancel"_s, u"cmdRemove0"_s}) {
-        auto *b = control<QPushButton>(w, name);
-        b->setFocus();
-        QTest::keyClick(b, Qt::Key_Return);
-        EXPECT_TRUE(w->isVisible()) << name.toStdString();
-    }
+    QWidget *box = control(w, u"chkPageGroup0"_s);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Enter);
+    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(checkedOnTab(w, 0), (QList<int>{1}));
+    EXPECT_EQ(writes(u"PageGroup"_s), 0);
 }
 
 TEST_F(PageGroupWindow, AFailedWriteChangesNoRowSaysSoAndKeepsTheEdits)

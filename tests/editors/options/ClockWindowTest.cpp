@@ -131,12 +131,13 @@ TEST_F(ClockWindow, EscapeAndTheFrameCancelAndShowTheStoredRowAgain)
     }
 }
 
-TEST_F(ClockWindow, EnterPressesNoButton)
+// The window names no default button: Enter in a box presses none.
+TEST_F(ClockWindow, EnterInABoxPressesNoButton)
 {
     frmClock *w = openClock();
     ASSERT_TRUE(w);
     click(w, u"optDirection1"_s);
-    for (const QString &name : {u"optDirection1"_s, u"cmdOk"_s, u"cmdCancel"_s}) {
+    for (const QString &name : {u"optDirection1"_s, u"optDirection0"_s}) {
         QWidget *c = control(w, name);
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Return);

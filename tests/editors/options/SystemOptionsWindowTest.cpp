@@ -103,12 +103,13 @@ TEST_F(SystemOptionsWindow, ClosingTheFrameOrPressingEscapeWritesNothing)
     }
 }
 
-TEST_F(SystemOptionsWindow, EnterPressesNoButton)
+// The window names no default button: Enter in a box presses none.
+TEST_F(SystemOptionsWindow, EnterInABoxPressesNoButton)
 {
     frmDip *w = openDip();
     ASSERT_TRUE(w);
     click(w, u"chkDialTone"_s);
-    for (const QString &name : {u"chkDialTone"_s, u"cmdCancel"_s, u"cmdOK"_s}) {
+    for (const QString &name : {u"chkDialTone"_s, u"chkQueueTone"_s}) {
         QWidget *c = control(w, name);
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Return);
