@@ -149,7 +149,9 @@ QWidget *ChildWindowMnemonics::childWith(const QKeySequence &key) const
 {
     if (!m_workspace)
         return nullptr;
-    QMdiSubWindow *frame = m_workspace->activeSubWindow();
+    // The current window even while another top-level window (the
+    // switchboard) is the active one: the keys still reach the workspace.
+    QMdiSubWindow *frame = m_workspace->currentSubWindow();
     QWidget *focus = QApplication::focusWidget();
     if (!frame || !frame->widget() || !focus || !frame->isAncestorOf(focus))
         return nullptr;
