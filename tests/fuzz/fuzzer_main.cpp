@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Allocation stacks of four frames. A finding's own stack says where it is;
-// recording the whole stack of every one of Qt's and SQLite's allocations took
-// a third of each run.
+// No allocation stacks. A finding's own stack says where it is; recording even
+// four frames of every one of Qt's allocations took a third of each run (the
+// sanitizer's stack depot). Run a crash input again with
+// ASAN_OPTIONS=malloc_context_size=30 to see where its block was allocated
+// and freed.
 extern "C" const char *__asan_default_options()
 {
-    return "malloc_context_size=4";
+    return "malloc_context_size=0";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
