@@ -39,8 +39,6 @@ public:
     // PDF file's path ("" for the printer).
     bool print(const PrintDestination &destination, const QDateTime &printed, QString *error,
                QString *output = nullptr) const;
-    // To the PDF file path, written beside it and renamed once complete.
-    bool printToPdf(const QString &path, const QDateTime &printed, QString *error) const;
 
     static QString sideText(const Side &side);
     static const QString kPdfName; // "SiteChanges.pdf"

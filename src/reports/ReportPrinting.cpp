@@ -33,6 +33,56 @@ PrintDestination PrintDestination::resolve(const QString &appDir)
     return {QDir(appDir).filePath(u"printed"_s), true};
 }
 
+bool printPages(const PrintDestination &destination, const QString &title, const QString &pdfName,
+                const PagePainter &paint, QString *error, QString *output)
+{
+    if (output)
+        output->clear();
+    if (destination.toPrinter()) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!printer.isValid()) {
+            if (error)
+                *error = u"no printer is available"_s;
+            return false;
+        }
+        printer.setDocName(title);
+        printer.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
+        return paint(printer, error) > 0;
+    }
+    if (!QDir().mkpath(destination.pdfDir)) {
+        if (error)
+            *error = u"cannot create the folder %1"_s.arg(destination.pdfDir);
+        return false;
+    }
+    const QString path = QDir(destination.pdfDir).filePath(pdfName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = u"cannot write %1: %2"_s.arg(path, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfDpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
+        writer.setTitle(title);
+        writer.setCreator(u"Linnet Programming Tool"_s);
+        if (paint(writer, error) == 0) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = u"cannot write %1: %2"_s.arg(path, file.errorString());
+        return false;
+    }
+    if (output)
+        *output = path;
+    return true;
+}
+
 ReportPrinting::ReportPrinting(QString appDir, QString workingDbPath, QString currentFileName, QDateTime printed)
     : m_appDir(std::move(appDir)), m_workingDb(std::move(workingDbPath)),
       m_databaseLine(ReportFormula::text(currentFileName)), m_printed(std::move(printed))
@@ -117,53 +167,11 @@ bool ReportPrinting::print(int index, const PrintDestination &destination, QStri
     const auto report = content(index, error);
     if (!report)
         return false;
-    if (output)
-        output->clear();
-    if (destination.toPrinter()) {
-        QPrinter printer(QPrinter::HighResolution);
-        if (!printer.isValid()) {
-            if (error)
-                *error = u"no printer is available"_s;
-            return false;
-        }
-        printer.setDocName(report->definition.title);
-        printer.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
-        return renderTo(*report, printer, error) > 0;
-    }
-    if (!QDir().mkpath(destination.pdfDir)) {
-        if (error)
-            *error = u"cannot create the folder %1"_s.arg(destination.pdfDir);
-        return false;
-    }
-    // Written beside the target and renamed over it once complete, so a
-    // failure never leaves half a file under the report's name.
-    const QString path = pdfPath(destination.pdfDir, index);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = u"cannot write %1: %2"_s.arg(path, file.errorString());
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kPdfDpi);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
-        writer.setTitle(report->definition.title);
-        writer.setCreator(u"Linnet Programming Tool"_s);
-        if (renderTo(*report, writer, error) == 0) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = u"cannot write %1: %2"_s.arg(path, file.errorString());
-        return false;
-    }
-    if (output)
-        *output = path;
-    return true;
+    const ReportContent &pages = *report;
+    return printPages(
+        destination, pages.definition.title, QFileInfo(pdfPath(destination.pdfDir, index)).fileName(),
+        [this, &pages](QPagedPaintDevice &device, QString *why) { return renderTo(pages, device, why); }, error,
+        output);
 }
 
 PrintOutcome ReportPrinting::printAll(QList<int> indices, const PrintDestination &destination,

@@ -44,6 +44,17 @@ struct PrintDestination {
 // the working database, lays out its pages with the database line of the open
 // configuration and sends them to the destination. The definition files and
 // the databases are only read.
+// Draws every page on the device it is given (not painted yet); the page
+// count, 0 with the reason in error.
+using PagePainter = std::function<int(QPagedPaintDevice &device, QString *error)>;
+
+// Prints pages titled title at the destination: on the default printer, or as
+// the PDF file pdfName in its folder, written beside it and renamed over it
+// once complete so that a failure never leaves half a file under that name.
+// output gets the PDF file's path ("" for the printer).
+bool printPages(const PrintDestination &destination, const QString &title, const QString &pdfName,
+                const PagePainter &paint, QString *error, QString *output = nullptr);
+
 class ReportPrinting {
 public:
     // currentFileName: the open configuration's path, or "Untitled".

@@ -1,3 +1,4 @@
+#include "MainWindowUnderTest.h"
 #include "ScheduleWindowFixture.h"
 
 #include "shell/frmMenu.h"
@@ -14,11 +15,7 @@ protected:
     {
         ScheduleWindowFixture::SetUp();
         ctx().state.CurrentFileName = u"Untitled"_s;
-        menu = std::make_unique<frmMenu>(ctx(), registry);
-        ctx().host = menu.get();
-        menu->File_Menu_Options();
-        menu->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        menu = showMainWindow(ctx(), registry);
     }
     void TearDown() override
     {

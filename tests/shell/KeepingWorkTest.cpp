@@ -4,6 +4,7 @@
 #include "shell/frmMenu.h"
 #include "ui/WindowRegistry.h"
 
+#include "FileContents.h"
 #include "QtPrinters.h"
 #include "TempAppFolder.h"
 
@@ -20,17 +21,6 @@
 // The main window and the real file commands over a temporary application
 // folder: what the user does from the menus, and what a termination signal does.
 namespace {
-QByteArray bytes(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString archNum(const QString &file)
-{
-    Database db(file, Database::Mode::ReadOnly);
-    return db.scalar(QStringLiteral("SELECT archnum FROM Clid WHERE clid_station = 1")).value_or(QVariant()).toString();
-}
 
 void setArchNum(const QString &file, const QString &number)
 {

@@ -3,6 +3,7 @@
 // The real main window on a working copy with every window registered (the
 // programming windows and the modem windows), for tests that go over all of
 // them with the keyboard.
+#include "MainWindowUnderTest.h"
 #include "WindowFixture.h"
 
 #include "modemui/ModemWindowsRegistration.h"
@@ -31,13 +32,9 @@ protected:
         // Every board, so that every window and every control is offered.
         state.ExpansionBoards = 3;
         state.ClockBoard = true;
-        menu = std::make_unique<frmMenu>(ctx(), registry);
-        ctx().host = menu.get();
-        menu->File_Menu_Options();
+        menu = showMainWindow(ctx(), registry);
         menu->setCommand(QStringLiteral("mnuDate"), [this] { commands << QStringLiteral("mnuDate"); });
         menu->resize(1200, 900);
-        menu->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
     }
     void TearDown() override
     {

@@ -198,12 +198,12 @@ std::optional<QList<SiteHistory::Snapshot>> SiteHistory::list(const QString &sit
     return out;
 }
 
-std::optional<SiteHistory::Snapshot> SiteHistory::snapshot(qint64 number)
+std::optional<QVariantList> SiteHistory::snapshotRow(const QString &sql, qint64 number)
 {
     m_lastError.clear();
     if (!m_db && !open())
         return std::nullopt;
-    const auto rows = m_db->rows(QStringLiteral("SELECT %1 FROM Snapshot WHERE Number = ?").arg(kColumns), {number});
+    const auto rows = m_db->rows(sql, {number});
     if (!rows) {
         fail(QStringLiteral("cannot read %1").arg(m_path));
         return std::nullopt;
@@ -212,26 +212,25 @@ std::optional<SiteHistory::Snapshot> SiteHistory::snapshot(qint64 number)
         m_lastError = QStringLiteral("there is no snapshot %1").arg(number);
         return std::nullopt;
     }
-    return snapshotOf(rows->first());
+    return rows->first();
+}
+
+std::optional<SiteHistory::Snapshot> SiteHistory::snapshot(qint64 number)
+{
+    const auto row = snapshotRow(QStringLiteral("SELECT %1 FROM Snapshot WHERE Number = ?").arg(kColumns), number);
+    if (!row)
+        return std::nullopt;
+    return snapshotOf(*row);
 }
 
 std::optional<QStringList> SiteHistory::bodies(qint64 number)
 {
-    m_lastError.clear();
-    if (!m_db && !open())
-        return std::nullopt;
-    const auto packed = m_db->rows(
+    const auto packed = snapshotRow(
         QStringLiteral("SELECT p.Bodies FROM Snapshot s JOIN Programming p ON p.Hash = s.Hash WHERE s.Number = ?"),
-        {number});
-    if (!packed) {
-        fail(QStringLiteral("cannot read %1").arg(m_path));
+        number);
+    if (!packed)
         return std::nullopt;
-    }
-    if (packed->isEmpty()) {
-        m_lastError = QStringLiteral("there is no snapshot %1").arg(number);
-        return std::nullopt;
-    }
-    std::optional<QStringList> bodies = unpack(packed->first().value(0).toByteArray());
+    std::optional<QStringList> bodies = unpack(packed->value(0).toByteArray());
     if (!bodies)
         m_lastError = QStringLiteral("the programming of snapshot %1 is damaged").arg(number);
     return bodies;

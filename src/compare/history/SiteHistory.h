@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,9 @@ public:
     void setStepObserver(std::function<void(const char *step)> observer) { m_observer = std::move(observer); }
 
 private:
+    // The row sql gives for snapshot number (bound as its one value); nothing,
+    // with the reason, when the history cannot be read or has no such snapshot.
+    std::optional<QVariantList> snapshotRow(const QString &sql, qint64 number);
     bool fail(const QString &what);
     void step(const char *name);
 

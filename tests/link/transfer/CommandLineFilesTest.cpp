@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "TempAppFolder.h"
 #include "platform/Database.h"
 
@@ -27,18 +28,6 @@ CliRun runCli(const QStringList &args, const QProcessEnvironment &env = QProcess
     EXPECT_TRUE(cli.waitForFinished(60000));
     return {cli.exitCode(), cli.exitStatus() == QProcess::CrashExit,
             QString::fromLocal8Bit(cli.readAllStandardOutput()), QString::fromLocal8Bit(cli.readAllStandardError())};
-}
-
-QByteArray bytes(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString archNum(const QString &file)
-{
-    Database db(file, Database::Mode::ReadOnly);
-    return db.scalar(QStringLiteral("SELECT archnum FROM Clid WHERE clid_station = 1")).value_or(QVariant()).toString();
 }
 
 // A simulated controller on a pseudo-terminal.
