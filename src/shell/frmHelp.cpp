@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
@@ -37,10 +36,7 @@ frmHelp::frmHelp(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(m_browser);
     layout->addLayout(buttons);
     // Never larger than the screen, whatever the scale factor.
-    QSize size(twips(kWidthTwips), twips(kHeightTwips));
-    if (const QScreen *s = screen())
-        size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
-    resize(size);
+    resizeWithinScreen(this, QSize(twips(kWidthTwips), twips(kHeightTwips)));
 }
 
 bool frmHelp::showFile(const QString &path, bool html)

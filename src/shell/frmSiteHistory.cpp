@@ -36,23 +36,25 @@ frmSiteHistory::frmSiteHistory(AppContext &context, FileCommands *files, QWidget
     m_lblSite->setWordWrap(true);
     m_lstSnapshots = new QTreeWidget(this);
     m_lstSnapshots->setObjectName(u"lstSnapshots"_s);
+    m_lstSnapshots->setAccessibleName(u"Snapshots"_s);
     m_lstSnapshots->setRootIsDecorated(false);
     m_lstSnapshots->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lstSnapshots->setHeaderLabels(
         {u"#"_s, u"Date"_s, u"Direction"_s, u"Revisions"_s, u"Who"_s, u"Link"_s, u"File"_s});
-    m_lstSnapshots->setMinimumSize(twips(9000), twips(2400));
+    m_lstSnapshots->setMinimumSize(twips(7200), twips(1200));
     m_lblChanges = new QLabel(kSelectTwo, this);
     m_lblChanges->setObjectName(u"lblChanges"_s);
     m_lblChanges->setWordWrap(true);
     m_txtChanges = new QPlainTextEdit(this);
     m_txtChanges->setObjectName(u"txtChanges"_s);
+    m_txtChanges->setAccessibleName(u"Changes"_s);
     m_txtChanges->setReadOnly(true);
     m_txtChanges->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_txtChanges->setMinimumHeight(twips(2400));
+    m_txtChanges->setMinimumHeight(twips(1200));
 
-    m_cmdOpenAsUntitled = commandButton(u"Open as Untitled"_s, u"cmdOpenAsUntitled"_s, this);
+    m_cmdOpenAsUntitled = commandButton(u"&Open as Untitled"_s, u"cmdOpenAsUntitled"_s, this);
     m_cmdPreviewChanges = commandButton(u"Pre&view"_s, u"cmdPreviewChanges"_s, this);
-    m_cmdPrintChanges = commandButton(u"Print Changes"_s, u"cmdPrintChanges"_s, this);
+    m_cmdPrintChanges = commandButton(u"Print &Changes"_s, u"cmdPrintChanges"_s, this);
     auto *close = commandButton(u"Close"_s, u"cmdClose"_s, this);
     m_cmdOpenAsUntitled->setEnabled(false);
     m_cmdPreviewChanges->setEnabled(false);
@@ -75,7 +77,8 @@ frmSiteHistory::frmSiteHistory(AppContext &context, FileCommands *files, QWidget
     layout->addWidget(m_lblChanges);
     layout->addWidget(m_txtChanges, 2);
     layout->addLayout(buttons);
-    resize(sizeHint());
+    // Room for a dozen snapshots and as many changes, within the screen.
+    resizeWithinScreen(this, QSize(twips(9600), twips(7200)));
     CenterScreen(this);
 }
 

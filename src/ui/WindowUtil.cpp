@@ -5,7 +5,14 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSize>
 #include <QWidget>
+
+void resizeWithinScreen(QWidget *window, const QSize &size)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    window->resize(screen ? size.boundedTo(screen->availableGeometry().size() * 9 / 10) : size);
+}
 
 void CenterScreen(QWidget *window)
 {

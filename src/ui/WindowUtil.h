@@ -12,8 +12,14 @@ constexpr int twips(int t)
     return t / kTwipsPerPixel;
 }
 
+class QSize;
+
 // Centres a window on its screen; a negative left or top becomes 0.
 void CenterScreen(QWidget *window);
+
+// Gives the window size, but never more than nine tenths of its screen's free
+// area, whatever the scale factor, so that its buttons stay on the screen.
+void resizeWithinScreen(QWidget *window, const QSize &size);
 
 // A command button, named for the tests. Enter and Space press it while it
 // has the focus. No button of ours is a default button (Enter in a box

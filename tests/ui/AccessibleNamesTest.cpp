@@ -1,11 +1,13 @@
 #include "KeyboardFixture.h"
 
+#include "config/stations/StationsCsv.h"
 #include "editors/options/frmDipSw.h"
 #include "editors/schedules/ScheduleEvents.h"
 #include "editors/schedules/frmEvent.h"
 #include "editors/stations/frmAuto.h"
 #include "editors/stations/frmClid.h"
 #include "editors/stations/frmConflict.h"
+#include "editors/stations/frmImportPreview.h"
 #include "editors/stations/frmStation.h"
 #include "modemui/connect/frmManConnect.h"
 #include "modemui/phonelist/frmPhoneList.h"
@@ -16,6 +18,7 @@
 #include "shell/frmDifferences.h"
 #include "shell/frmMsgWait.h"
 #include "shell/frmMyMsgBox.h"
+#include "shell/frmSiteHistory.h"
 #include "ui/AccessibleNames.h"
 
 #include <QAccessible>
@@ -108,6 +111,10 @@ TEST_F(AccessibleNames_, EveryControlOfEveryWindowHasAName)
     found << check(new frmDebug(ctx(), nullptr));
     found << check(new frmMyMsgBox(ctx(), {}, nullptr));
     found << check(new frmMsgWait(u"Linnet"_s, nullptr));
+    found << check(new frmSiteHistory(ctx(), nullptr));
+    StationsImportPlan plan;
+    plan.changes = {{7, 2, u"caller ID"_s, u"Gym"_s, u"1e5"_s, u"an exponent form"_s}};
+    found << check(new frmImportPreview(u"st.csv"_s, plan));
 
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }

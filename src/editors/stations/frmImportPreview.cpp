@@ -40,6 +40,7 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
 
     m_lstChanges = new QTreeWidget(this);
     m_lstChanges->setObjectName(u"lstChanges"_s);
+    m_lstChanges->setAccessibleName(u"Changes"_s);
     m_lstChanges->setColumnCount(2);
     m_lstChanges->setHeaderLabels({u"Change"_s, u"Why it is marked"_s});
     m_lstChanges->setRootIsDecorated(false);
@@ -59,11 +60,11 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
     }
     m_lstChanges->resizeColumnToContents(0);
 
-    m_chkAcceptChanges = new QCheckBox(u"Import the marked values as they are"_s, this);
+    m_chkAcceptChanges = new QCheckBox(u"Import the &marked values as they are"_s, this);
     m_chkAcceptChanges->setObjectName(u"chkAcceptChanges"_s);
     m_chkAcceptChanges->setVisible(flagged > 0);
 
-    m_cmdImport = commandButton(u"Import"_s, u"cmdImport"_s, this);
+    m_cmdImport = commandButton(u"&Import"_s, u"cmdImport"_s, this);
     m_cmdCancel = commandButton(u"Cancel"_s, u"cmdCancel"_s, this);
     m_cmdImport->setEnabled(flagged == 0);
     connect(m_chkAcceptChanges, &QCheckBox::toggled, m_cmdImport, &QPushButton::setEnabled);
