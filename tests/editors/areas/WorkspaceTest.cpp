@@ -10,7 +10,22 @@
 
 using namespace Qt::StringLiterals;
 
-class AreaWindowInWorkspace : public AreaWindowFixture {};
+class AreaWindowInWorkspace : public AreaWindowFixture {
+protected:
+    // Opens the registered window in a sub-window frame of area, active, as
+    // the main window does; the frame is closed with the window.
+    QPointer<QMdiSubWindow> openInFrame(QMdiArea &area, const QString &window)
+    {
+        QWidget *w = registry.create(window, ctx(), &area);
+        if (!w)
+            return nullptr;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(w);
+        frame->show();
+        area.setActiveSubWindow(frame);
+        return frame;
+    }
+};
 
 // Inside the main window's workspace a window sits in a sub-window frame; its
 // buttons and Escape must close the frame too, not leave it behind empty.
@@ -29,12 +44,9 @@ TEST_F(AreaWindowInWorkspace, OkCancelAndEscapeCloseTheFrame)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
     for (const auto &c : cases) {
         SCOPED_TRACE((c.window + u" "_s + (c.button.isEmpty() ? u"Escape"_s : c.button)).toStdString());
-        QWidget *w = registry.create(c.window, ctx(), &area);
-        ASSERT_TRUE(w);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<QMdiSubWindow> frame = area.addSubWindow(w);
-        frame->show();
-        area.setActiveSubWindow(frame);
+        QPointer<QMdiSubWindow> frame = openInFrame(area, c.window);
+        ASSERT_TRUE(frame);
+        QWidget *w = frame->widget();
         QPointer<QWidget> window = w;
         if (c.button.isEmpty()) {
             for (QWidget *child : w->findChildren<QWidget *>())
@@ -72,12 +84,9 @@ TEST_F(AreaWindowInWorkspace, EscapeInAnOpenDropDownClosesTheListOnly)
         ASSERT_TRUE(db->exec(u"UPDATE ClassService SET Service = 0"_s));
         ctx().state.UnsavedChanges = false;
         const int closings = host.updateFileSaveOptCalls;
-        QWidget *w = registry.create(c.window, ctx(), &area);
-        ASSERT_TRUE(w);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<QMdiSubWindow> frame = area.addSubWindow(w);
-        frame->show();
-        area.setActiveSubWindow(frame);
+        QPointer<QMdiSubWindow> frame = openInFrame(area, c.window);
+        ASSERT_TRUE(frame);
+        QWidget *w = frame->widget();
         QPointer<QWidget> window = w;
         if (c.tab >= 0)
             control<QTabWidget>(w, u"sss"_s)->setCurrentIndex(c.tab);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeSerialPort.h"
+#include "LinkFixture.h"
 #include "SimCore.h"
 #include "SimDateTime.h"
 #include "TempAppFolder.h"
@@ -54,12 +55,10 @@ public:
 
 // The Date/Time command against the simulated controller on the in-memory
 // port; the controller's clock stands at 1 January 2006 12:00:00 until set.
-class DateTimeFixture : public ::testing::Test {
+class DateTimeFixture : public LinkFixture {
 protected:
     DateTimeFixture()
-        : port(clock),
-          comm(port, ports, LinkSettings::of(app.context().state), app.context().log, app.context().paths, clock),
-          pcClock(clock), controllerClock([] { return QDateTime(QDate(2006, 1, 1), QTime(12, 0, 0)); }),
+        : pcClock(clock), controllerClock([] { return QDateTime(QDate(2006, 1, 1), QTime(12, 0, 0)); }),
           engine(comm, pcClock)
     {
         AppState &state = app.context().state;
@@ -96,11 +95,6 @@ protected:
         return out;
     }
 
-    TempAppFolder app;
-    ManualClock clock;
-    FakeSerialPort port;
-    PortMap ports;
-    ModComm comm;
     PcClock pcClock;
     SimCore sim;
     SimDateTime controllerClock;
