@@ -59,6 +59,11 @@ void deleteEventsWithoutPageGroups(Statements &statements)
 void Validate_Config(const QString &databasePath, const AppState &state, ErrorLog &log)
 {
     Database db(databasePath);
+    Validate_Config(db, state, log);
+}
+
+void Validate_Config(Database &db, const AppState &state, ErrorLog &log)
+{
     if (!db.isOpen()) {
         log.LogError(ErrNo::CannotOpenDatabase, db.lastError(), kModule, kModule, QStringLiteral("Validate_Config"));
         return;
@@ -97,6 +102,11 @@ void UpdateDefaults(const QString &databasePath, int firstBoard, int lastBoard, 
 void GetTotalEvents(const QString &databasePath, AppState &state, ErrorLog &log)
 {
     Database db(databasePath);
+    GetTotalEvents(db, state, log);
+}
+
+void GetTotalEvents(Database &db, AppState &state, ErrorLog &log)
+{
     const auto count = db.isOpen() ? db.rowCount(QStringLiteral("Event")) : std::nullopt;
     if (!count) {
         log.LogError(ErrNo::CouldNotFindTable, db.lastError(), kModule, kModule, QStringLiteral("GetTotalEvents"));

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Database;
 class ErrorLog;
 struct AppState;
 
@@ -13,6 +14,7 @@ namespace modProject {
 // groups and page groups beyond ExpansionBoards, then deletes every event left
 // without a page group. A failing statement is logged and the next one runs.
 void Validate_Config(const QString &databasePath, const AppState &state, ErrorLog &log);
+void Validate_Config(Database &db, const AppState &state, ErrorLog &log);
 // Sets, in the configuration database at path, the emergency- and time-tone
 // page groups of the expansion boards firstBoard to lastBoard (1-3), then
 // deletes every event left without a page group. Used by the configuration
@@ -21,4 +23,5 @@ void Validate_Config(const QString &databasePath, const AppState &state, ErrorLo
 void UpdateDefaults(const QString &databasePath, int firstBoard, int lastBoard, ErrorLog &log);
 // Sets TotalEvents to the number of Event rows (0 when they cannot be counted).
 void GetTotalEvents(const QString &databasePath, AppState &state, ErrorLog &log);
+void GetTotalEvents(Database &db, AppState &state, ErrorLog &log);
 } // namespace modProject

@@ -9,6 +9,7 @@ RecordSet::RecordSet(Database &db, const QString &table, const QString &where, c
     m_table = db.tableName(table);
     if (m_table.isEmpty())
         m_table = table;
+    m_quotedTable = Database::quoted(m_table);
     reload();
 }
 
@@ -17,7 +18,7 @@ bool RecordSet::reload()
     m_rows.clear();
     m_rowIds.clear();
     m_ok = false;
-    QString sql = QStringLiteral("SELECT rowid, * FROM ") + Database::quoted(m_table);
+    QString sql = QStringLiteral("SELECT rowid, * FROM ") + m_quotedTable;
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     if (!m_orderBy.isEmpty())
@@ -27,10 +28,10 @@ bool RecordSet::reload()
     QStringList names;
     const auto rows = m_db.rows(sql, m_binds, &names);
     if (!rows) {
-        m_fields = m_db.columns(m_table);
+        setFields(m_db.columns(m_table));
         return false;
     }
-    m_fields = names.mid(1);
+    setFields(names.mid(1));
     if (m_fields.isEmpty())
         return false;
     for (QVariantList r : *rows) {
@@ -39,6 +40,14 @@ bool RecordSet::reload()
     }
     m_ok = true;
     return true;
+}
+
+void RecordSet::setFields(const QStringList &fields)
+{
+    m_fields = fields;
+    m_quotedFields.clear();
+    for (const QString &field : fields)
+        m_quotedFields << Database::quoted(field);
 }
 
 int RecordSet::fieldIndex(const QString &name) const
@@ -90,12 +99,11 @@ bool RecordSet::setValues(int row, const QList<QPair<int, QVariant>> &values)
     for (const auto &[field, v] : values) {
         if (field < 0 || field >= m_fields.size())
             return false;
-        sets << Database::quoted(m_fields[field]) + QStringLiteral(" = ?");
+        sets << m_quotedFields[field] + QStringLiteral(" = ?");
         binds << v;
     }
     binds << m_rowIds[row];
-    if (!m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(Database::quoted(m_table), sets.join(u", ")),
-                   binds))
+    if (!m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_quotedTable, sets.join(u", ")), binds))
         return false;
     for (const auto &[field, v] : values)
         m_rows[row][field] = v;
@@ -108,13 +116,12 @@ bool RecordSet::addNew(const QVariantList &values)
         return false;
     QStringList names, marks;
     for (int i = 0; i < values.size(); ++i) {
-        names << Database::quoted(m_fields[i]);
+        names << m_quotedFields[i];
         marks << QStringLiteral("?");
     }
-    const QString sql = values.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoted(m_table))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(Database::quoted(m_table), names.join(u", "), marks.join(u", "));
+    const QString sql = values.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(m_quotedTable, names.join(u", "), marks.join(u", "));
     const std::optional<qint64> id = m_db.insert(sql, values);
     if (!id)
         return false;
@@ -122,8 +129,7 @@ bool RecordSet::addNew(const QVariantList &values)
     // orders are rebuilt from the table.
     if (m_orderBy != QLatin1String("rowid") || !m_where.isEmpty())
         return reload();
-    const auto added =
-        m_db.rows(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(Database::quoted(m_table)), {*id});
+    const auto added = m_db.rows(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_quotedTable), {*id});
     if (!added || added->size() != 1)
         return reload();
     m_rowIds << *id;
@@ -135,7 +141,7 @@ bool RecordSet::remove(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return false;
-    if (!m_db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Database::quoted(m_table)), {m_rowIds[row]}))
+    if (!m_db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable), {m_rowIds[row]}))
         return false;
     m_rows.removeAt(row);
     m_rowIds.removeAt(row);

@@ -41,12 +41,18 @@ public:
     bool reload();
 
 private:
+    void setFields(const QStringList &fields);
+
     Database &m_db;
     QString m_table;
     QString m_where;
     QVariantList m_binds;
     QString m_orderBy;
     QStringList m_fields;
+    // The table's and the fields' names quoted for SQL, made once per reload
+    // for the statements that write rows.
+    QString m_quotedTable;
+    QStringList m_quotedFields;
     QList<qint64> m_rowIds;
     QList<QVariantList> m_rows;
     bool m_ok = false;

@@ -38,7 +38,9 @@ struct ReceiveHarness {
     AppState state;
     ModComm comm{port, ports, LinkSettings::of(state), log, paths, clock};
     TransferEngine engine{comm, log, paths};
-    // The copy of the template that each input is received into.
+    // The copy of the template that each input is received into. Its one
+    // connection serves the receive and the checks after it, so the statements
+    // they prepare serve every input.
     MemoryWorkingCopy working{QStringLiteral(LINNET_TEMPLATE_DIR "/DEFAULT"), QStringLiteral("linnet-fuzz-receive")};
 };
 } // namespace
@@ -48,13 +50,13 @@ QString fuzzReceiveInput(const std::uint8_t *data, std::size_t size)
     static ReceiveHarness h;
     if (!h.working.ok() || !h.working.reset())
         return QStringLiteral("cannot prepare the working copy: ") + h.working.lastError();
-    const QString &working = h.working.path();
+    Database &db = h.working.connection();
     h.state.TotalEvents = 0;
     h.state.ExpansionBoards = 0;
     {
         ReceiveTables tables(h.log);
-        if (!tables.Open_Tables(working))
-            return QStringLiteral("cannot open ") + working;
+        if (!tables.Open_Tables(db))
+            return QStringLiteral("cannot open ") + h.working.path();
         SilentLink link;
         RecordReaders::Received received;
         RecordReaders readers(tables, received, link, h.log);
@@ -79,10 +81,9 @@ QString fuzzReceiveInput(const std::uint8_t *data, std::size_t size)
         tables.Close_Tables();
     }
     // The receive's post-processing, as after a completed receive.
-    modProject::Validate_Config(working, h.state, h.log);
-    modProject::GetTotalEvents(working, h.state, h.log);
+    modProject::Validate_Config(db, h.state, h.log);
+    modProject::GetTotalEvents(db, h.state, h.log);
 
-    Database db(working, Database::Mode::ReadOnly);
     const ValidityCheck::Result validity = ValidityCheck::check(db);
     if (!validity.valid)
         return validity.problems.join(u"; ");

@@ -11,6 +11,8 @@ class RecordSet;
 
 // The working database and the eleven record sets a receive keeps open from
 // start to end (Open_Tables / Close_Tables). The readers write through them.
+// A table's record set is read when a reader first asks for it, so a receive
+// reads only the tables its messages write.
 class ReceiveTables {
 public:
     enum Table {
@@ -33,19 +35,26 @@ public:
     ReceiveTables(const ReceiveTables &) = delete;
     ReceiveTables &operator=(const ReceiveTables &) = delete;
 
-    // Opens the database and every table; a table that cannot be opened is
-    // logged and the next one is tried. False when the database itself could
-    // not be opened.
+    // Opens the database. False (logged) when it could not be opened.
     bool Open_Tables(const QString &databasePath);
+    // The same on a connection the caller keeps open (and alive until
+    // Close_Tables), so that its prepared statements serve again. The
+    // connection is left without disk flushes and with its journal in memory,
+    // as a working copy needs.
+    bool Open_Tables(Database &db);
     void Close_Tables();
 
-    // The open record set of a table, or nullptr when it could not be opened.
-    RecordSet *table(Table t) const;
-    Database *database() const { return m_db.get(); }
+    // The record set of a table, read at the first call; nullptr (logged at
+    // the first call) when the table could not be read.
+    RecordSet *table(Table t);
+    Database *database() const { return m_db; }
     static QString tableName(Table t);
 
 private:
     ErrorLog &m_log;
-    std::unique_ptr<Database> m_db;
+    // The connection opened by Open_Tables(path), if that was the open.
+    std::unique_ptr<Database> m_ownDb;
+    Database *m_db = nullptr;
     std::array<std::unique_ptr<RecordSet>, TableCount> m_tables;
+    std::array<bool, TableCount> m_tried{};
 };

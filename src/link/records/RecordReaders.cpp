@@ -41,7 +41,15 @@ int findRow(const RecordSet &records, const QString &field, int number)
     if (column < 0)
         return -1;
     for (int i = 0; i < records.count(); ++i) {
-        const auto stored = toNumber(text(records.value(i, column)));
+        const QVariant value = records.value(i, column);
+        // A stored whole number is compared as it is; a text or any other
+        // value is read as the message's number would be.
+        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+            if (value.toLongLong() == number)
+                return i;
+            continue;
+        }
+        const auto stored = toNumber(text(value));
         if (stored && *stored == number)
             return i;
     }
@@ -70,7 +78,7 @@ struct Target {
     RecordSet *records = nullptr;
     int error = 0;
 };
-Target target(const ReceiveTables &tables, ReceiveTables::Table t, bool needsRow)
+Target target(ReceiveTables &tables, ReceiveTables::Table t, bool needsRow)
 {
     RecordSet *records = tables.table(t);
     if (!records)
