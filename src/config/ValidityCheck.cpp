@@ -1,6 +1,5 @@
 #include "config/ValidityCheck.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "config/Schema.h"
@@ -51,36 +50,26 @@ const QList<TableShape> &shapes()
     return all;
 }
 
-// Every table's columns in physical order, tables in creation order: one
-// statement for the whole file rather than two for each table checked.
-using TableColumns = QList<QPair<QString, QStringList>>;
-std::optional<TableColumns> tableColumns(Database &db)
+// The columns of a table in physical order, or nothing when the table cannot
+// be read (SQLite matches its name without regard to ASCII letter case). The
+// names come with a statement that reads no row, which the connection keeps
+// prepared; SQLite's table_info would compile a statement at every check.
+std::optional<QStringList> columnsOf(Database &db, const QString &table)
 {
-    const auto rows = db.rows(QStringLiteral(
-        "SELECT m.name, p.name FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p WHERE m.type = 'table' "
-        "AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.rowid, p.cid"));
-    if (!rows)
+    QStringList names;
+    if (!db.rows(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Database::quoted(table)), {}, &names))
         return std::nullopt;
-    TableColumns out;
-    for (const QVariantList &row : *rows) {
-        const QString table = row.value(0).toString();
-        if (out.isEmpty() || out.last().first != table)
-            out.append({table, {}});
-        out.last().second << row.value(1).toString();
-    }
-    return out;
+    return names;
 }
 
-// Empty when the table has the shape the tool reads, else the reason. Table
-// names are matched without regard to letter case, as SQLite matches them.
-QString shapeProblem(const TableColumns &tables, const TableShape &shape, ValidityCheck::Names names)
+// Empty when the table has the shape the tool reads, else the reason.
+QString shapeProblem(Database &db, const TableShape &shape, ValidityCheck::Names names)
 {
     const QString table = QLatin1String(shape.table);
-    const auto found = std::find_if(tables.begin(), tables.end(),
-                                    [&](const auto &t) { return t.first.compare(table, Qt::CaseInsensitive) == 0; });
-    if (found == tables.end())
+    const std::optional<QStringList> columns = columnsOf(db, table);
+    if (!columns)
         return QStringLiteral("table %1 is missing").arg(table);
-    const QStringList &actual = found->second;
+    const QStringList &actual = *columns;
     if (actual.size() < shape.columns.size())
         return QStringLiteral("table %1 has %2 columns, %3 expected")
             .arg(table)
@@ -114,17 +103,12 @@ ValidityCheck::Result ValidityCheck::check(Database &db, Names names)
         r.problems << QStringLiteral("the file is damaged: ") + db.lastError();
 
     bool shapesOk = true;
-    if (const auto tables = tableColumns(db)) {
-        for (const TableShape &shape : shapes()) {
-            const QString problem = shapeProblem(*tables, shape, names);
-            if (!problem.isEmpty()) {
-                r.problems << problem;
-                shapesOk = false;
-            }
+    for (const TableShape &shape : shapes()) {
+        const QString problem = shapeProblem(db, shape, names);
+        if (!problem.isEmpty()) {
+            r.problems << problem;
+            shapesOk = false;
         }
-    } else {
-        r.problems << QStringLiteral("cannot read the tables: ") + db.lastError();
-        shapesOk = false;
     }
 
     const auto expectRows = [&](const QString &table, int expected) {

@@ -181,13 +181,16 @@ public:
     void checkTable(const TableRule &rule)
     {
         const QString table = QString::fromLatin1(rule.table);
-        if (m_db.tableName(table).isEmpty()) {
-            add({table, 0, {}, {}, QStringLiteral("the table is missing"), {}});
-            return;
-        }
         RecordSet rows(m_db, table);
         if (!rows.ok()) {
-            add({table, 0, {}, {}, QStringLiteral("the table cannot be read: ") + m_db.lastError(), {}});
+            const QString error = m_db.lastError();
+            add({table,
+                 0,
+                 {},
+                 {},
+                 m_db.tableName(table).isEmpty() ? QStringLiteral("the table is missing")
+                                                 : QStringLiteral("the table cannot be read: ") + error,
+                 {}});
             return;
         }
         if (rows.count() < rule.minRows || rows.count() > rule.maxRows)

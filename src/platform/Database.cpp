@@ -167,7 +167,7 @@ std::optional<QList<QVariantList>> Database::rows(const QString &sql, const QVar
         row.reserve(n);
         for (int i = 0; i < n; ++i)
             row << q->value(i);
-        out << row;
+        out.append(std::move(row));
     }
     const bool failed = q->lastError().isValid();
     if (failed)
@@ -258,9 +258,17 @@ bool Database::compactInto(const QString &target)
 
 QString Database::quoted(const QString &identifier)
 {
-    QString s = identifier;
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    // Built in one allocation: record sets quote names for every row they write.
+    QString out;
+    out.reserve(identifier.size() + 2);
+    out += u'"';
+    for (const QChar c : identifier) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+    return out;
 }
 
 namespace {

@@ -4,17 +4,31 @@
 
 RecordSet::RecordSet(Database &db, const QString &table, const QString &where, const QVariantList &binds,
                      const QString &orderBy)
-    : m_db(db), m_where(where), m_binds(binds), m_orderBy(orderBy)
+    : m_db(db), m_table(table), m_quotedTable(Database::quoted(table)), m_where(where), m_binds(binds),
+      m_orderBy(orderBy)
 {
-    m_table = db.tableName(table);
-    if (m_table.isEmpty())
-        m_table = table;
-    m_quotedTable = Database::quoted(m_table);
+    // SQLite finds a table whatever the letter case of the ASCII letters of its
+    // name. Only when that fails is the file's own spelling looked up, for a
+    // name that differs beyond ASCII.
+    if (reload())
+        return;
+    const QString stored = db.tableName(table);
+    if (stored.isEmpty() || stored == table)
+        return;
+    m_table = stored;
+    m_quotedTable = Database::quoted(stored);
     reload();
+}
+
+QString RecordSet::table() const
+{
+    const QString stored = m_db.tableName(m_table);
+    return stored.isEmpty() ? m_table : stored;
 }
 
 bool RecordSet::reload()
 {
+    m_quotedFields.clear();
     m_rows.clear();
     m_rowIds.clear();
     m_ok = false;
@@ -26,28 +40,34 @@ bool RecordSet::reload()
     // The field names come with the rows (the statement's columns after the
     // rowid), which saves asking the table for them apart.
     QStringList names;
-    const auto rows = m_db.rows(sql, m_binds, &names);
+    auto rows = m_db.rows(sql, m_binds, &names);
     if (!rows) {
-        setFields(m_db.columns(m_table));
+        m_fields = m_db.columns(m_table);
         return false;
     }
-    setFields(names.mid(1));
+    m_fields = names.mid(1);
     if (m_fields.isEmpty())
         return false;
-    for (QVariantList r : *rows) {
+    // Each row is the only owner of its values here, so taking the rowid off
+    // its front copies nothing.
+    m_rowIds.reserve(rows->size());
+    m_rows.reserve(rows->size());
+    for (QVariantList &r : *rows) {
         m_rowIds << r.takeFirst().toLongLong();
-        m_rows << r;
+        m_rows.append(std::move(r));
     }
     m_ok = true;
     return true;
 }
 
-void RecordSet::setFields(const QStringList &fields)
+const QString &RecordSet::quotedField(int field)
 {
-    m_fields = fields;
-    m_quotedFields.clear();
-    for (const QString &field : fields)
-        m_quotedFields << Database::quoted(field);
+    if (m_quotedFields.isEmpty())
+        m_quotedFields.resize(m_fields.size());
+    QString &quoted = m_quotedFields[field];
+    if (quoted.isEmpty())
+        quoted = Database::quoted(m_fields[field]);
+    return quoted;
 }
 
 int RecordSet::fieldIndex(const QString &name) const
@@ -94,16 +114,21 @@ bool RecordSet::setValues(int row, const QList<QPair<int, QVariant>> &values)
 {
     if (row < 0 || row >= m_rows.size() || values.isEmpty())
         return false;
-    QStringList sets;
+    QString sql = QStringLiteral("UPDATE ") + m_quotedTable + QStringLiteral(" SET ");
     QVariantList binds;
+    binds.reserve(values.size() + 1);
     for (const auto &[field, v] : values) {
         if (field < 0 || field >= m_fields.size())
             return false;
-        sets << m_quotedFields[field] + QStringLiteral(" = ?");
+        if (!binds.isEmpty())
+            sql += u", ";
+        sql += quotedField(field);
+        sql += u" = ?";
         binds << v;
     }
+    sql += QStringLiteral(" WHERE rowid = ?");
     binds << m_rowIds[row];
-    if (!m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_quotedTable, sets.join(u", ")), binds))
+    if (!m_db.exec(sql, binds))
         return false;
     for (const auto &[field, v] : values)
         m_rows[row][field] = v;
@@ -114,14 +139,18 @@ bool RecordSet::addNew(const QVariantList &values)
 {
     if (values.size() > m_fields.size())
         return false;
-    QStringList names, marks;
-    for (int i = 0; i < values.size(); ++i) {
-        names << m_quotedFields[i];
-        marks << QStringLiteral("?");
+    QString sql = QStringLiteral("INSERT INTO ") + m_quotedTable;
+    if (values.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QString marks;
+        for (int i = 0; i < values.size(); ++i) {
+            sql += i == 0 ? u" (" : u", ";
+            sql += quotedField(i);
+            marks += i == 0 ? u"?" : u", ?";
+        }
+        sql += QStringLiteral(") VALUES (") + marks + u')';
     }
-    const QString sql = values.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
-                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(m_quotedTable, names.join(u", "), marks.join(u", "));
     const std::optional<qint64> id = m_db.insert(sql, values);
     if (!id)
         return false;

@@ -17,7 +17,8 @@ public:
               const QString &orderBy = QStringLiteral("rowid"));
 
     bool ok() const { return m_ok; }
-    const QString &table() const { return m_table; }
+    // The table's name as the file spells it.
+    QString table() const;
     int count() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
     const QStringList &fields() const { return m_fields; }
@@ -41,17 +42,17 @@ public:
     bool reload();
 
 private:
-    void setFields(const QStringList &fields);
+    const QString &quotedField(int field);
 
     Database &m_db;
     QString m_table;
+    // The table's name quoted for SQL.
+    QString m_quotedTable;
     QString m_where;
     QVariantList m_binds;
     QString m_orderBy;
     QStringList m_fields;
-    // The table's and the fields' names quoted for SQL, made once per reload
-    // for the statements that write rows.
-    QString m_quotedTable;
+    // The fields' names quoted for SQL, each when a write first needs it.
     QStringList m_quotedFields;
     QList<qint64> m_rowIds;
     QList<QVariantList> m_rows;

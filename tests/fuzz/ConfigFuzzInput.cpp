@@ -14,6 +14,10 @@
 
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <vector>
+
 namespace {
 // Acknowledges every body and keeps it.
 class AcceptingLink : public TransferLink {
@@ -26,32 +30,6 @@ public:
     void writeCommLog(const QString &line) override { log << line; }
     void setExceptionsOccurred() override {}
     QStringList bodies, log;
-};
-
-struct Column {
-    QString table, name;
-};
-
-struct ConfigHarness {
-    QTemporaryDir dir;
-    ErrorLog log{dir.filePath(QStringLiteral("no-errors-database"))};
-    // The copy of the template that each input edits, and its one connection.
-    MemoryWorkingCopy working{QStringLiteral(LINNET_TEMPLATE_DIR "/DEFAULT"), QStringLiteral("linnet-fuzz-config")};
-    QList<Column> columns;
-    QStringList tables;
-
-    ConfigHarness()
-    {
-        Database &db = working.connection();
-        const auto names = db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-        for (const QVariantList &n : names.value_or(QList<QVariantList>{})) {
-            const QString table = n.value(0).toString();
-            tables << table;
-            const auto info = db.rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
-            for (const QVariantList &c : info.value_or(QList<QVariantList>{}))
-                columns << Column{table, c.value(0).toString()};
-        }
-    }
 };
 
 // Reads the edit script: each step takes what it needs from the front.
@@ -72,16 +50,6 @@ public:
         }
         return t;
     }
-    QVariant value()
-    {
-        switch (byte() % 5) {
-        case 0: return word();
-        case 1: return byte() % 4; // the small numbers most columns hold
-        case 2: return text();
-        case 3: return double(word()) / 7.0;
-        default: return QVariant(); // NULL
-        }
-    }
 
 private:
     const std::uint8_t *m_data;
@@ -89,42 +57,126 @@ private:
     std::size_t m_at = 0;
 };
 
-void applyEdits(Database &db, const QList<Column> &columns, Script &script)
+// Binds the script's next value: a number, one of the small numbers most
+// columns hold, a text, a fraction, or NULL.
+void bindValue(sqlite3_stmt *statement, int index, Script &script)
 {
-    for (int steps = 0; !script.atEnd() && steps < 64; ++steps) {
-        switch (script.byte() % 4) {
-        case 0:
-        case 1: {
-            const Column &c = columns.at(script.byte() % columns.size());
-            const int row = script.byte() % 100;
-            db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = (SELECT rowid FROM \"%1\" "
-                                   "ORDER BY rowid LIMIT 1 OFFSET ?)")
-                        .arg(c.table, c.name),
-                    {script.value(), row});
-            break;
-        }
-        case 2:
-            db.exec(QStringLiteral("INSERT INTO Event (Schedule, StartTime, Tone, Duration, PageGroup1) "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    {script.value(), script.value(), script.value(), script.value(), script.value()});
-            break;
-        default:
-            db.exec(QStringLiteral("DELETE FROM Event WHERE rowid = (SELECT rowid FROM Event ORDER BY rowid "
-                                   "LIMIT 1 OFFSET ?)"),
-                    {script.byte()});
-        }
+    switch (script.byte() % 5) {
+    case 0: sqlite3_bind_int(statement, index, script.word()); break;
+    case 1: sqlite3_bind_int(statement, index, script.byte() % 4); break;
+    case 2: {
+        const QString text = script.text();
+        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        break;
+    }
+    case 3: sqlite3_bind_double(statement, index, double(script.word()) / 7.0); break;
+    default: sqlite3_bind_null(statement, index);
     }
 }
+
+// The edits of a script: cells set, events added, events deleted. They run on
+// SQLite directly, through statements prepared once, so they neither fill the
+// tool's statement cache nor allocate per input (an input that leaves more
+// blocks allocated than it found makes libFuzzer run it again in search of a
+// leak).
+class Edits {
+public:
+    explicit Edits(MemoryWorkingCopy &working) : m_db(working.handle())
+    {
+        Database &db = working.connection();
+        const auto names = db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        for (const QVariantList &n : names.value_or(QList<QVariantList>{})) {
+            const QString table = Database::quoted(n.value(0).toString());
+            const auto info = db.rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {n.value(0)});
+            for (const QVariantList &c : info.value_or(QList<QVariantList>{}))
+                if (sqlite3_stmt *update =
+                        prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 ORDER BY "
+                                               "rowid LIMIT 1 OFFSET ?)")
+                                    .arg(table, Database::quoted(c.value(0).toString()))))
+                    m_updates.push_back(update);
+        }
+        m_insertEvent = prepare(QStringLiteral("INSERT INTO Event (Schedule, StartTime, Tone, Duration, PageGroup1) "
+                                               "VALUES (?, ?, ?, ?, ?)"));
+        m_deleteEvent = prepare(QStringLiteral("DELETE FROM Event WHERE rowid = (SELECT rowid FROM Event ORDER BY "
+                                               "rowid LIMIT 1 OFFSET ?)"));
+    }
+    ~Edits()
+    {
+        for (sqlite3_stmt *update : m_updates)
+            sqlite3_finalize(update);
+        sqlite3_finalize(m_insertEvent);
+        sqlite3_finalize(m_deleteEvent);
+    }
+    Edits(const Edits &) = delete;
+    Edits &operator=(const Edits &) = delete;
+
+    bool ok() const { return !m_updates.empty() && m_insertEvent && m_deleteEvent; }
+
+    // Up to 64 edits. One that fails (a constraint, a type the column
+    // refuses) leaves the file as it was, and the next one runs.
+    void apply(Script &script)
+    {
+        for (int steps = 0; !script.atEnd() && steps < 64; ++steps) {
+            switch (script.byte() % 4) {
+            case 0:
+            case 1: {
+                sqlite3_stmt *update = m_updates[std::size_t(script.byte()) % m_updates.size()];
+                bindValue(update, 1, script);
+                sqlite3_bind_int(update, 2, script.byte() % 100);
+                run(update);
+                break;
+            }
+            case 2:
+                for (int k = 1; k <= 5; ++k)
+                    bindValue(m_insertEvent, k, script);
+                run(m_insertEvent);
+                break;
+            default: sqlite3_bind_int(m_deleteEvent, 1, script.byte()); run(m_deleteEvent);
+            }
+        }
+    }
+
+private:
+    sqlite3_stmt *prepare(const QString &sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+        return statement;
+    }
+    static void run(sqlite3_stmt *statement)
+    {
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+
+    sqlite3 *m_db;
+    std::vector<sqlite3_stmt *> m_updates;
+    sqlite3_stmt *m_insertEvent = nullptr;
+    sqlite3_stmt *m_deleteEvent = nullptr;
+};
+
+struct ConfigHarness {
+    QTemporaryDir dir;
+    ErrorLog log{dir.filePath(QStringLiteral("no-errors-database"))};
+    // The copy of the template that each input edits, and its one connection.
+    MemoryWorkingCopy working{QStringLiteral(LINNET_TEMPLATE_DIR "/DEFAULT"), QStringLiteral("linnet-fuzz-config")};
+    Edits edits{working};
+};
 } // namespace
 
 QString fuzzConfigInput(const std::uint8_t *data, std::size_t size)
 {
     static ConfigHarness h;
-    if (!h.working.ok() || h.columns.isEmpty() || !h.working.reset())
+    if (!h.working.ok() || !h.edits.ok() || !h.working.reset())
         return QStringLiteral("cannot prepare the working copy: ") + h.working.lastError();
     Database &db = h.working.connection();
     Script script(data, size);
-    applyEdits(db, h.columns, script);
+    h.edits.apply(script);
 
     const ValidityCheck::Result validity = ValidityCheck::check(db);
     if (!validity.valid || !ValueCheck::check(db).isEmpty())

@@ -64,6 +64,11 @@ MemoryWorkingCopy::~MemoryWorkingCopy()
     finalizeRefills();
 }
 
+sqlite3 *MemoryWorkingCopy::handle() const
+{
+    return handleOf(m_working);
+}
+
 bool MemoryWorkingCopy::reset()
 {
     if (schemaVersion() != m_schemaVersion)

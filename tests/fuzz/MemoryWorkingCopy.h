@@ -6,6 +6,7 @@
 
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 // A working copy of a database file held in this process's memory under a
@@ -35,6 +36,8 @@ public:
     const QString &lastError() const { return m_lastError; }
     const QString &path() const { return m_working.path(); }
     Database &connection() { return m_working; }
+    // The SQLite handle under connection(), for a harness's own statements.
+    sqlite3 *handle() const;
 
     // The working copy holds the source's content again. Fails (lastError) when
     // a connection still has a transaction open on it.
