@@ -50,26 +50,15 @@ const QList<TableShape> &shapes()
     return all;
 }
 
-// The columns of a table in physical order, or nothing when the table cannot
-// be read (SQLite matches its name without regard to ASCII letter case). The
-// names come with a statement that reads no row, which the connection keeps
-// prepared; SQLite's table_info would compile a statement at every check.
-std::optional<QStringList> columnsOf(Database &db, const QString &table)
-{
-    QStringList names;
-    if (!db.rows(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Database::quoted(table)), {}, &names))
-        return std::nullopt;
-    return names;
-}
-
-// Empty when the table has the shape the tool reads, else the reason.
+// Empty when the table has the shape the tool reads, else the reason. A table
+// the connection finds no columns for is missing (SQLite matches the ASCII
+// letters of its name without regard to case).
 QString shapeProblem(Database &db, const TableShape &shape, ValidityCheck::Names names)
 {
     const QString table = QLatin1String(shape.table);
-    const std::optional<QStringList> columns = columnsOf(db, table);
-    if (!columns)
+    const QStringList actual = db.columns(table);
+    if (actual.isEmpty())
         return QStringLiteral("table %1 is missing").arg(table);
-    const QStringList &actual = *columns;
     if (actual.size() < shape.columns.size())
         return QStringLiteral("table %1 has %2 columns, %3 expected")
             .arg(table)

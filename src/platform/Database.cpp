@@ -208,11 +208,26 @@ QString Database::tableName(const QString &name)
 
 QStringList Database::columns(const QString &table)
 {
+    // Columns change only with the schema, whose every change SQLite counts;
+    // reading a table's columns compiles a statement in SQLite each time, and
+    // the validity check asks for a dozen tables' at every run.
+    const std::optional<QVariant> schema = scalar(QStringLiteral("PRAGMA schema_version"));
+    const qint64 version = schema ? schema->toLongLong() : -1;
+    if (version < 0 || version != m_columnsSchema) {
+        m_columns.clear();
+        m_columnsSchema = version;
+    }
+    if (version >= 0)
+        if (const auto kept = m_columns.find(table); kept != m_columns.end())
+            return kept->second;
     QStringList out;
     const auto r = rows(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
-    if (r)
-        for (const QVariantList &row : *r)
-            out << row.value(0).toString();
+    if (!r)
+        return out;
+    for (const QVariantList &row : *r)
+        out << row.value(0).toString();
+    if (version >= 0)
+        m_columns.emplace(table, out);
     return out;
 }
 

@@ -54,7 +54,8 @@ public:
     QStringList tables();
     // Exact stored name of a table matched without regard to letter case, or "".
     QString tableName(const QString &name);
-    // Column names of a table in physical order (empty when the table is missing).
+    // Column names of a table in physical order (empty when the table is
+    // missing). They are kept until the schema changes.
     QStringList columns(const QString &table);
     std::optional<int> rowCount(const QString &table);
 
@@ -100,4 +101,8 @@ private:
     // statement, and the readers, writers and checks run the same few hundred
     // statements over and over.
     std::unordered_map<QString, Statement> m_statements;
+    // Tables' columns by the name asked for, as of the schema version
+    // (SQLite's schema cookie) they were read at.
+    std::unordered_map<QString, QStringList> m_columns;
+    qint64 m_columnsSchema = -1;
 };
