@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 
 #include <algorithm>
+#include <array>
 
 namespace modProject {
 
@@ -34,25 +35,37 @@ struct Statements {
     }
 };
 
-// The four page-group columns of one expansion board (1-3) set to value.
-QString boardClause(int board, bool value)
+// The four page-group columns of one expansion board (1-3) set to value. The
+// texts are made once: a receive runs a dozen of them.
+const QString &boardClause(int board, bool value)
 {
-    const int first = 4 * board + 1;
-    const int v = value ? 1 : 0;
-    return QStringLiteral(" SET PageGroup%1 = %5, PageGroup%2 = %5, PageGroup%3 = %5, PageGroup%4 = %5")
-        .arg(first)
-        .arg(first + 1)
-        .arg(first + 2)
-        .arg(first + 3)
-        .arg(v);
+    static const auto clauses = [] {
+        std::array<std::array<QString, 3>, 2> out;
+        for (int v = 0; v <= 1; ++v)
+            for (int b = 1; b <= 3; ++b) {
+                const int first = 4 * b + 1;
+                out[v][b - 1] =
+                    QStringLiteral(" SET PageGroup%1 = %5, PageGroup%2 = %5, PageGroup%3 = %5, PageGroup%4 = %5")
+                        .arg(first)
+                        .arg(first + 1)
+                        .arg(first + 2)
+                        .arg(first + 3)
+                        .arg(v);
+            }
+        return out;
+    }();
+    return clauses[value ? 1 : 0][board - 1];
 }
 
 void deleteEventsWithoutPageGroups(Statements &statements)
 {
-    QStringList none;
-    for (int k = 1; k <= Schema::kPageGroups; ++k)
-        none << QStringLiteral("PageGroup%1 = 0").arg(k);
-    statements.run(QStringLiteral("DELETE FROM Event WHERE ") + none.join(QStringLiteral(" AND ")));
+    static const QString sql = [] {
+        QStringList none;
+        for (int k = 1; k <= Schema::kPageGroups; ++k)
+            none << QStringLiteral("PageGroup%1 = 0").arg(k);
+        return QStringLiteral("DELETE FROM Event WHERE ") + none.join(QStringLiteral(" AND "));
+    }();
+    statements.run(sql);
 }
 } // namespace
 

@@ -151,18 +151,19 @@ bool RecordSet::addNew(const QVariantList &values)
         }
         sql += QStringLiteral(") VALUES (") + marks + u')';
     }
-    const std::optional<qint64> id = m_db.insert(sql, values);
-    if (!id)
+    // The new row comes back as stored (defaults filled in, values converted
+    // to the columns' types) from the statement that adds it.
+    sql += QStringLiteral(" RETURNING rowid, *");
+    auto added = m_db.rows(sql, values);
+    if (!added)
         return false;
     // Rows are kept in rowid order, where a new row always comes last; other
     // orders are rebuilt from the table.
-    if (m_orderBy != QLatin1String("rowid") || !m_where.isEmpty())
+    if (added->size() != 1 || m_orderBy != QLatin1String("rowid") || !m_where.isEmpty())
         return reload();
-    const auto added = m_db.rows(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_quotedTable), {*id});
-    if (!added || added->size() != 1)
-        return reload();
-    m_rowIds << *id;
-    m_rows << added->first();
+    QVariantList &row = added->first();
+    m_rowIds << row.takeFirst().toLongLong();
+    m_rows.append(std::move(row));
     return true;
 }
 

@@ -71,9 +71,38 @@ sqlite3 *MemoryWorkingCopy::handle() const
 
 bool MemoryWorkingCopy::reset()
 {
-    if (schemaVersion() != m_schemaVersion)
-        return copyPages();
-    return refillRows();
+    if (rollBack())
+        return openSavepoint();
+    // A transaction the savepoint no longer marks is ended first: what it
+    // holds is put back below with the rest.
+    if (sqlite3 *working = handleOf(m_working); working && !sqlite3_get_autocommit(working))
+        sqlite3_exec(working, "ROLLBACK", nullptr, nullptr, nullptr);
+    const bool restored = schemaVersion() != m_schemaVersion ? copyPages() : refillRows();
+    return restored && openSavepoint();
+}
+
+bool MemoryWorkingCopy::rollBack()
+{
+    if (!m_savepoint)
+        return false;
+    m_savepoint = false;
+    sqlite3 *working = handleOf(m_working);
+    // With no transaction left, the savepoint went with it and the changes
+    // since then are in the working copy for good.
+    if (!working || sqlite3_get_autocommit(working))
+        return false;
+    return sqlite3_exec(working, "ROLLBACK TO input; RELEASE input", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool MemoryWorkingCopy::openSavepoint()
+{
+    sqlite3 *working = handleOf(m_working);
+    if (!working || sqlite3_exec(working, "SAVEPOINT input", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_lastError = working ? QString::fromUtf8(sqlite3_errmsg(working)) : QStringLiteral("no SQLite handle");
+        return false;
+    }
+    m_savepoint = true;
+    return true;
 }
 
 bool MemoryWorkingCopy::copyPages()

@@ -14,16 +14,21 @@ struct sqlite3_stmt;
 // path() works on it, put back to the file's content by reset() before each
 // input. The file is read once, into a private in-memory database.
 //
-// A reset puts back the rows, not the pages: each table is emptied and
-// refilled from the pristine copy with the same rowids. The schema is left
-// alone, so the statements a connection keeps prepared stay valid from one
-// input to the next; a copy of the pages (SQLite's backup) would make every one
-// of them prepare again. Only when an input changed the schema are the pages
-// copied.
+// Each reset opens a savepoint on connection(), and the next reset rolls back
+// to it: what an input changed through that connection is undone by SQLite's
+// journal, and the schema is left alone, so the statements the connection
+// keeps prepared stay valid from one input to the next. A harness that runs
+// everything on connection() pays nothing more per input.
+//
+// When the savepoint is gone (an error rolled back the transaction, or the
+// code under test ended it), the rows are put back instead: each table emptied
+// and refilled from the pristine copy with the same rowids. Only when an input
+// changed the schema outside the savepoint are the pages copied (SQLite's
+// backup), which makes every prepared statement prepare again.
 //
 // The object keeps one connection on the working copy for its whole life: an
-// in-memory database goes away with its last connection. A harness that needs
-// no other connection runs everything on it.
+// in-memory database goes away with its last connection. While a savepoint is
+// open, another connection to the working copy cannot write to it.
 class MemoryWorkingCopy {
 public:
     MemoryWorkingCopy(const QString &sourceFile, const QString &name);
@@ -39,8 +44,9 @@ public:
     // The SQLite handle under connection(), for a harness's own statements.
     sqlite3 *handle() const;
 
-    // The working copy holds the source's content again. Fails (lastError) when
-    // a connection still has a transaction open on it.
+    // The working copy holds the source's content again, and a savepoint is
+    // open on connection(). Fails (lastError) when another connection still
+    // has a transaction open on it.
     bool reset();
 
 private:
@@ -52,6 +58,8 @@ private:
         sqlite3_stmt *insert = nullptr;
     };
 
+    bool rollBack();
+    bool openSavepoint();
     bool copyPages();
     bool prepareRefills();
     void finalizeRefills();
@@ -62,6 +70,7 @@ private:
     Database m_working;
     std::vector<Refill> m_refills;
     int m_schemaVersion = -1;
+    bool m_savepoint = false;
     bool m_ok = false;
     QString m_lastError;
 };

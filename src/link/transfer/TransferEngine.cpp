@@ -174,6 +174,7 @@ void TransferEngine::Process_Msg(RecordReaders &readers, const QByteArray &messa
     if (type->receivePercent >= 0) {
         const int count = ++m_received[type->letter];
         const int percent = type->receivePercent + (type->stationsPerPercent ? count / type->stationsPerPercent : 0);
-        show(progress, kReceivingData, QString::fromLatin1(type->receiveItem), percent);
+        if (progress)
+            progress->WhatToDisplay(kReceivingData, QString::fromLatin1(type->receiveItem), percent);
     }
 }
