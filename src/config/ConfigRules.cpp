@@ -35,25 +35,31 @@ struct Statements {
     }
 };
 
-// The four page-group columns of one expansion board (1-3) set to value. The
-// texts are made once: a receive runs a dozen of them.
-const QString &boardClause(int board, bool value)
+// The four page-group columns of one board set to value.
+QString makeBoardClause(int board, bool value)
+{
+    const int first = 4 * board + 1;
+    return QStringLiteral(" SET PageGroup%1 = %5, PageGroup%2 = %5, PageGroup%3 = %5, PageGroup%4 = %5")
+        .arg(first)
+        .arg(first + 1)
+        .arg(first + 2)
+        .arg(first + 3)
+        .arg(value ? 1 : 0);
+}
+
+// The same for an expansion board (1-3) from texts made once: a receive runs a
+// dozen of them.
+QString boardClause(int board, bool value)
 {
     static const auto clauses = [] {
         std::array<std::array<QString, 3>, 2> out;
         for (int v = 0; v <= 1; ++v)
-            for (int b = 1; b <= 3; ++b) {
-                const int first = 4 * b + 1;
-                out[v][b - 1] =
-                    QStringLiteral(" SET PageGroup%1 = %5, PageGroup%2 = %5, PageGroup%3 = %5, PageGroup%4 = %5")
-                        .arg(first)
-                        .arg(first + 1)
-                        .arg(first + 2)
-                        .arg(first + 3)
-                        .arg(v);
-            }
+            for (int b = 1; b <= 3; ++b)
+                out[v][b - 1] = makeBoardClause(b, v != 0);
         return out;
     }();
+    if (board < 1 || board > 3)
+        return makeBoardClause(board, value);
     return clauses[value ? 1 : 0][board - 1];
 }
 

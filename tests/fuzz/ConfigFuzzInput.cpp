@@ -81,7 +81,7 @@ void bindValue(sqlite3_stmt *statement, int index, Script &script)
 // leak).
 class Edits {
 public:
-    explicit Edits(MemoryWorkingCopy &working) : m_db(working.handle())
+    explicit Edits(MemoryWorkingCopy &working)
     {
         Database &db = working.connection();
         const auto names = db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
@@ -89,16 +89,18 @@ public:
             const QString table = Database::quoted(n.value(0).toString());
             const auto info = db.rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {n.value(0)});
             for (const QVariantList &c : info.value_or(QList<QVariantList>{}))
-                if (sqlite3_stmt *update =
-                        prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 ORDER BY "
-                                               "rowid LIMIT 1 OFFSET ?)")
-                                    .arg(table, Database::quoted(c.value(0).toString()))))
+                if (sqlite3_stmt *update = working.prepare(
+                        QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 ORDER BY "
+                                       "rowid LIMIT 1 OFFSET ?)")
+                            .arg(table, Database::quoted(c.value(0).toString()))))
                     m_updates.push_back(update);
         }
-        m_insertEvent = prepare(QStringLiteral("INSERT INTO Event (Schedule, StartTime, Tone, Duration, PageGroup1) "
-                                               "VALUES (?, ?, ?, ?, ?)"));
-        m_deleteEvent = prepare(QStringLiteral("DELETE FROM Event WHERE rowid = (SELECT rowid FROM Event ORDER BY "
-                                               "rowid LIMIT 1 OFFSET ?)"));
+        m_insertEvent =
+            working.prepare(QStringLiteral("INSERT INTO Event (Schedule, StartTime, Tone, Duration, PageGroup1) "
+                                           "VALUES (?, ?, ?, ?, ?)"));
+        m_deleteEvent =
+            working.prepare(QStringLiteral("DELETE FROM Event WHERE rowid = (SELECT rowid FROM Event ORDER BY "
+                                           "rowid LIMIT 1 OFFSET ?)"));
     }
     ~Edits()
     {
@@ -137,16 +139,6 @@ public:
     }
 
 private:
-    sqlite3_stmt *prepare(const QString &sql)
-    {
-        sqlite3_stmt *statement = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            return nullptr;
-        }
-        return statement;
-    }
     static void run(sqlite3_stmt *statement)
     {
         sqlite3_step(statement);
@@ -154,7 +146,6 @@ private:
         sqlite3_clear_bindings(statement);
     }
 
-    sqlite3 *m_db;
     std::vector<sqlite3_stmt *> m_updates;
     sqlite3_stmt *m_insertEvent = nullptr;
     sqlite3_stmt *m_deleteEvent = nullptr;

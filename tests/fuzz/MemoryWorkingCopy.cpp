@@ -64,9 +64,10 @@ MemoryWorkingCopy::~MemoryWorkingCopy()
     finalizeRefills();
 }
 
-sqlite3 *MemoryWorkingCopy::handle() const
+sqlite3_stmt *MemoryWorkingCopy::prepare(const QString &sql) const
 {
-    return handleOf(m_working);
+    sqlite3 *working = handleOf(m_working);
+    return working ? prepared(working, sql) : nullptr;
 }
 
 bool MemoryWorkingCopy::reset()

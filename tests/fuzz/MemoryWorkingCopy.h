@@ -6,7 +6,6 @@
 
 #include <vector>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 // A working copy of a database file held in this process's memory under a
@@ -41,8 +40,10 @@ public:
     const QString &lastError() const { return m_lastError; }
     const QString &path() const { return m_working.path(); }
     Database &connection() { return m_working; }
-    // The SQLite handle under connection(), for a harness's own statements.
-    sqlite3 *handle() const;
+    // A harness's own statement on connection(), prepared on SQLite directly;
+    // nullptr when it does not prepare. The caller finalizes it before this
+    // object goes.
+    sqlite3_stmt *prepare(const QString &sql) const;
 
     // The working copy holds the source's content again, and a savepoint is
     // open on connection(). Fails (lastError) when another connection still

@@ -13,8 +13,8 @@ QStringList contents(Database &db)
     const auto tables = db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
     for (const QVariantList &table : tables.value_or(QList<QVariantList>{})) {
         out << table.value(1).toString();
-        const auto rows = db.rows(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid")
-                                      .arg(Database::quoted(table.value(0).toString())));
+        const auto rows = db.rows(
+            QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(Database::quoted(table.value(0).toString())));
         for (const QVariantList &row : rows.value_or(QList<QVariantList>{})) {
             QStringList values;
             for (const QVariant &v : row)
@@ -47,16 +47,15 @@ TEST(MemoryWorkingCopy, AResetPutsBackTheTemplateWhateverTheInputDid)
     const struct {
         const char *input;
         std::function<bool(Database &)> run;
-    } cases[] = {
-        {"changes inside the savepoint", edits},
-        {"changes committed past the savepoint",
-         [&](Database &d) { return d.exec(QStringLiteral("COMMIT")) && edits(d); }},
-        {"a transaction rolled back with the savepoint in it",
-         [&](Database &d) { return d.exec(QStringLiteral("ROLLBACK")) && edits(d); }},
-        {"a column added", [&](Database &d) {
-             return d.exec(QStringLiteral("COMMIT")) &&
-                    d.exec(QStringLiteral("ALTER TABLE Clid ADD COLUMN extra INTEGER DEFAULT 7")) && edits(d);
-         }}};
+    } cases[] = {{"changes inside the savepoint", edits},
+                 {"changes committed past the savepoint",
+                  [&](Database &d) { return d.exec(QStringLiteral("COMMIT")) && edits(d); }},
+                 {"a transaction rolled back with the savepoint in it",
+                  [&](Database &d) { return d.exec(QStringLiteral("ROLLBACK")) && edits(d); }},
+                 {"a column added", [&](Database &d) {
+                      return d.exec(QStringLiteral("COMMIT")) &&
+                             d.exec(QStringLiteral("ALTER TABLE Clid ADD COLUMN extra INTEGER DEFAULT 7")) && edits(d);
+                  }}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.input);
         ASSERT_TRUE(c.run(db)) << qPrintable(db.lastError());
