@@ -1,11 +1,13 @@
 #include "ui/WindowUtil.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSize>
+#include <QTreeWidget>
 #include <QWidget>
 
 void resizeWithinScreen(QWidget *window, const QSize &size)
@@ -57,4 +59,18 @@ QPushButton *commandButton(const QString &caption, const QString &name, QWidget 
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
+}
+
+QTreeWidget *listView(const QString &name, const QString &accessibleName, const QStringList &headers,
+                      QAbstractItemView::SelectionMode selection, QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setColumnCount(int(headers.size()));
+    list->setHeaderLabels(headers);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(selection);
+    list->header()->setSectionsMovable(false);
+    return list;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QAbstractItemView>
+#include <QStringList>
+
 class QPushButton;
 class QString;
+class QTreeWidget;
 class QWidget;
 
 // Window sizes in the tool's layouts are given in twips; the screen has 15
@@ -25,3 +29,8 @@ void resizeWithinScreen(QWidget *window, const QSize &size);
 // has the focus. No button of ours is a default button (Enter in a box
 // presses nothing) unless a window makes one so itself.
 QPushButton *commandButton(const QString &caption, const QString &name, QWidget *parent);
+
+// A list of rows in columns, named for the tests and for a screen reader: no
+// tree decoration, columns that stay in place, the given selection.
+QTreeWidget *listView(const QString &name, const QString &accessibleName, const QStringList &headers,
+                      QAbstractItemView::SelectionMode selection, QWidget *parent);

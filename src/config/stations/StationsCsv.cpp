@@ -214,17 +214,24 @@ void StationsCsv::log(int number, const QString &description, const QString &pro
     m_context.log.LogError(number, description, kModule, kModule, procedure);
 }
 
+std::optional<QList<StationEntry>> StationsCsv::currentStations(const QString &procedure, QStringList &problems)
+{
+    Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
+    auto rows = db.isOpen() ? ClidTable(db).load() : std::nullopt;
+    if (!rows) {
+        log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
+        problems << u"The stations cannot be read from the configuration."_s;
+    }
+    return rows;
+}
+
 StationsCsv::Result StationsCsv::exportTo(const QString &path)
 {
     const QString procedure = u"exportTo"_s;
     Result result;
-    Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
-    const auto rows = db.isOpen() ? ClidTable(db).load() : std::nullopt;
-    if (!rows) {
-        log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
-        result.problems << u"The stations cannot be read from the configuration."_s;
+    const auto rows = currentStations(procedure, result.problems);
+    if (!rows)
         return result;
-    }
     QList<StationEntry> stations = *rows;
     std::stable_sort(stations.begin(), stations.end(),
                      [](const StationEntry &a, const StationEntry &b) { return a.station < b.station; });
@@ -322,13 +329,9 @@ StationsImportPlan StationsCsv::planImport(const QString &path)
         return plan;
     }
 
-    Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
-    const auto current = db.isOpen() ? ClidTable(db).load() : std::nullopt;
-    if (!current) {
-        log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
-        plan.problems << u"The stations cannot be read from the configuration."_s;
+    const auto current = currentStations(procedure, plan.problems);
+    if (!current)
         return plan;
-    }
 
     RowChecker checker(m_context.state.ExpansionBoards);
     for (qsizetype i = 1; i < parsed.records.size(); ++i)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct AppContext;
 
 // One value an import would change, in the words of the programming windows.
@@ -90,6 +92,9 @@ public:
     static QString header();
 
 private:
+    // The working copy's stations; nothing (logged, and a problem added) when
+    // they cannot be read.
+    std::optional<QList<StationEntry>> currentStations(const QString &procedure, QStringList &problems);
     void log(int number, const QString &description, const QString &procedure);
 
     AppContext &m_context;

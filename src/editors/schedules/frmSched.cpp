@@ -46,16 +46,10 @@ frmSched::frmSched(AppContext &context, int schedule, QWidget *parent) : AreaWin
     lblSchedule->hide();
 
     auto *fraEvents = new QGroupBox(u"Events"_s, this);
-    m_list = new QTreeWidget(fraEvents);
-    m_list->setObjectName(u"lstEvent"_s);
-    m_list->setAccessibleName(u"Events"_s);
-    m_list->setColumnCount(4);
-    m_list->setHeaderLabels({u"Time"_s, u"Relay"_s, u"Duration"_s, u"Page Groups"_s});
-    m_list->setRootIsDecorated(false);
+    m_list = listView(u"lstEvent"_s, u"Events"_s, {u"Time"_s, u"Relay"_s, u"Duration"_s, u"Page Groups"_s},
+                      QAbstractItemView::SingleSelection, fraEvents);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->header()->setSectionsMovable(false);
     m_list->header()->setStretchLastSection(true);
     m_list->setColumnWidth(0, 60);
     m_list->setColumnWidth(1, 70);

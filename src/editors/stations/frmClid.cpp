@@ -46,17 +46,12 @@ frmClid::frmClid(AppContext &context, QWidget *parent) : AreaWindow(context, kWi
             new QLabel(u"Program Stations %1 - %2 :"_s.arg(first).arg(first + kStationsPerTab - 1), page);
         m_lblStations[i]->setObjectName(u"lblStations"_s + QString::number(i));
 
-        auto *list = new QTreeWidget(page);
+        auto *list = listView(u"lstClid"_s + QString::number(i),
+                              u"Program Stations %1 - %2"_s.arg(first).arg(first + kStationsPerTab - 1),
+                              {u"Stn"_s, u"Arch #"_s, u"CLID Description"_s}, QAbstractItemView::SingleSelection, page);
         m_lists[i] = list;
-        list->setObjectName(u"lstClid"_s + QString::number(i));
-        list->setAccessibleName(u"Program Stations %1 - %2"_s.arg(first).arg(first + kStationsPerTab - 1));
-        list->setColumnCount(3);
-        list->setHeaderLabels({u"Stn"_s, u"Arch #"_s, u"CLID Description"_s});
-        list->setRootIsDecorated(false);
         list->setUniformRowHeights(true);
         list->setAllColumnsShowFocus(true);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->header()->setSectionsMovable(false);
         list->header()->setStretchLastSection(true);
         list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -43,15 +43,9 @@ frmConflict::frmConflict(int station, const QString &archnum, const ConflictList
     auto *text = label(u"This Arch Number modification conflicts with existing Arch Numbers."_s, this);
     text->setWordWrap(true);
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(u"lstConflict"_s);
-    m_list->setAccessibleName(u"Conflicting Arch Numbers"_s);
-    m_list->setColumnCount(2);
-    m_list->setHeaderLabels({u"Stn"_s, u"Arch #"_s});
-    m_list->setRootIsDecorated(false);
+    m_list = listView(u"lstConflict"_s, u"Conflicting Arch Numbers"_s, {u"Stn"_s, u"Arch #"_s},
+                      QAbstractItemView::NoSelection, this);
     m_list->setUniformRowHeights(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->header()->setSectionsMovable(false);
     m_list->setColumnWidth(0, 50);
     for (const Conflict &c : conflicts) {
         const QString line = Utility::PadLeft(QString::number(c.Station), 2) + u'\t' + c.Archnum;

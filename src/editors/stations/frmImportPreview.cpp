@@ -38,14 +38,8 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
     m_lblSummary->setObjectName(u"lblSummary"_s);
     m_lblSummary->setWordWrap(true);
 
-    m_lstChanges = new QTreeWidget(this);
-    m_lstChanges->setObjectName(u"lstChanges"_s);
-    m_lstChanges->setAccessibleName(u"Changes"_s);
-    m_lstChanges->setColumnCount(2);
-    m_lstChanges->setHeaderLabels({u"Change"_s, u"Why it is marked"_s});
-    m_lstChanges->setRootIsDecorated(false);
-    m_lstChanges->setSelectionMode(QAbstractItemView::NoSelection);
-    m_lstChanges->header()->setSectionsMovable(false);
+    m_lstChanges = listView(u"lstChanges"_s, u"Changes"_s, {u"Change"_s, u"Why it is marked"_s},
+                            QAbstractItemView::NoSelection, this);
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const StationChange &change : plan.changes) {
         auto *item = new QTreeWidgetItem({change.text(), change.flag});
