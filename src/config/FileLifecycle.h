@@ -3,8 +3,10 @@
 #include "config/AtomicDatabaseWriter.h"
 #include "config/FormatImport.h"
 #include "config/UnsavedMarker.h"
+#include "config/ValueCheck.h"
 #include "core/FileCommands.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QString>
 
@@ -73,8 +75,9 @@ public:
     // leaving the file as it is; false (the user has been told what is missing
     // or wrong) when the file is refused or the imported copy is not sound.
     bool ImportJetToWorkingDatabase(const QString &file);
-    // After an import: lists the values of the working database the controller
-    // cannot take, as the value check of a send lists them. True when there were any.
+    // After an import: lists what the import did not take as the file holds it
+    // and the values of the working database the controller cannot take, as
+    // the value check of a send lists them. True when there were any.
     bool ReportImportedValues();
     // Gives the working copy a site id of its own (New, an imported Access
     // file); a failure is logged, and the first snapshot gives it one instead.
@@ -116,4 +119,6 @@ private:
     AtomicDatabaseWriter m_writer;
     UnsavedMarker m_marker;
     QMetaObject::Connection m_followingUnsaved;
+    // What the last import did not take as the file holds it, for ReportImportedValues.
+    QList<ValueCheck::Problem> m_importNotes;
 };

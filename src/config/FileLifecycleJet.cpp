@@ -8,6 +8,8 @@
 #include "core/AppContext.h"
 #include "platform/Database.h"
 
+#include <utility>
+
 // Open's import of a Jet (Access) configuration file: its tables are read into
 // a fresh copy of the template, which opens as a new, untitled configuration.
 // The Jet file itself is only read.
@@ -23,6 +25,7 @@ int errorNumber(JetImport::Outcome outcome)
 {
     switch (outcome) {
     case JetImport::Outcome::NotJet:
+    case JetImport::Outcome::CutShort:
     case JetImport::Outcome::Damaged: return ErrNo::NotADatabase;
     case JetImport::Outcome::PasswordProtected: return ErrNo::CannotOpenDatabase;
     default: return ErrNo::DatabaseError;
@@ -46,6 +49,7 @@ QString FileLifecycle::importJetRefusal(const QString &file)
         log(ErrNo::FileNotFound, QStringLiteral("cannot copy ") + m_context.paths.DefaultDbPath(), procedure);
         return QStringLiteral("Unable to open Default table.") + kLfCr;
     }
+    m_importNotes.clear();
     JetImport::Result imported;
     {
         Database db(work);
@@ -64,8 +68,10 @@ QString FileLifecycle::importJetRefusal(const QString &file)
             imported.reason = valid.problems.join(QLatin1String("; "));
         }
     }
-    if (imported.outcome == JetImport::Outcome::Imported)
+    if (imported.outcome == JetImport::Outcome::Imported) {
+        m_importNotes = imported.notes;
         return {};
+    }
     log(errorNumber(imported.outcome),
         file + QStringLiteral(": ") + imported.reason +
             (imported.detail.isEmpty() ? QString() : QStringLiteral(" (") + imported.detail + QLatin1Char(')')),
@@ -92,7 +98,7 @@ bool FileLifecycle::importJet(const QString &file)
 bool FileLifecycle::ReportImportedValues()
 {
     Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
-    const QList<ValueCheck::Problem> problems = ValueCheck::check(db);
+    const QList<ValueCheck::Problem> problems = std::exchange(m_importNotes, {}) + ValueCheck::check(db);
     if (!problems.isEmpty())
         m_context.prompter.message(ValueCheck::message(problems, kImportedValuesHeading), title(),
                                    Prompter::Exclamation);

@@ -1,9 +1,13 @@
 #include "config/JetImport.h"
 
+#include "config/Schema.h"
 #include "platform/Database.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -59,11 +63,55 @@ JetImport::Result result(JetImport::Outcome outcome, const QString &reason, cons
     return r;
 }
 
+// Cells the configuration cannot open without, and what stands in an empty
+// one: the most boards, so that the open clears no board's page groups.
+// Every other empty cell stays empty for the value check.
+struct StandIn {
+    QString table;
+    QString column;
+    int value;
+    QString why;
+};
+const QList<StandIn> kNeededToOpen{
+    {QStringLiteral("Config"), QStringLiteral("System_Config"), Schema::kMaxExpansionBoards,
+     QStringLiteral("so that no board's page groups are cleared")},
+};
+
 struct Plan {
     const JetReader::Table *source = nullptr;
     QString target;
-    QList<int> sourceColumn; // for each target column, the source column it takes
+    QList<int> sourceColumn;        // for each target column, the source column it takes
+    QList<bool> required;           // for each target column: it takes no NULL
+    QList<const StandIn *> standIn; // for each target column: what stands in an empty cell, if anything
 };
+
+// For each column of table: whether it requires a value, and what stands in an empty cell.
+void readRequirements(Database &target, const QString &table, Plan &plan)
+{
+    const auto info =
+        target.rows(QStringLiteral("SELECT name, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table});
+    for (const QVariantList &column : info.value_or(QList<QVariantList>{})) {
+        const auto needed = std::find_if(kNeededToOpen.begin(), kNeededToOpen.end(), [&](const StandIn &cell) {
+            return cell.table.compare(table, Qt::CaseInsensitive) == 0 &&
+                   cell.column.compare(column.value(0).toString(), Qt::CaseInsensitive) == 0;
+        });
+        plan.required << (column.value(1).toInt() != 0);
+        plan.standIn << (needed == kNeededToOpen.end() ? nullptr : &*needed);
+    }
+}
+
+JetImport::Outcome outcomeOf(JetReader::Failure failure)
+{
+    switch (failure) {
+    case JetReader::Failure::None:
+    case JetReader::Failure::Damaged: return JetImport::Outcome::Damaged;
+    case JetReader::Failure::NotJet: return JetImport::Outcome::NotJet;
+    case JetReader::Failure::CutShort: return JetImport::Outcome::CutShort;
+    case JetReader::Failure::TooLarge: return JetImport::Outcome::NotAConfiguration;
+    case JetReader::Failure::System: return JetImport::Outcome::Failed;
+    }
+    return JetImport::Outcome::Damaged;
+}
 } // namespace
 
 JetImport::Result JetImport::importFile(const QString &file, Database &target)
@@ -80,14 +128,17 @@ JetImport::Result JetImport::importFile(const QString &file, Database &target)
         break;
     case JetReader::Format::Jet3:
     case JetReader::Format::Jet4:
+    case JetReader::Format::BadVersion: // the reader says what is wrong with the header
         if (header.passwordProtected) {
             r = result(Outcome::PasswordProtected, QStringLiteral("it is protected by a database password"));
             break;
         }
         {
-            const JetReader::Result read = JetReader::read(file);
+            // Only the tables a configuration has are read: another
+            // program's tables beside them are never looked at.
+            const JetReader::Result read = JetReader::read(file, target.tables());
             if (!read.contents) {
-                r = result(Outcome::Damaged, read.failure, read.detail);
+                r = result(outcomeOf(read.kind), read.failure, read.detail);
                 break;
             }
             r = importContents(*read.contents, target);
@@ -107,7 +158,8 @@ JetImport::Result JetImport::importContents(const JetReader::Contents &contents,
     for (const JetReader::Table &table : contents.tables) {
         if (isSystemTable(table.name))
             continue;
-        sources.insert(table.name.toUpper(), &table);
+        if (table.read)
+            sources.insert(table.name.toUpper(), &table);
         sourceNames << table.name;
     }
     QStringList missing;
@@ -139,7 +191,8 @@ JetImport::Result JetImport::importContents(const JetReader::Contents &contents,
                                                           .arg(source->name)
                                                           .arg(theirs.size())
                                                           .arg(ours.size()));
-        Plan plan{source, table, {}};
+        Plan plan{source, table, {}, {}, {}};
+        readRequirements(target, table, plan);
         const bool byName = kTablesByName.contains(table, Qt::CaseInsensitive);
         for (int i = 0; i < ours.size(); ++i) {
             const int j = indexOf(theirs, ours[i]);
@@ -159,9 +212,18 @@ JetImport::Result JetImport::importContents(const JetReader::Contents &contents,
         plans << plan;
     }
 
+    QList<ValueCheck::Problem> notes;
     if (!target.transaction())
         return result(Outcome::Failed, QStringLiteral("the new configuration cannot be written"), target.lastError());
     for (const Plan &plan : std::as_const(plans)) {
+        if (plan.source->rowCount > plan.source->rows.size())
+            notes << ValueCheck::Problem{
+                plan.source->name,
+                0,
+                {},
+                QStringLiteral("%1 rows in the file").arg(plan.source->rowCount),
+                QStringLiteral("only the first %1 were imported").arg(plan.source->rows.size()),
+                {}};
         const QString table = Database::quoted(plan.target);
         const QString insert =
             QStringLiteral("INSERT INTO %1 VALUES (%2)")
@@ -170,8 +232,28 @@ JetImport::Result JetImport::importContents(const JetReader::Contents &contents,
         for (int r = 0; ok && r < plan.source->rows.size(); ++r) {
             const QVariantList &row = plan.source->rows[r];
             QVariantList values;
-            for (const int c : plan.sourceColumn)
-                values << ourValue(row.value(c), plan.source->columns[c].type);
+            for (int i = 0; i < plan.sourceColumn.size(); ++i) {
+                const int c = plan.sourceColumn[i];
+                QVariant value = ourValue(row.value(c), plan.source->columns[c].type);
+                if (value.isNull() && plan.required.value(i)) {
+                    // An empty cell where ours requires a value: kept empty
+                    // (an empty text, not a null one, which would bind as
+                    // NULL) for the value check to list, unless the
+                    // configuration cannot open without one.
+                    value = QString(QLatin1String(""));
+                    if (const StandIn *standIn = plan.standIn.value(i)) {
+                        value = standIn->value;
+                        notes << ValueCheck::Problem{
+                            plan.source->name,
+                            r + 1,
+                            plan.source->columns[c].name,
+                            QStringLiteral("no value"),
+                            QStringLiteral("imported as %1, %2").arg(standIn->value).arg(standIn->why),
+                            {}};
+                    }
+                }
+                values << value;
+            }
             if (!target.exec(insert, values)) {
                 const QString why = target.lastError();
                 target.rollback();
@@ -191,7 +273,9 @@ JetImport::Result JetImport::importContents(const JetReader::Contents &contents,
         target.rollback();
         return result(Outcome::Failed, QStringLiteral("the new configuration cannot be written"), why);
     }
-    return result(Outcome::Imported, {});
+    Result imported = result(Outcome::Imported, {});
+    imported.notes = notes;
+    return imported;
 }
 
 QString JetImport::refusal(const QString &file, const Result &result)
@@ -203,6 +287,9 @@ QString JetImport::refusal(const QString &file, const Result &result)
         return file + kCrLf +
                QStringLiteral(" is protected by a database password. Remove the password in Access, then import the "
                               "file again.");
+    case Outcome::CutShort:
+        return file + kCrLf + QStringLiteral(" is cut short: ") + result.reason +
+               QStringLiteral(". Nothing was imported. Copy the whole file again, then import it.");
     case Outcome::Damaged:
         return file + kCrLf + QStringLiteral(" is a damaged Jet (Access) database: ") + result.reason +
                QStringLiteral(". Nothing was imported.");

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "config/ValueCheck.h"
 #include "platform/JetReader.h"
 
+#include <QList>
 #include <QString>
 
 class Database;
@@ -20,6 +22,13 @@ class Database;
 // copied by column name. Jet Booleans become our yes/no values (1 and 0),
 // numbers stay numbers and texts are taken as the reader decoded them.
 //
+// Only the configuration's tables are read. An empty cell where our column
+// requires a value is kept empty (an empty text), so that the value check
+// lists it and a send refuses it until it is corrected; only the board count,
+// without which the configuration cannot open, takes our default in its place,
+// and the result lists that. A table longer than the reader keeps is imported
+// up to what it kept, and the result lists that too.
+//
 // Asks nothing and logs nothing: the result says what happened.
 class JetImport {
 public:
@@ -27,6 +36,7 @@ public:
         Imported,
         NotJet,            // not a Jet 3 or Jet 4 file (also an Access 2007 one)
         PasswordProtected, // the file has a database password
+        CutShort,          // the file ends inside a page, and what it lacks is needed
         Damaged,           // the reader could not read it whole
         NotAConfiguration, // a Jet file of another program, or tables of another shape
         Failed,            // the target could not be written
@@ -40,6 +50,10 @@ public:
         // More for the error log: what the reader or the database said.
         QString detail;
         JetReader::Format format = JetReader::Format::NotJet;
+        // When imported: what was not taken as the file holds it (a board
+        // count without a value, rows beyond those the reader keeps), listed
+        // with the values the controller cannot take.
+        QList<ValueCheck::Problem> notes;
     };
 
     // Reads the Jet file and imports its tables into target, which holds the

@@ -290,8 +290,14 @@ private:
             if (value.isNull())
                 return {};
             const QString text = value.toString();
-            if (isBlob(value) || !digits.match(text).hasMatch())
+            if (isBlob(value))
                 return allowed;
+            if (!digits.match(text).hasMatch()) {
+                // A character the controller cannot show is named, as in a text.
+                if (const QString character = unshownCharacter(text); !character.isEmpty())
+                    *reason = QStringLiteral("the controller cannot show ") + character;
+                return allowed;
+            }
             if (text.size() > rule.max) {
                 *reason = QStringLiteral("%1 characters").arg(text.size());
                 return allowed;

@@ -8,12 +8,16 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace JetReader {
 constexpr int kWesternCodePage = 1252;
-// The child's whole answer is held in memory: a file that claims more than
-// this is not a configuration, whatever it holds.
-constexpr std::size_t kLargestAnswer = 64u << 20;
+// A column's type in the answer: a ColumnType, or this one for a text sent as
+// the bytes the file holds (UCS-2, perhaps compressed, in Jet 4; the code
+// page's bytes in Jet 3), which the parent decodes itself: libmdb's own
+// conversion ends a text at its first NUL and turns a character beyond U+FFFF
+// into "??".
+constexpr uchar kStoredText = 0x80;
 
 // The child's answer: length-prefixed fields, so that an answer cut short by a
 // crash is told from a whole one by its end mark.
@@ -97,6 +101,8 @@ private:
 };
 
 // Reads the file with libmdb and writes the answer to out, libmdb's own
-// messages to err; runs in the child process only and ends it.
-[[noreturn]] void readInChild(const char *path, const Header &header, int out, int err);
+// messages to err; runs in the child process only and ends it. Only the tables
+// named in wanted (all when it is empty) are read.
+[[noreturn]] void readInChild(const char *path, const Header &header, const std::vector<std::string> &wanted, int out,
+                              int err);
 } // namespace JetReader

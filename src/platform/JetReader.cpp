@@ -49,6 +49,12 @@ constexpr int kCreationDateOffset = 0x72;
 constexpr int kHeaderSize = kMaskedOffset + kMaskedSizeJet4;
 constexpr int kPageSizeJet3 = 2048;
 constexpr int kPageSizeJet4 = 4096;
+constexpr uchar kVersionJet3 = 0;
+constexpr uchar kVersionJet4 = 1;
+// Every page after the first starts with its type (data, table definition,
+// index, leaf, usage map) and the byte 1.
+constexpr uchar kFirstPageType = 0x01;
+constexpr uchar kLastPageType = 0x05;
 
 // libmdb's own messages kept for the log.
 constexpr qsizetype kKeptDetail = 600;
@@ -70,6 +76,27 @@ void rc4(const uchar *key, std::size_t keySize, uchar *data, std::size_t size)
     }
 }
 
+// Whether the file holds, at offset, the start of a page.
+bool pageStartsAt(QFile &file, qint64 offset)
+{
+    if (!file.seek(offset))
+        return false;
+    const QByteArray start = file.read(2);
+    return start.size() == 2 && uchar(start[0]) >= kFirstPageType && uchar(start[0]) <= kLastPageType && start[1] == 1;
+}
+
+// The layout the pages follow, whatever the version byte says: a Jet 3 file
+// has its second page at 2048, where a Jet 4 file is still in its first
+// (whose rest is zeros). NotJet when the pages say neither.
+Format layoutOf(QFile &file)
+{
+    const bool at2048 = pageStartsAt(file, kPageSizeJet3);
+    const bool at4096 = pageStartsAt(file, kPageSizeJet4);
+    if (at2048)
+        return Format::Jet3;
+    return at4096 ? Format::Jet4 : Format::NotJet;
+}
+
 bool passwordIn(const uchar *page, Format format)
 {
     const int size = format == Format::Jet3 ? kPasswordSizeJet3 : kPasswordSizeJet4;
@@ -88,6 +115,46 @@ bool passwordIn(const uchar *page, Format format)
         if ((page[kPasswordOffset + i] ^ mask[std::size_t(i) % mask.size()]) != 0)
             return true;
     return false;
+}
+
+// A Jet 4 text as the file stores it: UCS-2, or "compressed" after the
+// marker FF FE, where each byte is a character up to U+00FF and a NUL byte
+// switches between one byte and two bytes a character.
+QString jet4Text(const QByteArray &stored)
+{
+    QByteArray utf16;
+    if (stored.size() >= 2 && uchar(stored[0]) == 0xff && uchar(stored[1]) == 0xfe) {
+        utf16.reserve(2 * stored.size());
+        bool compressed = true;
+        for (qsizetype i = 2; i < stored.size();) {
+            if (stored[i] == 0) {
+                compressed = !compressed;
+                ++i;
+            } else if (compressed) {
+                utf16.append(stored[i++]).append('\0');
+            } else if (i + 1 < stored.size()) {
+                utf16.append(stored[i]).append(stored[i + 1]);
+                i += 2;
+            } else {
+                break;
+            }
+        }
+    } else {
+        utf16 = stored.left(stored.size() & ~qsizetype(1));
+    }
+    // Character by character: a pair of surrogates is one character beyond
+    // U+FFFF, and a NUL stays in the text.
+    QString text(utf16.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(char16_t(uchar(utf16[2 * i]) | (uchar(utf16[2 * i + 1]) << 8)));
+    return text;
+}
+
+QVariant storedText(const QByteArray &bytes, Format format)
+{
+    if (format == Format::Jet3)
+        return Windows1252::decode(bytes);
+    return jet4Text(bytes);
 }
 
 QVariant valueOf(const QByteArray &bytes, ColumnType type, Format format, int codePage)
@@ -113,9 +180,10 @@ QVariant valueOf(const QByteArray &bytes, ColumnType type, Format format, int co
     return {};
 }
 
-Result failed(const QString &why, const QString &detail = {})
+Result failed(Failure kind, const QString &why, const QString &detail = {})
 {
     Result r;
+    r.kind = kind;
     r.failure = why;
     r.detail = detail;
     return r;
@@ -123,14 +191,16 @@ Result failed(const QString &why, const QString &detail = {})
 
 Result parseAnswer(const QByteArray &answer, const Header &header)
 {
+    const QString unreadable = QStringLiteral("reading it failed");
     AnswerReader in(answer);
     if (!in.mark(kAnswerMark))
-        return failed(QStringLiteral("reading it failed"));
+        return failed(Failure::Damaged, unreadable);
     if (in.byte() == kAnswerFailure) {
+        const uchar kind = in.byte();
         const QString why = QString::fromUtf8(in.text());
         if (!in.mark(kEndMark))
-            return failed(QStringLiteral("reading it failed"));
-        return failed(why);
+            return failed(Failure::Damaged, unreadable);
+        return failed(kind == uchar(Failure::TooLarge) ? Failure::TooLarge : Failure::Damaged, why);
     }
     Contents contents;
     contents.format = in.byte() == 3 ? Format::Jet3 : Format::Jet4;
@@ -138,26 +208,43 @@ Result parseAnswer(const QByteArray &answer, const Header &header)
     for (quint32 i = 0; i < tables && in.ok(); ++i) {
         Table table;
         table.name = QString::fromUtf8(in.text());
+        table.read = in.byte() != 0;
+        if (!table.read) {
+            contents.tables.append(table);
+            continue;
+        }
         const quint32 columns = in.count();
+        QList<bool> stored;
         for (quint32 c = 0; c < columns && in.ok(); ++c) {
             Column column;
             column.name = QString::fromUtf8(in.text());
             const uchar type = in.byte();
-            column.type = type <= uchar(ColumnType::Other) ? ColumnType(type) : ColumnType::Other;
+            stored << (type == kStoredText);
+            column.type = type == kStoredText                ? ColumnType::Text
+                          : type <= uchar(ColumnType::Other) ? ColumnType(type)
+                                                             : ColumnType::Other;
             table.columns.append(column);
         }
         const quint32 rows = in.count();
+        table.rowCount = in.number();
         for (quint32 r = 0; r < rows && in.ok(); ++r) {
             QVariantList row;
             row.reserve(table.columns.size());
-            for (const Column &column : std::as_const(table.columns))
-                row.append(in.byte() ? valueOf(in.text(), column.type, header.format, header.codePage) : QVariant());
+            for (qsizetype c = 0; c < table.columns.size(); ++c) {
+                if (!in.byte()) {
+                    row.append(QVariant());
+                    continue;
+                }
+                const QByteArray bytes = in.text();
+                row.append(stored[c] ? storedText(bytes, header.format)
+                                     : valueOf(bytes, table.columns[c].type, header.format, header.codePage));
+            }
             table.rows.append(row);
         }
         contents.tables.append(table);
     }
     if (!in.mark(kEndMark))
-        return failed(QStringLiteral("reading it failed"));
+        return failed(Failure::Damaged, unreadable);
     Result r;
     r.contents = std::move(contents);
     return r;
@@ -188,9 +275,19 @@ Header readHeader(const QString &path)
     if (engine != kJetEngine)
         return header;
     const uchar version = uchar(page[kVersionOffset]);
-    header.format = version == 0 ? Format::Jet3 : version == 1 ? Format::Jet4 : Format::Ace;
-    if (header.format == Format::Ace)
+    header.version = version;
+    header.format = version == kVersionJet3   ? Format::Jet3
+                    : version == kVersionJet4 ? Format::Jet4
+                                              : Format::BadVersion;
+    if (header.format == Format::BadVersion)
         return header;
+    // A version byte changed between 0 and 1 would have the file read with
+    // the other format's pages and header (where an unprotected Jet 4
+    // header looks protected by a password): the pages tell.
+    if (const Format layout = layoutOf(file); layout != Format::NotJet && layout != header.format) {
+        header.format = Format::BadVersion;
+        return header;
+    }
     header.pageSize = header.format == Format::Jet3 ? kPageSizeJet3 : kPageSizeJet4;
     const int masked = header.format == Format::Jet3 ? kMaskedSizeJet3 : kMaskedSizeJet4;
     if (page.size() < kMaskedOffset + masked)
@@ -202,34 +299,57 @@ Header readHeader(const QString &path)
     return header;
 }
 
-Result read(const QString &path, std::chrono::milliseconds limit)
+namespace {
+QString versionProblem(const Header &header)
+{
+    if (header.version == kVersionJet3)
+        return QStringLiteral("the version byte of its header names Jet 3 (Access 97), but its pages are those of "
+                              "Jet 4 (Access 2000-2003)");
+    if (header.version == kVersionJet4)
+        return QStringLiteral("the version byte of its header names Jet 4 (Access 2000-2003), but its pages are "
+                              "those of Jet 3 (Access 97)");
+    return QStringLiteral("the version byte of its header (0x%1) is none that Jet writes")
+        .arg(header.version, 2, 16, QLatin1Char('0'));
+}
+} // namespace
+
+Result read(const QString &path, const QStringList &tables, std::chrono::milliseconds limit)
 {
     const Header header = readHeader(path);
+    if (header.format == Format::BadVersion)
+        return failed(Failure::Damaged, versionProblem(header));
     if (header.format != Format::Jet3 && header.format != Format::Jet4)
-        return failed(QStringLiteral("it is not a Jet 3 or Jet 4 database"));
-    // Jet files grow a page at a time: any other size is a file cut short,
-    // which libmdb would read past its end.
-    if (header.size % header.pageSize != 0 || header.size < 3 * header.pageSize)
-        return failed(QStringLiteral("the file is cut short (%1 bytes, not a whole number of %2-byte pages)")
-                          .arg(header.size)
-                          .arg(header.pageSize));
+        return failed(Failure::NotJet, QStringLiteral("it is not a Jet 3 or Jet 4 database"));
+    // Jet files grow a page at a time. Bytes beyond the last whole page are
+    // either the start of a page the file was cut in, or bytes appended to a
+    // whole file: only the reading tells, by whether the tables are all there.
+    const qint64 partial = header.size % header.pageSize;
+    const QString cutShort = QStringLiteral("it ends %1 bytes into a %2-byte page").arg(partial).arg(header.pageSize);
+    if (header.size < 3 * header.pageSize)
+        return failed(
+            Failure::CutShort,
+            QStringLiteral("it is %1 bytes long, less than three %2-byte pages").arg(header.size).arg(header.pageSize));
+    std::vector<std::string> wanted;
+    for (const QString &table : tables)
+        wanted.push_back(table.toStdString());
 
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
-        return failed(QStringLiteral("no pipe to read it through: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        return failed(Failure::System,
+                      QStringLiteral("no pipe to read it through: ") + QString::fromLocal8Bit(std::strerror(errno)));
     if (::pipe2(err, O_CLOEXEC) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         ::close(out[0]);
         ::close(out[1]);
-        return failed(QStringLiteral("no pipe to read it through: ") + why);
+        return failed(Failure::System, QStringLiteral("no pipe to read it through: ") + why);
     }
     const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(out[0]);
         ::close(err[0]);
-        readInChild(native.constData(), header, out[1], err[1]);
+        readInChild(native.constData(), header, wanted, out[1], err[1]);
     }
     ::close(out[1]);
     ::close(err[1]);
@@ -237,7 +357,7 @@ Result read(const QString &path, std::chrono::milliseconds limit)
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         ::close(out[0]);
         ::close(err[0]);
-        return failed(QStringLiteral("no process to read it in: ") + why);
+        return failed(Failure::System, QStringLiteral("no process to read it in: ") + why);
     }
 
     QByteArray answer;
@@ -274,7 +394,7 @@ Result read(const QString &path, std::chrono::milliseconds limit)
             into.append(buffer.data(), n);
             if (i == 1 && messages.size() > 4 * kKeptDetail)
                 messages = messages.right(2 * kKeptDetail);
-            if (i == 0 && std::size_t(answer.size()) > kLargestAnswer + 1024) {
+            if (i == 0 && answer.size() > kLargestAnswer + 1024) {
                 tooLarge = true;
                 break;
             }
@@ -292,19 +412,35 @@ Result read(const QString &path, std::chrono::milliseconds limit)
     }
     const QString detail = keptDetail(messages);
     if (timedOut)
-        return failed(QStringLiteral("reading it took longer than %1 seconds").arg(limit.count() / 1000.0), detail);
+        return failed(Failure::Damaged,
+                      QStringLiteral("reading it took longer than %1 seconds").arg(limit.count() / 1000.0), detail);
     if (tooLarge)
-        return failed(QStringLiteral("it is larger than any configuration"), detail);
+        return failed(Failure::TooLarge, QStringLiteral("it is larger than any configuration"), detail);
     // A crash ends the child by a signal, or (under a sanitizer, which
     // catches the signal) with a failure status, before its answer is whole.
     if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) {
         const QString how = WIFSIGNALED(status) ? QStringLiteral("signal %1").arg(WTERMSIG(status))
                                                 : QStringLiteral("exit status %1").arg(WEXITSTATUS(status));
-        return failed(QStringLiteral("its structure is broken (the reader crashed on it)"),
-                      how + (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail));
+        Result crashed = failed(Failure::Damaged, QStringLiteral("its structure is broken (the reader crashed on it)"),
+                                how + (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail));
+        if (partial != 0) {
+            crashed.kind = Failure::CutShort;
+            crashed.failure = cutShort;
+        }
+        return crashed;
     }
     Result result = parseAnswer(answer, header);
     result.detail = detail;
+    if (partial != 0) {
+        // What the reader could not find lies in the missing part of the page.
+        if (result.kind == Failure::Damaged) {
+            result.kind = Failure::CutShort;
+            result.failure = cutShort + QStringLiteral(", and ") + result.failure;
+        } else if (result.contents) {
+            result.detail = QStringLiteral("%1 bytes after the last whole page were not read").arg(partial) +
+                            (detail.isEmpty() ? QString() : QStringLiteral("; ") + detail);
+        }
+    }
     return result;
 }
 

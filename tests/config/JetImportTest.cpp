@@ -93,6 +93,166 @@ TEST_F(JetOpen, ListsValuesTheControllerCannotTakeAndStillOpens)
     EXPECT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));
 }
 
+struct ListedCase {
+    const char *name;
+    std::function<QString(const QString &folder)> make;
+    QStringList lines; // in the message that lists what the controller cannot take
+    QString table;     // a cell of the working copy, kept as the file holds it ("" for none)
+    int row = 0;       // 1-based
+    int column = 0;    // 0-based
+    QVariant stored;
+};
+
+class JetListed : public JetOpen, public ::testing::WithParamInterface<ListedCase> {};
+
+// What the controller cannot take, or the import could not take as the file
+// holds it, is listed with its table, row and column; the file opens so that
+// it can be corrected, and nothing is changed silently on the way.
+TEST_P(JetListed, OpensAndListsWhatIsNotTakenAsItIs)
+{
+    const ListedCase &c = GetParam();
+    const QString file = c.make(dir.path());
+    ASSERT_FALSE(file.isEmpty());
+    prompter().answer(Prompter::AnswerYes);
+    ASSERT_TRUE(files.OpenDatabase(file)) << prompter().texts().join(u'|').toStdString();
+    ASSERT_EQ(prompter().asked().size(), 2) << prompter().texts().join(u'|').toStdString();
+    const QStringList listed = prompter().asked().last().text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(listed.value(0), QStringLiteral("The configuration was imported, but it holds values the controller "
+                                              "cannot take. Correct them before sending it:"));
+    for (const QString &line : c.lines)
+        EXPECT_TRUE(listed.contains(line)) << line.toStdString() << "\nnot in:\n" << listed.join(u'\n').toStdString();
+    EXPECT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));
+    if (!c.table.isEmpty()) {
+        Database db(paths().TempDbPath(), Database::Mode::ReadOnly);
+        const auto rows = db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoted(c.table)));
+        ASSERT_TRUE(rows.has_value());
+        EXPECT_EQ(rows->value(c.row - 1).value(c.column), c.stored);
+    }
+}
+
+QString patched(const QString &folder, qint64 offset, const QByteArray &bytes)
+{
+    return JetFixtures::patchedCopy(folder, QStringLiteral("rich-site.jet4.mdb"), QStringLiteral("changed.mdb"), offset,
+                                    bytes);
+}
+
+const QString kSmile = QString::fromUcs4(U"\U0001F600", 1);
+const QString kArchNumWithNul = QStringLiteral("1") + QChar(0) + QStringLiteral("2 ");
+const QString kTextWithNul = QStringLiteral("AB") + QChar(0) + QStringLiteral("CD") + QString(10, u' ');
+const QString kTextBeyondFfff = QStringLiteral("A") + kSmile + QStringLiteral("B") + QString(11, u' ');
+
+using namespace JetFixtures::RichSite;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JetListed,
+    ::testing::Values(
+        ListedCase{"NulInArchNumber",
+                   [](const QString &f) { return patched(f, kStation5ArchNum, JetFixtures::ucs2(kArchNumWithNul)); },
+                   {QStringLiteral("Clid, row 5, archnum: \"1\uFFFD2 \" (the controller cannot show U+0000) - "
+                                   "allowed: up to 4 digits, left-aligned and padded with blanks")},
+                   QStringLiteral("Clid"),
+                   5,
+                   1,
+                   kArchNumWithNul},
+        ListedCase{"NulInText",
+                   [](const QString &f) { return patched(f, kStation5Text, JetFixtures::ucs2(kTextWithNul)); },
+                   {QStringLiteral("Clid, row 5, clid_string: \"AB\uFFFDCD          \" (the controller cannot show "
+                                   "U+0000) - allowed: up to 15 characters the controller can show")},
+                   QStringLiteral("Clid"),
+                   5,
+                   2,
+                   kTextWithNul},
+        ListedCase{"CharacterBeyondFfff",
+                   [](const QString &f) { return patched(f, kStation5Text, JetFixtures::ucs2(kTextBeyondFfff)); },
+                   {QStringLiteral("Clid, row 5, clid_string: \"") + kTextBeyondFfff +
+                    QStringLiteral("\" (the controller cannot show '") + kSmile +
+                    QStringLiteral("' (U+1F600)) - allowed: up to 15 characters the controller can show")},
+                   QStringLiteral("Clid"),
+                   5,
+                   2,
+                   kTextBeyondFfff},
+        // Empty cells (a null-mask bit cleared) where a configuration requires a value.
+        ListedCase{"EmptyDuration",
+                   [](const QString &f) { return patched(f, kEventRow1Nulls, QByteArray(1, kEventRow1NullBits & ~8)); },
+                   {QStringLiteral("Event, row 1, Duration: \"\" - allowed: a whole number from 1 to 59")},
+                   QStringLiteral("Event"),
+                   1,
+                   3,
+                   QString()},
+        ListedCase{"EmptyStartTime",
+                   [](const QString &f) { return patched(f, kEventRow1Nulls, QByteArray(1, kEventRow1NullBits & ~2)); },
+                   {QStringLiteral("Event, row 1, StartTime: \"\" - allowed: a time of day hh:mm from 00:00 to 23:59")},
+                   QStringLiteral("Event"),
+                   1,
+                   1,
+                   QString()},
+        ListedCase{"EmptyClockType",
+                   [](const QString &f) { return patched(f, kClockDefNulls, QByteArray(1, kClockDefNullBits & ~2)); },
+                   {QStringLiteral("ClockDef, row 1, ClockA: \"\" - allowed: a clock type from 1 to 8 (a row of "
+                                   "Clocks)")},
+                   QStringLiteral("ClockDef"),
+                   1,
+                   1,
+                   QString()},
+        // The configuration cannot open without a board count: the most boards
+        // stand in, so that the open clears no page group.
+        ListedCase{"EmptyBoardCount",
+                   [](const QString &f) { return patched(f, kConfigNulls, QByteArray(1, 0)); },
+                   {QStringLiteral("Config, row 1, System_Config: no value (imported as 3, so that no board's page "
+                                   "groups are cleared)")},
+                   QStringLiteral("Config"),
+                   1,
+                   0,
+                   3},
+        ListedCase{"MoreEventsThanTheController",
+                   [](const QString &f) { return JetFixtures::withMoreEvents(f, QStringLiteral("257.mdb"), 2, 17); },
+                   {QStringLiteral("Event: 257 rows - allowed: at most 256 rows")},
+                   {}},
+        // Far more events than a configuration holds: the first ones are
+        // imported, and the list says how many the file holds.
+        ListedCase{"MoreEventsThanTheReaderKeeps",
+                   [](const QString &f) {
+                       return JetFixtures::withMoreEvents(f, QStringLiteral("long.mdb"), JetReader::kKeptRows / 120 + 1,
+                                                          1);
+                   },
+                   {QStringLiteral("Event: %1 rows in the file (only the first %2 were imported)")
+                        .arg(120 * (JetReader::kKeptRows / 120 + 1) + 1)
+                        .arg(JetReader::kKeptRows),
+                    QStringLiteral("Event: %1 rows - allowed: at most 256 rows").arg(JetReader::kKeptRows)},
+                   {}}),
+    [](const ::testing::TestParamInfo<ListedCase> &info) { return std::string(info.param.name); });
+
+// A configuration beside a table the tool does not use opens, whatever that
+// table holds: here the clock catalogue renamed Notes_ with its definition
+// page damaged, which the reader would refuse if it read it.
+TEST_F(JetOpen, TablesTheToolDoesNotUseAreNotRead)
+{
+    const QString file = JetFixtures::patchedCopy(
+        dir.path(), QStringLiteral("rich-site.jet4.mdb"), QStringLiteral("notes.mdb"),
+        {{kClocksName, JetFixtures::ucs2(QStringLiteral("Notes_"))}, {kClocksDefinition, QByteArray(1, 0x07)}});
+    ASSERT_FALSE(file.isEmpty());
+    prompter().answer(Prompter::AnswerYes);
+    ASSERT_TRUE(files.OpenDatabase(file)) << prompter().texts().join(u'|').toStdString();
+    EXPECT_EQ(prompter().asked().size(), 1) << prompter().texts().join(u'|').toStdString();
+    EXPECT_EQ(state().TotalEvents, 120);
+}
+
+// Bytes appended after the last page of a whole file do not keep it from opening.
+TEST_F(JetOpen, BytesAppendedToAWholeFileStillOpen)
+{
+    const QString file = dir.filePath(QStringLiteral("appended.mdb"));
+    ASSERT_TRUE(QFile::copy(JetFixtures::path(QStringLiteral("rich-site.jet4.mdb")), file));
+    QFile f(file);
+    ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::WriteOwner) && f.open(QIODevice::Append));
+    f.write(QByteArray(1000, '\x5a'));
+    f.close();
+    prompter().answer(Prompter::AnswerYes);
+    ASSERT_TRUE(files.OpenDatabase(file)) << prompter().texts().join(u'|').toStdString();
+    EXPECT_EQ(prompter().asked().size(), 1) << prompter().texts().join(u'|').toStdString();
+    EXPECT_EQ(allRows(paths().TempDbPath()).value(QStringLiteral("Clid")),
+              allRows(JetFixtures::path(QStringLiteral("rich-site.sqlite.mdb"))).value(QStringLiteral("Clid")));
+}
+
 struct RefusedCase {
     const char *name;
     std::function<QString(const QString &folder)> make;
@@ -137,8 +297,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AccessTwoThousand", [](const QString &) { return fixture("foreign-access2000.jet4.mdb"); },
                     kNotAConfiguration + QStringLiteral("(its only table is Table).")},
         RefusedCase{"Truncated", [](const QString &) { return fixture("truncated.jet4.mdb"); },
-                    QStringLiteral(" is a damaged Jet (Access) database: the file is cut short (40000 bytes, not a "
-                                   "whole number of 4096-byte pages). Nothing was imported.")},
+                    QStringLiteral(" is cut short: it ends 3136 bytes into a 4096-byte page, and its catalogue of "
+                                   "tables cannot be read. Nothing was imported. Copy the whole file again, then "
+                                   "import it.")},
+        // A Jet 4 file whose version byte says Jet 3 reads as Jet 3 with a password.
+        RefusedCase{"VersionByteNamesJetThree",
+                    [](const QString &folder) {
+                        return JetFixtures::patchedCopy(folder, QStringLiteral("rich-site.jet4.mdb"),
+                                                        QStringLiteral("v0.mdb"), JetFixtures::RichSite::kVersionByte,
+                                                        QByteArray(1, 0));
+                    },
+                    QStringLiteral(" is a damaged Jet (Access) database: the version byte of its header names Jet 3 "
+                                   "(Access 97), but its pages are those of Jet 4 (Access 2000-2003). Nothing was "
+                                   "imported.")},
+        RefusedCase{"UnknownVersionByte",
+                    [](const QString &folder) {
+                        return JetFixtures::patchedCopy(folder, QStringLiteral("rich-site.jet4.mdb"),
+                                                        QStringLiteral("v9.mdb"), JetFixtures::RichSite::kVersionByte,
+                                                        QByteArray(1, 9));
+                    },
+                    QStringLiteral(" is a damaged Jet (Access) database: the version byte of its header (0x09) is "
+                                   "none that Jet writes. Nothing was imported.")},
         RefusedCase{"CrashesTheReader", [](const QString &folder) { return JetFixtures::crashing(folder); },
                     QStringLiteral(" is a damaged Jet (Access) database: its structure is broken (the reader "
                                    "crashed on it). Nothing was imported.")},
@@ -193,6 +372,8 @@ struct ShapeCase {
     const char *name;
     std::function<void(JetReader::Contents &)> change;
     QString reason; // "" when the import goes through
+    // What the import holds that the file's rows do not (when it goes through).
+    std::function<void(QMap<QString, QList<QVariantList>> &)> imported = {};
 };
 
 class JetShapes : public JetOpen, public ::testing::WithParamInterface<ShapeCase> {};
@@ -217,6 +398,8 @@ TEST_P(JetShapes, ColumnsByPositionByNameOrRefused)
         for (const QString &kept : {QStringLiteral("Rev"), QStringLiteral("Clocks")})
             if (tableOf(contents, kept).name.isEmpty())
                 expected[kept] = templateRows[kept];
+        if (GetParam().imported)
+            GetParam().imported(expected);
         EXPECT_EQ(allRows(target), expected);
     } else {
         EXPECT_NE(result.outcome, JetImport::Outcome::Imported);
@@ -262,8 +445,18 @@ INSTANTIATE_TEST_SUITE_P(
                       tableOf(c, QStringLiteral("ClockDef")).columns[4].name = QStringLiteral("BCDType");
                   },
                   QStringLiteral("the table ClockDef has no column BCD_Type")},
-        ShapeCase{"AValueTheColumnCannotHold",
-                  [](JetReader::Contents &c) { tableOf(c, QStringLiteral("Event")).rows[3][0] = QVariant(); },
-                  QStringLiteral("row 4 of the table Event cannot be taken")}),
+        // An empty cell where ours requires a value stays empty (an empty
+        // text) for the value check to list; the board count, without which
+        // nothing opens, takes the most boards.
+        ShapeCase{"EmptyCellsWhereAValueIsRequired",
+                  [](JetReader::Contents &c) {
+                      tableOf(c, QStringLiteral("Event")).rows[3][0] = QVariant();
+                      tableOf(c, QStringLiteral("Config")).rows[0][0] = QVariant();
+                  },
+                  {},
+                  [](QMap<QString, QList<QVariantList>> &rows) {
+                      rows[QStringLiteral("Event")][3][0] = QString();
+                      rows[QStringLiteral("Config")][0][0] = qint64(3);
+                  }}),
     [](const ::testing::TestParamInfo<ShapeCase> &info) { return std::string(info.param.name); });
 } // namespace

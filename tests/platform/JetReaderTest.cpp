@@ -1,9 +1,12 @@
 #include "platform/JetReader.h"
 #include "JetFixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <unistd.h>
 
@@ -53,6 +56,44 @@ INSTANTIATE_TEST_SUITE_P(Files, JetHeader,
                                            HeaderCase{"foreign-access2000.jet4.mdb", Format::Jet4, 4096, true},
                                            HeaderCase{"foreign-access97.jet3.mdb", Format::Jet3, 2048, true},
                                            HeaderCase{"rich-site.sqlite.mdb", Format::NotJet, 0, false}));
+
+struct VersionCase {
+    const char *file;
+    char version;
+    const char *failure;
+};
+
+class JetVersionByte : public ::testing::TestWithParam<VersionCase> {};
+
+// A version byte Jet never writes, or one that names the other Jet format
+// than the file's pages follow, is a damaged header: the file is read neither
+// as the format it names nor taken for an Access 2007 file or a protected one.
+TEST_P(JetVersionByte, ADamagedVersionByteIsTold)
+{
+    QTemporaryDir dir;
+    const VersionCase &c = GetParam();
+    const QString file = JetFixtures::patchedCopy(dir.path(), QString::fromLatin1(c.file), QStringLiteral("v.mdb"),
+                                                  JetFixtures::RichSite::kVersionByte, QByteArray(1, c.version));
+    const JetReader::Header header = JetReader::readHeader(file);
+    EXPECT_EQ(header.format, Format::BadVersion);
+    EXPECT_FALSE(header.passwordProtected);
+    const JetReader::Result result = JetReader::read(file);
+    EXPECT_FALSE(result.contents);
+    EXPECT_EQ(result.kind, JetReader::Failure::Damaged);
+    EXPECT_EQ(result.failure, QString::fromUtf8(c.failure));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, JetVersionByte,
+    ::testing::Values(
+        VersionCase{"rich-site.jet4.mdb", 0,
+                    "the version byte of its header names Jet 3 (Access 97), but its pages are those of "
+                    "Jet 4 (Access 2000-2003)"},
+        VersionCase{"foreign-access97.jet3.mdb", 1,
+                    "the version byte of its header names Jet 4 (Access 2000-2003), but its pages are "
+                    "those of Jet 3 (Access 97)"},
+        VersionCase{"rich-site.jet4.mdb", 7, "the version byte of its header (0x07) is none that Jet writes"},
+        VersionCase{"foreign-access97.jet3.mdb", 2, "the version byte of its header (0x02) is none that Jet writes"}));
 
 TEST(JetHeaderOther, AccessTwoThousandSevenIsNotReadAsJet)
 {
@@ -126,6 +167,65 @@ TEST(JetRead, ReadsJetFourTextsAndBooleans)
     EXPECT_EQ(bgm->rows.value(0).mid(0, 3), (QVariantList{true, false, true}));
 }
 
+// A Jet 4 text is taken as the file stores it: libmdb's own conversion ends
+// a text at a NUL and turns a character beyond U+FFFF into "??".
+TEST(JetRead, KeepsTextsAsTheFileStoresThem)
+{
+    using namespace JetFixtures::RichSite;
+    QTemporaryDir dir;
+    const QString smile = QString::fromUcs4(U"\U0001F600", 1);
+    const QString archNum = QStringLiteral("1") + QChar(0) + QStringLiteral("2 ");
+    const QString nul = QStringLiteral("AB") + QChar(0) + QStringLiteral("CD") + QString(10, u' ');
+    const QString beyond = QStringLiteral("A") + smile + QStringLiteral("B") + QString(11, u' ');
+    for (const auto &[offset, text] :
+         {std::pair{kStation5ArchNum, archNum}, std::pair{kStation5Text, nul}, std::pair{kStation5Text, beyond}}) {
+        const QString file = JetFixtures::patchedCopy(dir.path(), QStringLiteral("rich-site.jet4.mdb"),
+                                                      QStringLiteral("texts.mdb"), offset, JetFixtures::ucs2(text));
+        const JetReader::Result result = JetReader::read(file);
+        ASSERT_TRUE(result.contents) << result.failure.toStdString();
+        const JetReader::Table *clid = tableNamed(*result.contents, QStringLiteral("Clid"));
+        ASSERT_NE(clid, nullptr);
+        EXPECT_EQ(clid->rows.value(4).value(offset == kStation5ArchNum ? 1 : 2).toString(), text);
+    }
+}
+
+// Only the tables asked for are read (their names matched without regard to
+// case); the others are known by name alone.
+TEST(JetRead, ReadsOnlyTheTablesAskedFor)
+{
+    const JetReader::Result result = JetReader::read(JetFixtures::path(QStringLiteral("foreign-access97.jet3.mdb")),
+                                                     {QStringLiteral("TABLE1"), QStringLiteral("Absent")});
+    ASSERT_TRUE(result.contents) << result.failure.toStdString();
+    QStringList names, read;
+    for (const JetReader::Table &table : result.contents->tables) {
+        names << table.name;
+        if (table.read)
+            read << table.name;
+        else
+            EXPECT_TRUE(table.columns.isEmpty() && table.rows.isEmpty());
+    }
+    EXPECT_EQ(names, (QStringList{"Table1", "Table2", "Table3", "Table4"}));
+    EXPECT_EQ(read, QStringList{"Table1"});
+    EXPECT_EQ(tableNamed(*result.contents, QStringLiteral("Table1"))->rows.size(), 2);
+}
+
+// A table of more rows than any configuration holds is counted to its end,
+// but only its first rows are kept: its size never makes it unreadable.
+TEST(JetRead, KeepsTheFirstRowsOfALongTableAndCountsThemAll)
+{
+    QTemporaryDir dir;
+    const int pages = JetReader::kKeptRows / 120 + 1; // the fixture's page holds 120 events
+    const QString file = JetFixtures::withMoreEvents(dir.path(), QStringLiteral("long.mdb"), pages, 7);
+    const JetReader::Result result = JetReader::read(file, {QStringLiteral("Event")});
+    ASSERT_TRUE(result.contents) << result.failure.toStdString();
+    const JetReader::Table *events = tableNamed(*result.contents, QStringLiteral("Event"));
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->rowCount, 120 * pages + 7);
+    ASSERT_EQ(events->rows.size(), JetReader::kKeptRows);
+    EXPECT_EQ(events->rows[120], events->rows[0]);
+    EXPECT_EQ(events->rows[0].value(1), QVariant(QStringLiteral("00:50")));
+}
+
 // libmdb reads past the end of a cut file and crashes on some damaged pages;
 // the reader says why and this process goes on.
 TEST(JetRead, DamagedFilesAreReportedNotFatal)
@@ -133,8 +233,19 @@ TEST(JetRead, DamagedFilesAreReportedNotFatal)
     QTemporaryDir dir;
     const JetReader::Result cut = JetReader::read(JetFixtures::path(QStringLiteral("truncated.jet4.mdb")));
     EXPECT_FALSE(cut.contents);
+    EXPECT_EQ(cut.kind, JetReader::Failure::CutShort);
     EXPECT_EQ(cut.failure,
-              QStringLiteral("the file is cut short (40000 bytes, not a whole number of 4096-byte pages)"));
+              QStringLiteral("it ends 3136 bytes into a 4096-byte page, and its catalogue of tables cannot be read"));
+
+    // Bytes appended to a whole file are not a file cut short: every table is there.
+    QFile::copy(JetFixtures::path(QStringLiteral("rich-site.jet4.mdb")), dir.filePath(QStringLiteral("more.mdb")));
+    QFile more(dir.filePath(QStringLiteral("more.mdb")));
+    ASSERT_TRUE(more.open(QIODevice::Append));
+    more.write(QByteArray(100, 'x'));
+    more.close();
+    const JetReader::Result appended = JetReader::read(more.fileName());
+    ASSERT_TRUE(appended.contents) << appended.failure.toStdString();
+    EXPECT_EQ(tableNamed(*appended.contents, QStringLiteral("Event"))->rows.size(), 120);
 
     // Cut at a page boundary: the size is right, the pages of the later tables are missing.
     const JetReader::Result pages = JetReader::read(
@@ -149,7 +260,7 @@ TEST(JetRead, DamagedFilesAreReportedNotFatal)
     EXPECT_EQ(crashed.failure, QStringLiteral("its structure is broken (the reader crashed on it)"));
 
     const JetReader::Result slow =
-        JetReader::read(JetFixtures::path(QStringLiteral("rich-site.jet4.mdb")), std::chrono::milliseconds(0));
+        JetReader::read(JetFixtures::path(QStringLiteral("rich-site.jet4.mdb")), {}, std::chrono::milliseconds(0));
     EXPECT_FALSE(slow.contents);
     EXPECT_EQ(slow.failure, QStringLiteral("reading it took longer than 0 seconds"));
 }

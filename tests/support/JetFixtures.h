@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // The Jet (Access) files of tests/data/jet (see its README), and damaged copies
 // of them made in a test's own folder.
@@ -30,6 +33,86 @@ inline QString patchedCopy(const QString &folder, const QString &name, const QSt
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
         return {};
     return target;
+}
+
+// A copy of fixture name at folder/newName with each (offset, bytes) put in place.
+inline QString patchedCopy(const QString &folder, const QString &name, const QString &newName,
+                           const QList<std::pair<qint64, QByteArray>> &patches)
+{
+    QFile in(path(name));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = in.readAll();
+    for (const auto &[offset, bytes] : patches) {
+        if (offset + bytes.size() > data.size())
+            return {};
+        data.replace(offset, bytes.size(), bytes);
+    }
+    const QString target = folder + QLatin1Char('/') + newName;
+    QFile out(target);
+    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() ? target : QString();
+}
+
+// Where rich-site.jet4.mdb keeps what the tests change.
+namespace RichSite {
+constexpr int kPageSize = 4096;
+constexpr qint64 kVersionByte = 0x14;
+// Station 5's arch number "0035" (4 characters) and text "Gym € 5" (15), as UCS-2.
+constexpr qint64 kStation5ArchNum = 143109;
+constexpr qint64 kStation5Text = 143117;
+// The null masks (a set bit: the column has a value) of the first row of
+// Event (Schedule, StartTime, Tone, Duration, then the page groups), of
+// Config and of ClockDef (ClockEnabled, ClockA, ClockB, Direction, BCD_Type).
+constexpr qint64 kEventRow1Nulls = 249853;
+constexpr char kEventRow1NullBits = char(0x8f);
+constexpr qint64 kConfigNulls = 196607;
+constexpr qint64 kClockDefNulls = 163839;
+constexpr char kClockDefNullBits = 0x1f;
+// The Event table's one data page (its 120 events) and the page of its usage
+// map's bitmap, whose bit n (from byte 4 on) marks page n as the table's.
+constexpr int kEventDataPage = 60;
+constexpr int kEventUsagePage = 61;
+// The name "Clocks" in the catalogue (UCS-2), and the first byte of the
+// table's definition page.
+constexpr qint64 kClocksName = 59487;
+constexpr qint64 kClocksDefinition = 41 * kPageSize;
+} // namespace RichSite
+
+// The configuration in UCS-2, as Jet 4 keeps an uncompressed text.
+inline QByteArray ucs2(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+// rich-site.jet4.mdb with more events: its Event page repeated extraPages
+// times after the last page (the last copy holding only its first lastRows
+// events) and each copy marked in the table's usage map, as Jet adds pages
+// to a growing table. libmdb reads every page the map marks.
+inline QString withMoreEvents(const QString &folder, const QString &newName, int extraPages, int lastRows)
+{
+    using namespace RichSite;
+    QFile in(path(QStringLiteral("rich-site.jet4.mdb")));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = in.readAll();
+    const QByteArray page = data.mid(qsizetype(kEventDataPage) * kPageSize, kPageSize);
+    const int firstNew = int(data.size() / kPageSize);
+    for (int i = 0; i < extraPages; ++i) {
+        QByteArray copy = page;
+        if (i == extraPages - 1) {
+            copy[12] = char(lastRows & 0xff); // the row count of a Jet 4 data page
+            copy[13] = char(lastRows >> 8);
+        }
+        data += copy;
+        const qsizetype bit = firstNew + i;
+        const qsizetype at = qsizetype(kEventUsagePage) * kPageSize + 4 + bit / 8;
+        if (bit / 8 + 4 >= kPageSize)
+            return {};
+        data[at] = char(data[at] | (1 << (bit % 8)));
+    }
+    const QString target = folder + QLatin1Char('/') + newName;
+    QFile out(target);
+    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() ? target : QString();
 }
 
 // The first size bytes of fixture name, at folder/newName.

@@ -72,7 +72,7 @@ TEST_F(JetCommandLine, RefusedFilesWriteNothing)
          {Refused{JetFixtures::path(QStringLiteral("foreign-access97.jet3.mdb")),
                   QStringLiteral("is a Jet (Access) database, but not a configuration file: it lacks the tables")},
           Refused{JetFixtures::path(QStringLiteral("truncated.jet4.mdb")),
-                  QStringLiteral("is a damaged Jet (Access) database: the file is cut short")},
+                  QStringLiteral(" is cut short: it ends 3136 bytes into a 4096-byte page")},
           Refused{ours, ours + notJet}}) {
         const QString target = out(QStringLiteral("refused.mdb"));
         const CliRun run = cli({QStringLiteral("import"), r.in, target});
