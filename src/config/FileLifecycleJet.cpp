@@ -28,6 +28,7 @@ int errorNumber(JetImport::Outcome outcome)
     case JetImport::Outcome::CutShort:
     case JetImport::Outcome::Damaged: return ErrNo::NotADatabase;
     case JetImport::Outcome::PasswordProtected: return ErrNo::CannotOpenDatabase;
+    case JetImport::Outcome::Locked: return ErrNo::TableLocked;
     default: return ErrNo::DatabaseError;
     }
 }
@@ -54,6 +55,13 @@ QString FileLifecycle::importJetRefusal(const QString &file)
     {
         Database db(work);
         if (!db.isOpen()) {
+            if (JetImport::isLocked(db.lastError())) {
+                log(ErrNo::TableLocked, db.lastError(), procedure);
+                JetImport::Result locked;
+                locked.outcome = JetImport::Outcome::Locked;
+                locked.reason = QStringLiteral("another program has the working copy open and locked");
+                return JetImport::refusal(file, locked);
+            }
             log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
             return QStringLiteral("Error opening Work database.");
         }
@@ -64,8 +72,16 @@ QString FileLifecycle::importJetRefusal(const QString &file)
         Database db(work, Database::Mode::ReadOnly);
         const ValidityCheck::Result valid = ValidityCheck::check(db);
         if (!valid.valid) {
-            imported.outcome = JetImport::Outcome::NotAConfiguration;
-            imported.reason = valid.problems.join(QLatin1String("; "));
+            const QString problems = valid.problems.join(QLatin1String("; "));
+            if (JetImport::isLocked(problems)) {
+                // Not the file's fault: another program holds the working copy.
+                imported.outcome = JetImport::Outcome::Locked;
+                imported.reason = QStringLiteral("another program has the working copy open and locked");
+                imported.detail = problems;
+            } else {
+                imported.outcome = JetImport::Outcome::NotAConfiguration;
+                imported.reason = problems;
+            }
         }
     }
     if (imported.outcome == JetImport::Outcome::Imported) {

@@ -100,6 +100,17 @@ void readRequirements(Database &target, const QString &table, Plan &plan)
     }
 }
 
+// The working copy could not be written: locked by another program (another
+// run of the tool or the command line on the same application folder, a
+// backup or a file browser), or failing for a reason of its own.
+JetImport::Result notWritten(const QString &error)
+{
+    if (JetImport::isLocked(error))
+        return result(JetImport::Outcome::Locked,
+                      QStringLiteral("another program has the working copy open and locked"), error);
+    return result(JetImport::Outcome::Failed, QStringLiteral("the new configuration cannot be written"), error);
+}
+
 JetImport::Outcome outcomeOf(JetReader::Failure failure)
 {
     switch (failure) {
@@ -175,9 +186,15 @@ JetImport::Result JetImport::importContents(const JetReader::Contents &contents,
         return result(Outcome::NotAConfiguration, lacks + QStringLiteral(" (") + has + QStringLiteral(")"));
     }
 
+    // A target that cannot even be read (locked, or no database) takes nothing.
+    const QStringList targetTables = target.tables();
+    if (targetTables.isEmpty())
+        return notWritten(target.lastError().isEmpty() ? QStringLiteral("the working copy has no tables")
+                                                       : target.lastError());
+
     // Every table is checked before anything is written.
     QList<Plan> plans;
-    for (const QString &table : target.tables()) {
+    for (const QString &table : targetTables) {
         const JetReader::Table *source = sources.value(table.toUpper());
         if (!source)
             continue; // a table the configuration may lack: the template's rows stay
@@ -214,7 +231,7 @@ JetImport::Result JetImport::importContents(const JetReader::Contents &contents,
 
     QList<ValueCheck::Problem> notes;
     if (!target.transaction())
-        return result(Outcome::Failed, QStringLiteral("the new configuration cannot be written"), target.lastError());
+        return notWritten(target.lastError());
     for (const Plan &plan : std::as_const(plans)) {
         if (plan.source->rowCount > plan.source->rows.size())
             notes << ValueCheck::Problem{
@@ -257,6 +274,8 @@ JetImport::Result JetImport::importContents(const JetReader::Contents &contents,
             if (!target.exec(insert, values)) {
                 const QString why = target.lastError();
                 target.rollback();
+                if (isLocked(why))
+                    return notWritten(why);
                 return result(
                     Outcome::NotAConfiguration,
                     QStringLiteral("row %1 of the table %2 cannot be taken").arg(r + 1).arg(plan.source->name), why);
@@ -265,17 +284,25 @@ JetImport::Result JetImport::importContents(const JetReader::Contents &contents,
         if (!ok) {
             const QString why = target.lastError();
             target.rollback();
-            return result(Outcome::Failed, QStringLiteral("the new configuration cannot be written"), why);
+            return notWritten(why);
         }
     }
     if (!target.commit()) {
         const QString why = target.lastError();
         target.rollback();
-        return result(Outcome::Failed, QStringLiteral("the new configuration cannot be written"), why);
+        return notWritten(why);
     }
     Result imported = result(Outcome::Imported, {});
     imported.notes = notes;
     return imported;
+}
+
+bool JetImport::isLocked(const QString &error)
+{
+    // SQLite's words for a database another connection holds locked
+    // (SQLITE_BUSY and SQLITE_LOCKED).
+    return error.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ||
+           error.contains(QLatin1String("database table is locked"), Qt::CaseInsensitive);
 }
 
 QString JetImport::refusal(const QString &file, const Result &result)
@@ -296,6 +323,9 @@ QString JetImport::refusal(const QString &file, const Result &result)
     case Outcome::NotAConfiguration:
         return file + kCrLf + QStringLiteral(" is a Jet (Access) database, but not a configuration file: ") +
                result.reason + '.';
+    case Outcome::Locked:
+        return file + kCrLf + QStringLiteral(" could not be imported: ") + result.reason +
+               QStringLiteral(". Close the other program (or wait until it has finished), then open the file again.");
     case Outcome::Failed: return file + kCrLf + QStringLiteral(" could not be imported: ") + result.reason + '.';
     }
     return {};

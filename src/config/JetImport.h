@@ -39,6 +39,7 @@ public:
         CutShort,          // the file ends inside a page, and what it lacks is needed
         Damaged,           // the reader could not read it whole
         NotAConfiguration, // a Jet file of another program, or tables of another shape
+        Locked,            // another program holds the target locked
         Failed,            // the target could not be written
     };
 
@@ -62,6 +63,8 @@ public:
     // The same from tables already read.
     static Result importContents(const JetReader::Contents &contents, Database &target);
 
+    // Whether a database's error says another connection holds it locked.
+    static bool isLocked(const QString &error);
     // The message that refuses file: its name, then what is wrong.
     static QString refusal(const QString &file, const Result &result);
 };

@@ -330,6 +330,32 @@ INSTANTIATE_TEST_SUITE_P(
                                    "import the file again.")}),
     [](const ::testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
 
+// A working copy another program holds locked is said to be so, with what
+// to do about it; nothing is written.
+TEST_F(JetOpen, AWorkingCopyLockedByAnotherProgramIsToldWithAdvice)
+{
+    const QString target = app.copyTemplate(QStringLiteral("DEFAULT"), QStringLiteral("target.mdb"));
+    const auto before = allRows(target);
+    // Writing locked out, and reading as well.
+    for (const QString &lock : {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("BEGIN EXCLUSIVE")}) {
+        Database other(target);
+        ASSERT_TRUE(other.exec(lock));
+        ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM Rev")));
+        JetImport::Result result;
+        {
+            Database db(target);
+            result = JetImport::importFile(JetFixtures::path(QStringLiteral("rich-site.jet4.mdb")), db);
+        }
+        EXPECT_EQ(result.outcome, JetImport::Outcome::Locked) << lock.toStdString();
+        EXPECT_EQ(JetImport::refusal(QStringLiteral("site.mdb"), result),
+                  QStringLiteral("site.mdb\r\n could not be imported: another program has the working copy open and "
+                                 "locked. Close the other program (or wait until it has finished), then open the file "
+                                 "again."));
+        ASSERT_TRUE(other.rollback());
+    }
+    EXPECT_EQ(allRows(target), before);
+}
+
 // Tables given to the import directly, made from our own file of the same
 // configuration, then changed one way each.
 JetReader::Contents contentsOf(const QString &file)
