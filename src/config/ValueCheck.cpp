@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -14,7 +15,9 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 // A shown text value is cut to this many characters.
 constexpr int kShownText = 20;
-// ClockA and ClockB travel as two decimal digits.
+// ClockA and ClockB travel as two decimal digits. The catalogue of clock types
+// is this tool's (its rows name the types it knows); the controller's own list
+// may be longer, and a position it sent is kept and sent back. 0 is no type.
 constexpr int kLargestClockType = 99;
 // The editors' limits.
 constexpr int kRelayTypes = 4;
@@ -34,7 +37,6 @@ enum class Kind {
     Position,   // the row's own place in the table, counting from 1
     DialCode,   // one digit no other row has
     Service,    // a class of service 0-2, or -1 which reads as 1
-    ClockType,  // a row of the Clocks catalogue, counting from 1
 };
 
 struct ColumnRule {
@@ -45,6 +47,10 @@ struct ColumnRule {
     Kind kind;
     int min = 0;
     int max = 0; // for ArchNumber and Text: the width
+    // For an event's start time: the rule (index in the table's columns, before
+    // this one) of its schedule. A schedule holds one event per start time: the
+    // event editor refuses a second, and the controller keys its events by it.
+    int scheduleRule = -1;
 };
 
 struct TableRule {
@@ -72,7 +78,7 @@ const QList<TableRule> &tableRules()
             {"Config", 1, 1, {{-1, "System_Config", Kind::Number, 0, Schema::kMaxExpansionBoards}}},
             {"Event", 0, AppState::kMaxEvents,
              QList<ColumnRule>{{0, nullptr, Kind::Number, 1, Schema::kSchedules},
-                               {1, nullptr, Kind::Time},
+                               {1, nullptr, Kind::Time, 0, 0, 0},
                                {2, nullptr, Kind::Number, 1, kRelayTypes},
                                {3, nullptr, Kind::Number, 1, kLongestDuration}} +
                  flags(4, pageGroups)},
@@ -96,8 +102,8 @@ const QList<TableRule> &tableRules()
              1,
              1,
              {{-1, "ClockEnabled", Kind::Flag},
-              {-1, "ClockA", Kind::ClockType},
-              {-1, "ClockB", Kind::ClockType},
+              {-1, "ClockA", Kind::Number, 0, kLargestClockType},
+              {-1, "ClockB", Kind::Number, 0, kLargestClockType},
               {-1, "Direction", Kind::Number, 0, 1},
               {-1, "BCD_Type", Kind::Number, 0, kLastBcdType}}},
             {"ClassService",
@@ -170,11 +176,7 @@ QString unshownCharacter(const QString &text)
 
 class Checker {
 public:
-    explicit Checker(Database &db) : m_db(db)
-    {
-        const auto types = db.rowCount(QStringLiteral("Clocks"));
-        m_clockTypes = std::min(types.value_or(0), kLargestClockType);
-    }
+    explicit Checker(Database &db) : m_db(db) {}
 
     const QList<ValueCheck::Problem> &problems() const { return m_problems; }
 
@@ -217,9 +219,20 @@ public:
             fields << field;
         }
         m_dialCodes.clear();
-        for (int r = 0; r < rows.count(); ++r)
-            for (int c = 0; c < rule.columns.size(); ++c)
-                checkValue(table, r + 1, rows.fields().at(fields[c]), rule.columns[c], rows.value(r, fields[c]));
+        m_startTimes.clear();
+        for (int r = 0; r < rows.count(); ++r) {
+            QList<bool> passed;
+            for (int c = 0; c < rule.columns.size(); ++c) {
+                const ColumnRule &column = rule.columns[c];
+                const QString name = rows.fields().at(fields[c]);
+                const QVariant value = rows.value(r, fields[c]);
+                passed << checkValue(table, r + 1, name, column, value);
+                // A start time is compared with the others of its schedule
+                // only when both are values the controller takes.
+                if (column.scheduleRule >= 0 && passed.last() && passed.value(column.scheduleRule))
+                    checkStartTime(table, r + 1, name, rows.value(r, fields[column.scheduleRule]), value);
+            }
+        }
     }
 
 private:
@@ -233,12 +246,31 @@ private:
         return QStringLiteral("at most %1 rows").arg(rule.maxRows);
     }
 
-    void checkValue(const QString &table, int row, const QString &column, const ColumnRule &rule, const QVariant &value)
+    // False when the value is listed.
+    bool checkValue(const QString &table, int row, const QString &column, const ColumnRule &rule, const QVariant &value)
     {
         QString reason;
         const QString allowed = refusal(rule, row, value, &reason);
         if (!allowed.isEmpty())
             add({table, row, column, shown(value), reason, allowed});
+        return allowed.isEmpty();
+    }
+
+    // A second event of one schedule at one start time is listed with the row
+    // of the first.
+    void checkStartTime(const QString &table, int row, const QString &column, const QVariant &schedule,
+                        const QVariant &time)
+    {
+        const qint64 number = schedule.toLongLong();
+        const QString text = time.toString();
+        const auto first = m_startTimes.constFind({number, text});
+        if (first == m_startTimes.cend()) {
+            m_startTimes.insert({number, text}, row);
+            return;
+        }
+        add({table, row, column, shown(time),
+             QStringLiteral("schedule %1 has another event at %2, in row %3").arg(number).arg(text).arg(*first),
+             QStringLiteral("one event per start time in a schedule")});
     }
 
     // "" when the value is allowed; otherwise what is, with the reason when the
@@ -272,11 +304,6 @@ private:
                 return {};
             return QStringLiteral("one digit 0-9 that no other row has");
         }
-        case Kind::ClockType:
-            if (inRange(1, m_clockTypes))
-                return {};
-            return m_clockTypes > 0 ? QStringLiteral("a clock type from 1 to %1 (a row of Clocks)").arg(m_clockTypes)
-                                    : QStringLiteral("a row of Clocks, which lists no clock type");
         case Kind::Time: {
             static const QRegularExpression time(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
             if (value.typeId() == QMetaType::QString && time.match(value.toString()).hasMatch())
@@ -327,8 +354,8 @@ private:
 
     Database &m_db;
     QList<ValueCheck::Problem> m_problems;
-    int m_clockTypes = 0;
     QSet<qint64> m_dialCodes;
+    QHash<std::pair<qint64, QString>, int> m_startTimes; // schedule and start time: the first row
 };
 } // namespace
 

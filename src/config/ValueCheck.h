@@ -8,9 +8,10 @@ class Database;
 // The check of every value a send carries, run before anything goes to the
 // controller. The validity test of an opened file looks at tables, columns and
 // row counts; this one looks at each cell the record messages are built from:
-// whole numbers in their ranges, yes/no values, start times, arch numbers, and
-// texts that fit their width and the controller's character set. A file that
-// passes it makes only well-formed messages.
+// whole numbers in their ranges, yes/no values, start times (one event per
+// start time in a schedule), arch numbers, and texts that fit their width and
+// the controller's character set. A file that passes it makes only well-formed
+// messages.
 //
 // A plain function over a database: it asks nothing and logs nothing, so the
 // Send command, the command line and tests all use it the same way.

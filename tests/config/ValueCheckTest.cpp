@@ -96,3 +96,79 @@ TEST(ValueCheck, TheMessageListsTenProblemsThenCountsTheRest)
     EXPECT_EQ(message.last(), QStringLiteral("... and 3 more."));
     EXPECT_EQ(ValueCheck::message({}), QString());
 }
+
+// The I record carries each clock type as two digits, and the controller's list
+// of types may be longer than this tool's catalogue: every position the two
+// digits can carry passes, 0 (no type) included. What they cannot carry is
+// listed, and so is a text: the record's positions are digits only and a
+// receive stores only numbers there, so a text is a damaged cell.
+TEST(ValueCheck, ClockTypesAreWhatTwoDigitsCarry)
+{
+    const struct {
+        const char *value;
+        QString listed; // "" when the value passes
+    } cases[] = {
+        {"0", {}},
+        {"7", {}},
+        {"12", {}},
+        {"99", {}},
+        {"'07'", {}}, // a text of digits is stored as the number
+        {"100", QStringLiteral("ClockDef, row 1, ClockA: 100 - allowed: a whole number from 0 to 99")},
+        {"-1", QStringLiteral("ClockDef, row 1, ClockA: -1 - allowed: a whole number from 0 to 99")},
+        {"'1A'", QStringLiteral("ClockDef, row 1, ClockA: \"1A\" - allowed: a whole number from 0 to 99")},
+        {"1.5", QStringLiteral("ClockDef, row 1, ClockA: 1.5 - allowed: a whole number from 0 to 99")},
+    };
+    TempAppFolder app;
+    const QString file = app.copyTemplate(QStringLiteral("DEFAULT"), QStringLiteral("site.mdb"));
+    Database db(file);
+    for (const auto &c : cases) {
+        const QString sql = QStringLiteral("UPDATE ClockDef SET ClockA = %1").arg(QLatin1String(c.value));
+        ASSERT_TRUE(db.exec(sql)) << sql.toStdString() << db.lastError().toStdString();
+        EXPECT_EQ(lines(ValueCheck::check(db)), c.listed.isEmpty() ? QStringList() : QStringList{c.listed}) << c.value;
+    }
+}
+
+// A schedule holds one event per start time. Each later event at a time its
+// schedule already has is listed with the row of the first; the same time in
+// another schedule is not a duplicate, and a start time that is no time of day
+// is listed as such, not compared.
+TEST(ValueCheck, OneEventPerStartTimeInASchedule)
+{
+    const auto duplicate = [](int row, int schedule, const char *time, int first) {
+        return QStringLiteral("Event, row %1, StartTime: \"%3\" (schedule %2 has another event at %3, in row %4) - "
+                              "allowed: one event per start time in a schedule")
+            .arg(row)
+            .arg(schedule)
+            .arg(QLatin1String(time))
+            .arg(first);
+    };
+    const QString badTime = QStringLiteral(" - allowed: a time of day hh:mm from 00:00 to 23:59");
+    const struct {
+        const char *name;
+        const char *events; // schedule and start time of each row
+        QStringList listed;
+    } cases[] = {
+        {"OtherSchedules", "(1, '07:45'), (2, '07:45'), (6, '07:45'), (1, '07:46')", {}},
+        {"Twice", "(1, '07:45'), (1, '08:00'), (1, '07:45')", {duplicate(3, 1, "07:45", 1)}},
+        {"ThreeTimes",
+         "(4, '23:59'), (4, '23:59'), (3, '23:59'), (4, '23:59')",
+         {duplicate(2, 4, "23:59", 1), duplicate(4, 4, "23:59", 1)}},
+        {"TwoPairs",
+         "(1, '00:00'), (2, '12:00'), (2, '12:00'), (1, '00:00')",
+         {duplicate(3, 2, "12:00", 2), duplicate(4, 1, "00:00", 1)}},
+        {"NoTimeOfDay",
+         "(1, '24:00'), (1, '24:00')",
+         {QStringLiteral("Event, row 1, StartTime: \"24:00\"") + badTime,
+          QStringLiteral("Event, row 2, StartTime: \"24:00\"") + badTime}},
+    };
+    for (const auto &c : cases) {
+        TempAppFolder app;
+        const QString file = app.copyTemplate(QStringLiteral("DEFAULT"), QStringLiteral("site.mdb"));
+        Database db(file);
+        const QString sql =
+            QStringLiteral("INSERT INTO Event (Schedule, StartTime) VALUES %1").arg(QLatin1String(c.events));
+        ASSERT_TRUE(db.exec(sql)) << sql.toStdString() << db.lastError().toStdString();
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Event SET PageGroup1 = 1")));
+        EXPECT_EQ(lines(ValueCheck::check(db)), c.listed) << c.name;
+    }
+}

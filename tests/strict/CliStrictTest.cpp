@@ -118,6 +118,94 @@ TEST(StrictCliRetry, ARefusedRecordIsSentAgainUnchanged)
     EXPECT_CLEAN(peer);
 }
 
+namespace {
+// Applies statements to a configuration file.
+void change(const QString &file, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"strict-change"_s);
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+        for (const QString &sql : statements) {
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"strict-change"_s);
+}
+} // namespace
+
+// The clock types of the controller's own list go both ways as two digits,
+// beyond this tool's catalogue of eight (clock B type 12) and none at all with
+// the clock board off: a Send carries them and a Receive brings them back
+// without listing them as values the controller should not hold.
+TEST(StrictCliClocks, TypesBeyondTheCatalogueAndNoTypeGoBothWays)
+{
+    const struct {
+        const char *name;
+        const char *clockDef;
+        QByteArray body;
+    } cases[] = {
+        {"ClockBoardOff", "ClockEnabled = 0, ClockA = 0, ClockB = 0, Direction = 0, BCD_Type = 0", "I0000000"},
+        {"ClockB12", "ClockEnabled = 1, ClockA = 7, ClockB = 12, Direction = 1, BCD_Type = 1", "I1107121"},
+    };
+    for (const auto &c : cases) {
+        TempAppFolder app;
+        const QString site = makeSite(app);
+        change(site, {u"UPDATE ClockDef SET "_s + QLatin1String(c.clockDef)});
+        const ControllerOptions options = withoutPause(holding(site));
+        QList<QByteArray> bodies;
+        for (const ProgrammingBody &b : options.programming)
+            bodies << b.body;
+        EXPECT_TRUE(bodies.contains(c.body)) << c.name;
+
+        StrictPeer sendPeer(options);
+        const CliRun send = cliOn(app, sendPeer, {u"send"_s, u"--yes"_s, site});
+        sendPeer.stop();
+        EXPECT_EQ(send.status, 0) << c.name << ": " << send.err.toStdString();
+        EXPECT_EQ(sendPeer.controller().sendsCompleted, 1) << c.name;
+        EXPECT_CLEAN(sendPeer);
+
+        StrictPeer receivePeer(options);
+        const QString out = app.file(u"received.mdb"_s);
+        const CliRun receive = cliOn(app, receivePeer, {u"receive"_s, out});
+        receivePeer.stop();
+        EXPECT_EQ(receive.status, 0) << c.name << ": " << receive.err.toStdString();
+        EXPECT_TRUE(sameProgramming(out, site)) << c.name;
+        EXPECT_CLEAN(receivePeer);
+    }
+}
+
+// A controller holding two events of one schedule at one start time: the
+// Receive completes, writes the file, and lists the second event as the value
+// check lists it (exit 9).
+TEST(StrictCliReceiveValues, TwoEventsAtOneStartTimeAreListed)
+{
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    ControllerOptions options = withoutPause(holding(site));
+    // The site's first event is schedule 1 at 08:00; the copy fires relay type 3.
+    const auto first = std::find_if(options.programming.begin(), options.programming.end(),
+                                    [](const ProgrammingBody &b) { return b.body.startsWith("E108:00"); });
+    ASSERT_NE(first, options.programming.end());
+    ProgrammingBody second = *first;
+    second.body[7] = '3';
+    options.programming.insert(first + 1, second);
+    StrictPeer peer(options);
+    const QString out = app.file(u"received.mdb"_s);
+    const CliRun run = cliOn(app, peer, {u"receive"_s, out});
+    peer.stop();
+    EXPECT_EQ(run.status, 9) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_TRUE((run.out + run.err)
+                    .contains(u"Event, row 2, StartTime: \"08:00\" (schedule 1 has another event at 08:00, in row "
+                              "1) - allowed: one event per start time in a schedule"_s))
+        << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(peer.controller().receivesCompleted, 1);
+    EXPECT_CLEAN(peer);
+}
+
 // A newer controller's message in the middle of a Receive: a tool that took
 // the controller for 2.10 acknowledges and ignores it; one that took it for
 // 2.00 refuses it five times and the Receive fails.

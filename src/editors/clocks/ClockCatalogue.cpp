@@ -37,3 +37,8 @@ int ClockCatalogue::entryIndex(int position, int count, bool *outOfRange)
         *outOfRange = !inList && position != 0;
     return inList ? position - 1 : -1;
 }
+
+QString ClockCatalogue::unlistedName(int position)
+{
+    return u"Type %1 (not in this tool's list)"_s.arg(position);
+}

@@ -26,6 +26,11 @@ public:
     // (outOfRange is set).
     static int entryIndex(int position, int count, bool *outOfRange = nullptr);
 
+    // How a list shows a stored position beyond the catalogue: the controller's
+    // own list of types may be longer than this tool's, and the position is
+    // kept as it is unless another type is chosen.
+    static QString unlistedName(int position);
+
     const QString &lastError() const { return m_lastError; }
 
 private:

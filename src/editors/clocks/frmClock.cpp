@@ -235,11 +235,23 @@ void frmClock::txtClock_Change(Field field)
 {
     DropDownCombo *list = field == ClockA ? m_cbClockA : m_cbClockB;
     const QString text = m_field[field]->text();
+    // A text that is not a number selects nothing, as no type (0) does.
+    const int position = text.toInt();
+    const int catalogued = int(m_catalogue->names().size());
     bool outOfRange = false;
-    const int index = ClockCatalogue::entryIndex(text.toInt(), list->count(), &outOfRange);
-    if (outOfRange)
-        logError(field == ClockA ? u"txtClockA"_s : u"txtClockB"_s,
-                 u"No clock type at position "_s + text + u" of "_s + QString::number(list->count()));
+    int index = ClockCatalogue::entryIndex(position, catalogued, &outOfRange);
+    if (outOfRange) {
+        // A type the controller knows and this tool's catalogue does not: the
+        // list shows it as such, after the catalogue, so it is kept and can be
+        // chosen again.
+        index = list->findData(position);
+        if (index < 0) {
+            logError(field == ClockA ? u"txtClockA"_s : u"txtClockB"_s,
+                     u"No clock type at position "_s + text + u" of "_s + QString::number(catalogued));
+            list->addItem(ClockCatalogue::unlistedName(position), position);
+            index = list->count() - 1;
+        }
+    }
     if (list->currentIndex() != index)
         list->setCurrentIndex(index);
     // A clock type chosen from the keyboard is an edit too; opening the list
@@ -250,14 +262,20 @@ void frmClock::txtClock_Change(Field field)
 
 void frmClock::cbClock_Click(Field field, int index)
 {
-    if (index < 0)
-        return;
     DropDownCombo *list = field == ClockA ? m_cbClockA : m_cbClockB;
-    if (field == ClockA)
+    QLabel *correction = field == ClockA ? m_lblCorrection : m_lblCorrectionB;
+    // No type chosen, or one beyond the catalogue: no correction to show.
+    const QVariant unlisted = index < 0 ? QVariant() : list->itemData(index);
+    if (index < 0 || unlisted.isValid()) {
+        correction->clear();
+        if (index < 0)
+            return;
+    } else if (field == ClockA) {
         GetClockAVars(list->itemText(index));
-    else
+    } else {
         GetClockBVars(list->itemText(index));
-    const QString position = QString::number(index + 1);
+    }
+    const QString position = QString::number(unlisted.isValid() ? unlisted.toInt() : index + 1);
     if (m_field[field]->text() != position)
         m_field[field]->setText(position);
 }

@@ -99,3 +99,20 @@ TEST_F(JetCommandLine, ImportWithValuesTheControllerCannotTakeWritesAndLists)
     EXPECT_TRUE(run.err.contains(QStringLiteral("ClockDef, row 1, BCD_Type: 9"))) << run.err.toStdString();
 }
 } // namespace
+
+namespace {
+TEST_F(JetCommandLine, ImportOfTwoEventsAtOneStartTimeWritesAndLists)
+{
+    // The last digit of rich-site.jet4.mdb's event at 07:06 in schedule 1 (UTF-16),
+    // made 07:05: the time of the event before it.
+    const QString in = JetFixtures::patchedCopy(work.path(), QStringLiteral("rich-site.jet4.mdb"),
+                                                QStringLiteral("twice.mdb"), 249683, QByteArray("5", 1));
+    const QString target = out(QStringLiteral("site.mdb"));
+    const CliRun run = cli({QStringLiteral("import"), in, target});
+    EXPECT_EQ(run.status, 9) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Event, row 7, StartTime: \"07:05\" (schedule 1 has another event at "
+                                                "07:05, in row 6) - allowed: one event per start time in a schedule")))
+        << run.err.toStdString();
+}
+} // namespace

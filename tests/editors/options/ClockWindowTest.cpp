@@ -153,16 +153,82 @@ TEST_F(ClockWindow, EmptyCatalogueStillOpensAndKeepsTheStoredTypes)
     const int errorsBefore = loggedErrors();
     frmClock *w = openClock();
     ASSERT_TRUE(w);
-    EXPECT_EQ(list(w, u"cbClockA"_s)->count(), 0);
+    // Position 2 is beyond an empty catalogue and shown as such; 0 is no type.
+    EXPECT_EQ(list(w, u"cbClockA"_s)->count(), 1);
+    EXPECT_EQ(list(w, u"cbClockA"_s)->currentText(), u"Type 2 (not in this tool's list)"_s);
     EXPECT_EQ(list(w, u"cbClockB"_s)->count(), 0);
-    EXPECT_EQ(list(w, u"cbClockA"_s)->currentIndex(), -1);
-    // Position 2 of an empty list is a fault; position 0 (no type) is not.
+    EXPECT_EQ(list(w, u"cbClockB"_s)->currentIndex(), -1);
+    // Position 2 is logged (the catalogue does not list it); 0 is not.
     EXPECT_EQ(loggedErrors(), errorsBefore + 1);
     click(w, u"optDirection1"_s);
     click(w, u"cmdOk"_s);
     EXPECT_EQ(clockDef(u"ClockA"_s).toInt(), 2);
     EXPECT_EQ(clockDef(u"ClockB"_s).toInt(), 0);
     EXPECT_EQ(clockDef(u"Direction"_s).toInt(), 1);
+}
+
+// With no type (0) nothing is selected and "Corrected:" is empty, not the
+// first type's text.
+TEST_F(ClockWindow, NoTypeShowsNoCorrection)
+{
+    exec(u"UPDATE ClockDef SET ClockA = 0, ClockB = 0"_s);
+    frmClock *w = openClock();
+    ASSERT_TRUE(w);
+    for (const auto &[listName, labelName] :
+         {std::pair{u"cbClockA"_s, u"lblCorrection"_s}, std::pair{u"cbClockB"_s, u"lblCorrectionB"_s}}) {
+        EXPECT_EQ(list(w, listName)->currentIndex(), -1) << listName.toStdString();
+        EXPECT_EQ(list(w, listName)->count(), 3) << listName.toStdString();
+        EXPECT_EQ(label(w, labelName), QString()) << labelName.toStdString();
+    }
+    click(w, u"cmdOk"_s);
+    EXPECT_EQ(clockDef(u"ClockA"_s).toInt(), 0);
+    EXPECT_EQ(clockDef(u"ClockB"_s).toInt(), 0);
+}
+
+// A type the controller knows beyond this tool's catalogue (position 12 of 3)
+// is shown as such after the catalogue, with no correction, and kept through
+// OK unless another type is chosen; choosing it again after another keeps it
+// too, and Cancel shows it again.
+TEST_F(ClockWindow, PositionBeyondTheCatalogueIsShownAndKept)
+{
+    const QString unlisted = u"Type 12 (not in this tool's list)"_s;
+    const struct {
+        const char *name;
+        QList<int> choices; // entries of cbClockB chosen in turn
+        int stored;
+        QString correction;
+    } cases[] = {
+        {"Untouched", {}, 12, {}},
+        {"AnotherType", {0}, 1, u"Every hour"_s},
+        {"AnotherThenBack", {1, 3}, 12, {}},
+    };
+    for (const auto &c : cases) {
+        exec(u"UPDATE ClockDef SET ClockA = 1, ClockB = 12, Direction = 0"_s);
+        frmClock *w = openClock();
+        ASSERT_TRUE(w) << c.name;
+        QComboBox *cb = list(w, u"cbClockB"_s);
+        ASSERT_EQ(cb->count(), 4) << c.name;
+        EXPECT_EQ(cb->currentText(), unlisted) << c.name;
+        EXPECT_EQ(label(w, u"lblCorrectionB"_s), QString()) << c.name;
+        for (const int entry : c.choices)
+            cb->setCurrentIndex(entry);
+        EXPECT_EQ(label(w, u"lblCorrectionB"_s), c.correction) << c.name;
+        click(w, u"optDirection1"_s);
+        click(w, u"cmdOk"_s);
+        EXPECT_FALSE(w->isVisible()) << c.name;
+        EXPECT_EQ(clockDef(u"ClockB"_s).toInt(), c.stored) << c.name;
+        EXPECT_EQ(clockDef(u"ClockA"_s).toInt(), 1) << c.name;
+        EXPECT_EQ(clockDef(u"Direction"_s).toInt(), 1) << c.name;
+    }
+
+    exec(u"UPDATE ClockDef SET ClockB = 12"_s);
+    frmClock *w = openClock();
+    ASSERT_TRUE(w);
+    list(w, u"cbClockB"_s)->setCurrentIndex(2);
+    click(w, u"cmdCancel"_s);
+    EXPECT_EQ(clockDef(u"ClockB"_s).toInt(), 12);
+    EXPECT_EQ(list(w, u"cbClockB"_s)->currentText(), unlisted);
+    EXPECT_EQ(label(w, u"lblCorrectionB"_s), QString());
 }
 
 TEST_F(ClockWindow, FailedWriteKeepsTheWindowAndItsChanges)
