@@ -245,13 +245,18 @@ void compare(const QList<StationEntry> &current, RowChecker &checker, StationsIm
                 plan.changes.append(
                     {station, gone->second.line, u"arch number"_s, now.archnum, next.archnum, {}, gone->second.why});
             else
-                plan.changes.append({station, line, u"arch number"_s, now.archnum, next.archnum,
-                                     spreadsheetFlag(now.archnum, next.archnum)});
+                plan.changes.append({station,
+                                     line,
+                                     u"arch number"_s,
+                                     now.archnum,
+                                     next.archnum,
+                                     spreadsheetFlag(now.archnum, next.archnum),
+                                     {}});
             changed = true;
         }
         if (now.clid != next.clid) {
             plan.changes.append(
-                {station, line, u"caller ID"_s, now.clid, next.clid, spreadsheetFlag(now.clid, next.clid)});
+                {station, line, u"caller ID"_s, now.clid, next.clid, spreadsheetFlag(now.clid, next.clid), {}});
             changed = true;
         }
         if (changed)

@@ -30,8 +30,8 @@ StationsImportPlan planOf(QList<StationChange> changes)
 TEST_F(ImportPreviewWindow, ListsTheChangesAndAsksBeforeImportingMarkedOnes)
 {
     const QString zeros = u"the leading zeros are gone"_s;
-    const StationsImportPlan plan = planOf(
-        {{5, 6, u"arch number"_s, u"0035"_s, u"35"_s, zeros}, {5, 6, u"caller ID"_s, u"Desk"_s, u"Office"_s, {}}});
+    const StationsImportPlan plan = planOf({{5, 6, u"arch number"_s, u"0035"_s, u"35"_s, zeros, {}},
+                                            {5, 6, u"caller ID"_s, u"Desk"_s, u"Office"_s, {}, {}}});
     frmImportPreview window(u"/tmp/site stations.csv"_s, plan);
     EXPECT_EQ(window.windowTitle(), u"Import Stations"_s);
     EXPECT_EQ(control<QLabel>(&window, u"lblSummary"_s)->text(),
@@ -52,7 +52,7 @@ TEST_F(ImportPreviewWindow, ListsTheChangesAndAsksBeforeImportingMarkedOnes)
     EXPECT_EQ(window.result(), QDialog::Accepted);
 
     // Without marked changes Import is ready at once and there is nothing to accept.
-    frmImportPreview plain(u"a.csv"_s, planOf({{5, 6, u"caller ID"_s, u"Desk"_s, u"Office"_s, {}}}));
+    frmImportPreview plain(u"a.csv"_s, planOf({{5, 6, u"caller ID"_s, u"Desk"_s, u"Office"_s, {}, {}}}));
     EXPECT_TRUE(control<QPushButton>(&plain, u"cmdImport"_s)->isEnabled());
     EXPECT_TRUE(control<QCheckBox>(&plain, u"chkAcceptChanges"_s)->isHidden());
     click(&plain, u"cmdCancel"_s);
@@ -80,9 +80,9 @@ QStringList lines(const QTreeWidget *list, int column = 0)
 TEST_F(ImportPreviewWindow, ListsEveryProblemOfTheFileAndImportsOnlyWhatTheUserAccepted)
 {
     const QString zeros = u"the leading zeros are gone"_s;
-    const StationChange flaggedChange{1, 2, u"arch number"_s, u"0012"_s, u"12"_s, zeros};
+    const StationChange flaggedChange{1, 2, u"arch number"_s, u"0012"_s, u"12"_s, zeros, {}};
     const StationChange deletion{35, 51, u"arch number"_s, u"035"_s, u""_s, {}, u"deleted: it conflicts"_s};
-    const StationChange newNumber{50, 51, u"arch number"_s, u"0350"_s, u"0351"_s};
+    const StationChange newNumber{50, 51, u"arch number"_s, u"0350"_s, u"0351"_s, {}, {}};
     const StationConflict conflict{50, 51, u"0351"_s, {{35, u"035 "_s}}};
     const QString conflictLine =
         u"Station 50: arch number \"0351\" conflicts with existing Arch Numbers: station 35 \"035\""_s;
@@ -129,8 +129,7 @@ TEST_F(ImportPreviewWindow, ListsEveryProblemOfTheFileAndImportsOnlyWhatTheUserA
             << control<QLabel>(&window, u"lblSummary"_s)->text().toStdString();
         auto *changes = control<QTreeWidget>(&window, u"lstChanges"_s);
         EXPECT_EQ(lines(changes), c.plan.lines()) << "the changes are listed also when the file is refused";
-        if (!c.plan.conflicts.isEmpty())
-            EXPECT_TRUE(lines(changes, 1).contains(u"deleted: it conflicts"_s));
+        EXPECT_EQ(lines(changes, 1).contains(u"deleted: it conflicts"_s), !c.plan.conflicts.isEmpty());
 
         QStringList shown;
         for (const QString &box : {u"chkAcceptChanges"_s, u"chkClearConflicts"_s})
