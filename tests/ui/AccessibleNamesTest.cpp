@@ -113,7 +113,7 @@ TEST_F(AccessibleNames_, EveryControlOfEveryWindowHasAName)
     found << check(new frmMsgWait(u"Linnet"_s, nullptr));
     found << check(new frmSiteHistory(ctx(), nullptr));
     StationsImportPlan plan;
-    plan.changes = {{7, 2, u"caller ID"_s, u"Gym"_s, u"1e5"_s, u"an exponent form"_s}};
+    plan.changes = {{7, 2, u"caller ID"_s, u"Gym"_s, u"1e5"_s, u"an exponent form"_s, {}}};
     found << check(new frmImportPreview(u"st.csv"_s, plan));
 
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();

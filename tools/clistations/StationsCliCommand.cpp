@@ -11,7 +11,8 @@
 
 namespace {
 constexpr auto kUsage =
-    "usage: stations export FILE.mdb OUT.csv | stations import [--dry-run] [--accept-changes] FILE.mdb IN.csv";
+    "usage: stations export FILE.mdb OUT.csv | stations import [--dry-run] [--accept-changes] [--clear-conflicts] "
+    "FILE.mdb IN.csv";
 
 int exportStations(CliSession &session, const QString &configuration, const QString &csv)
 {
@@ -26,8 +27,21 @@ int exportStations(CliSession &session, const QString &configuration, const QStr
     return CliExit::Ok;
 }
 
+// What the file holds besides its changes, on standard error: the changes
+// that look like a spreadsheet's doing, the file's numbers that conflict with
+// existing ones, and the conflicts the configuration already holds.
+void printFindings(CliSession &session, const StationsImportPlan &plan)
+{
+    for (const QString &line : plan.flaggedLines())
+        session.err() << "warning: " << line << Qt::endl;
+    for (const QString &line : plan.conflictLines())
+        session.err() << "conflict: " << line << Qt::endl;
+    for (const QString &line : plan.notes)
+        session.err() << "note: " << line << Qt::endl;
+}
+
 int importStations(CliSession &session, const QString &configuration, const QString &csv, bool dryRun,
-                   bool acceptChanges)
+                   bool acceptChanges, bool clearConflicts)
 {
     // The file is replaced by a rename, which a read-only file would not stop.
     if (!dryRun && QFileInfo(configuration).exists() && !QFileInfo(configuration).isWritable()) {
@@ -44,12 +58,12 @@ int importStations(CliSession &session, const QString &configuration, const QStr
         session.err() << csv << " was refused; nothing was imported:" << Qt::endl;
         for (const QString &problem : plan.problems)
             session.err() << problem << Qt::endl;
+        printFindings(session, plan);
         return CliExit::CsvRefused;
     }
     for (const QString &line : plan.lines())
         session.out() << line << Qt::endl;
-    for (const QString &line : plan.flaggedLines())
-        session.err() << "warning: " << line << Qt::endl;
+    printFindings(session, plan);
     if (plan.changes.isEmpty()) {
         session.out() << csv << " holds the stations of " << configuration << "; nothing to change." << Qt::endl;
         return CliExit::Ok;
@@ -58,14 +72,22 @@ int importStations(CliSession &session, const QString &configuration, const QStr
         session.out() << plan.changes.size() << " change(s); --dry-run: nothing was changed." << Qt::endl;
         return CliExit::Ok;
     }
-    if (plan.flaggedCount() > 0 && !acceptChanges) {
+    const bool flaggedRefused = plan.flaggedCount() > 0 && !acceptChanges;
+    const bool conflictsRefused = !plan.conflicts.isEmpty() && !clearConflicts;
+    if (flaggedRefused)
         session.err() << plan.flaggedCount()
                       << " change(s) look like a spreadsheet's doing; nothing was imported. Correct the file, or give "
                          "--accept-changes to import the values as they are."
                       << Qt::endl;
+    if (conflictsRefused)
+        session.err() << plan.conflicts.size()
+                      << " arch number(s) of the file conflict with existing Arch Numbers; nothing was imported. "
+                         "Correct the file, or give --clear-conflicts to save the file's Arch Numbers and delete Arch "
+                         "Numbers for conflicting stations."
+                      << Qt::endl;
+    if (flaggedRefused || conflictsRefused)
         return CliExit::CsvRefused;
-    }
-    const StationsCsv::Result result = stations.apply(plan, acceptChanges);
+    const StationsCsv::Result result = stations.apply(plan, acceptChanges, clearConflicts);
     if (!result.applied) {
         for (const QString &problem : result.problems)
             session.err() << problem << Qt::endl;
@@ -92,12 +114,15 @@ int StationsCliCommand::run(CliSession &session, const QStringList &args)
     QStringList files;
     bool dryRun = false;
     bool acceptChanges = false;
+    bool clearConflicts = false;
     bool unknownOption = false;
     for (const QString &arg : args.mid(1)) {
         if (arg == QLatin1String("--dry-run"))
             dryRun = true;
         else if (arg == QLatin1String("--accept-changes"))
             acceptChanges = true;
+        else if (arg == QLatin1String("--clear-conflicts"))
+            clearConflicts = true;
         else if (arg.startsWith(QLatin1String("--")))
             unknownOption = true;
         else
@@ -105,7 +130,7 @@ int StationsCliCommand::run(CliSession &session, const QStringList &args)
     }
     const bool exporting = action == QLatin1String("export");
     if (files.size() != 2 || unknownOption || (!exporting && action != QLatin1String("import")) ||
-        (exporting && (dryRun || acceptChanges))) {
+        (exporting && (dryRun || acceptChanges || clearConflicts))) {
         session.err() << kUsage << Qt::endl;
         return CliExit::Usage;
     }
@@ -123,5 +148,5 @@ int StationsCliCommand::run(CliSession &session, const QStringList &args)
     if (workingCopyHoldsUnsavedWork(session))
         return CliExit::Setup;
     return exporting ? exportStations(session, configuration, csv)
-                     : importStations(session, configuration, csv, dryRun, acceptChanges);
+                     : importStations(session, configuration, csv, dryRun, acceptChanges, clearConflicts);
 }

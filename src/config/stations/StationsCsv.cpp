@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -58,16 +58,13 @@ public:
     explicit RowChecker(int expansionBoards) : m_boards(expansionBoards) {}
 
     void check(const Record &record);
-    // The conflicts among the arch numbers of the table as the import would
-    // leave it: current holds the table's rows now.
-    void finish(const QList<StationEntry> &current);
+
+    void add(int line, const QString &text) { problems.append({line, u"line %1: "_s.arg(line) + text}); }
 
     QList<Problem> problems;
     QList<Row> rows;
 
 private:
-    void add(int line, const QString &text) { problems.append({line, u"line %1: "_s.arg(line) + text}); }
-
     int m_boards;
     std::array<int, Schema::kStations> m_lineOf{}; // index station - 1; 0: no line yet
 };
@@ -135,33 +132,6 @@ void RowChecker::check(const Record &record)
         rows.append({line, {0, station, archnum, clid}});
 }
 
-void RowChecker::finish(const QList<StationEntry> &current)
-{
-    QList<StationEntry> result;
-    for (const StationEntry &row : current)
-        if (row.station >= 1 && row.station <= Schema::kStations && !m_lineOf[row.station - 1])
-            result.append({0, row.station, ClidTable::trimBlanks(row.archnum), {}});
-    for (const Row &row : rows)
-        result.append(row.entry);
-    // The rule is symmetric, so a pair of the file's lines is named once: on
-    // the later of the two. A station the file does not list is named by its
-    // number; conflicts among those alone are not the import's doing.
-    for (const Row &row : rows) {
-        for (const Conflict &conflict : Find_Conflicts(result, row.entry.station, row.entry.archnum)) {
-            const int otherLine = m_lineOf[conflict.Station - 1];
-            const QString start =
-                u"the arch number \"%1\" of station %2 conflicts with \"%3\" of station %4"_s.arg(row.entry.archnum)
-                    .arg(row.entry.station)
-                    .arg(ClidTable::trimBlanks(conflict.Archnum))
-                    .arg(conflict.Station);
-            if (!otherLine)
-                add(row.line, start + u", which the file does not list"_s);
-            else if (otherLine < row.line)
-                add(row.line, start + u" (line %1)"_s.arg(otherLine));
-        }
-    }
-}
-
 // What a spreadsheet does to a text it takes for a number or a formula, as
 // found by comparing the value now held (from) with the file's (to).
 bool isNumber(const QString &text)
@@ -198,6 +168,114 @@ QString spreadsheetFlag(const QString &from, const QString &to)
     if (isExponentForm(to) || (isExponentForm(from) && isNumber(to)))
         return u"this looks like a number a spreadsheet rewrote in or from exponent form"_s;
     return {};
+}
+
+// The file's stations that passed their checks compared with the table: the
+// changes, the conflicts the import would bring (with numbers the table keeps:
+// the user's choice; among the file's own new numbers: a problem of the file)
+// and the conflicts the table holds already among numbers the import leaves as
+// they are (noted only). A station without a row in the table cannot be
+// written and is left out.
+void compare(const QList<StationEntry> &current, RowChecker &checker, StationsImportPlan &plan)
+{
+    std::map<int, StationEntry> held; // by station, values without their padding
+    for (const StationEntry &row : current)
+        if (row.station >= 1 && row.station <= Schema::kStations)
+            held.try_emplace(row.station, StationEntry{0, row.station, ClidTable::trimBlanks(row.archnum),
+                                                       ClidTable::trimBlanks(row.clid)});
+    std::map<int, Row> given;
+    for (const Row &row : std::as_const(checker.rows))
+        if (held.contains(row.entry.station))
+            given.emplace(row.entry.station, row);
+    const auto newNumber = [&](int station) {
+        const auto it = given.find(station);
+        return it != given.end() && it->second.entry.archnum != held.at(station).archnum;
+    };
+
+    QList<StationEntry> after; // the table as the file's values leave it
+    for (const auto &[station, entry] : held)
+        after.append(given.contains(station) ? given.at(station).entry : entry);
+
+    struct Deletion {
+        int line = 0;
+        QString why;
+    };
+    std::map<int, Deletion> deleted; // the stations whose numbers the user's choice would delete
+    for (const auto &[station, row] : given) {
+        if (!newNumber(station))
+            continue;
+        StationConflict conflict{station, row.line, row.entry.archnum, {}};
+        for (const Conflict &other : Find_Conflicts(after, station, row.entry.archnum)) {
+            if (!newNumber(other.Station)) {
+                conflict.conflicts.append(other);
+                deleted.try_emplace(
+                    other.Station,
+                    Deletion{row.line,
+                             u"deleted: it conflicts with \"%1\" of station %2"_s.arg(row.entry.archnum).arg(station)});
+                continue;
+            }
+            // Two numbers the file changes conflict: the file contradicts
+            // itself, and deleting either would go against it. The rule is
+            // symmetric, so the pair is named once: on the later line.
+            const int otherLine = given.at(other.Station).line;
+            if (otherLine < row.line)
+                checker.add(row.line, u"the arch number \"%1\" of station %2 conflicts with \"%3\" of station %4 "
+                                      u"(line %5)"_s.arg(row.entry.archnum)
+                                          .arg(station)
+                                          .arg(other.Archnum)
+                                          .arg(other.Station)
+                                          .arg(otherLine));
+        }
+        if (!conflict.conflicts.isEmpty())
+            plan.conflicts.append(conflict);
+    }
+
+    QList<StationEntry> chosen; // the table once the user chose to delete the conflicting numbers
+    for (const auto &[station, now] : held) {
+        const auto file = given.find(station);
+        const auto gone = deleted.find(station);
+        StationEntry next = file != given.end() ? file->second.entry : now;
+        if (gone != deleted.end())
+            next.archnum.clear();
+        chosen.append(next);
+        const int line = file != given.end() ? file->second.line : 0;
+        bool changed = false;
+        if (now.archnum != next.archnum) {
+            if (gone != deleted.end())
+                plan.changes.append(
+                    {station, gone->second.line, u"arch number"_s, now.archnum, next.archnum, {}, gone->second.why});
+            else
+                plan.changes.append({station,
+                                     line,
+                                     u"arch number"_s,
+                                     now.archnum,
+                                     next.archnum,
+                                     spreadsheetFlag(now.archnum, next.archnum),
+                                     {}});
+            changed = true;
+        }
+        if (now.clid != next.clid) {
+            plan.changes.append(
+                {station, line, u"caller ID"_s, now.clid, next.clid, spreadsheetFlag(now.clid, next.clid), {}});
+            changed = true;
+        }
+        if (changed)
+            plan.rows.append({0, station, next.archnum, next.clid});
+    }
+
+    // Each pair once: on the lower station.
+    for (const StationEntry &entry : std::as_const(chosen)) {
+        if (entry.archnum.isEmpty() || newNumber(entry.station))
+            continue;
+        QStringList others;
+        for (const Conflict &other : Find_Conflicts(chosen, entry.station, entry.archnum))
+            if (other.Station > entry.station && !newNumber(other.Station))
+                others << u"station %1 \"%2\""_s.arg(other.Station).arg(other.Archnum);
+        if (!others.isEmpty())
+            plan.notes << u"Station %1: arch number \"%2\" already conflicts with existing Arch Numbers: %3; the "
+                          u"import leaves them as they are"_s.arg(entry.station)
+                              .arg(entry.archnum, others.join(u", "_s));
+    }
 }
 } // namespace
 
@@ -283,6 +361,23 @@ QStringList StationsImportPlan::flaggedLines() const
     return result;
 }
 
+QStringList StationsImportPlan::conflictLines() const
+{
+    QStringList result;
+    for (const StationConflict &conflict : conflicts)
+        result << conflict.text();
+    return result;
+}
+
+QString StationConflict::text() const
+{
+    QStringList others;
+    for (const Conflict &other : conflicts)
+        others << u"station %1 \"%2\""_s.arg(other.Station).arg(ClidTable::trimBlanks(other.Archnum));
+    return u"Station %1: arch number \"%2\" conflicts with existing Arch Numbers: %3"_s.arg(station).arg(
+        archnum, others.join(u", "_s));
+}
+
 StationsImportPlan StationsCsv::planImport(const QString &path)
 {
     const QString procedure = u"planImport"_s;
@@ -336,50 +431,27 @@ StationsImportPlan StationsCsv::planImport(const QString &path)
     RowChecker checker(m_context.state.ExpansionBoards);
     for (qsizetype i = 1; i < parsed.records.size(); ++i)
         checker.check(parsed.records.at(i));
-    checker.finish(*current);
-    if (!checker.problems.isEmpty()) {
-        std::stable_sort(checker.problems.begin(), checker.problems.end(),
-                         [](const Problem &a, const Problem &b) { return a.line < b.line; });
-        for (const Problem &problem : std::as_const(checker.problems))
-            plan.problems << problem.text;
-        return plan;
-    }
-
-    QList<Row> rows = checker.rows;
-    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.entry.station < b.entry.station; });
-    for (const Row &row : std::as_const(rows)) {
-        const auto held = std::find_if(current->begin(), current->end(),
-                                       [&](const StationEntry &e) { return e.station == row.entry.station; });
-        // A station without a row in the table cannot be written; it has nothing to change.
-        if (held == current->end())
-            continue;
-        const QString archnum = ClidTable::trimBlanks(held->archnum);
-        const QString clid = ClidTable::trimBlanks(held->clid);
-        bool changed = false;
-        for (const auto &[field, from, to] : {std::tuple{u"arch number"_s, archnum, row.entry.archnum},
-                                              std::tuple{u"caller ID"_s, clid, row.entry.clid}}) {
-            if (from == to)
-                continue;
-            plan.changes.append({row.entry.station, row.line, field, from, to, spreadsheetFlag(from, to)});
-            changed = true;
-        }
-        if (changed)
-            plan.rows.append(row.entry);
-    }
+    compare(*current, checker, plan);
+    std::stable_sort(checker.problems.begin(), checker.problems.end(),
+                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
+    for (const Problem &problem : std::as_const(checker.problems))
+        plan.problems << problem.text;
     return plan;
 }
 
-StationsCsv::Result StationsCsv::apply(const StationsImportPlan &plan, bool acceptFlagged)
+StationsCsv::Result StationsCsv::apply(const StationsImportPlan &plan, bool acceptFlagged, bool clearConflicts)
 {
     Result result;
     if (plan.refused()) {
         result.problems = plan.problems;
         return result;
     }
-    if (!acceptFlagged && plan.flaggedCount() > 0) {
-        result.problems = plan.flaggedLines();
+    if (!acceptFlagged)
+        result.problems << plan.flaggedLines();
+    if (!clearConflicts)
+        result.problems << plan.conflictLines();
+    if (!result.problems.isEmpty())
         return result;
-    }
     if (plan.rows.isEmpty())
         return result;
     Database db(m_context.paths.TempDbPath());

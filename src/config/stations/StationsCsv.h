@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/stations/ClidTable.h"
+#include "config/stations/StationConflicts.h"
 
 #include <QList>
 #include <QString>
@@ -20,21 +21,46 @@ struct StationChange {
     // Empty, or why the new value looks like a spreadsheet's doing rather than
     // the user's: such a change is applied only when the user accepts it.
     QString flag;
+    // Empty, or why the import deletes this arch number: it conflicts with a
+    // number the file gives another station (see StationConflict).
+    QString cleared;
 
     // Station 5: arch number "0035" → "35"
     QString text() const;
 };
 
+// A number the file gives a station that conflicts, by the stations editor's
+// rule, with numbers the configuration holds and the file leaves as they are.
+// As in the editor, the user chooses: save the file's number and delete the
+// conflicting ones, or import nothing.
+struct StationConflict {
+    int station = 0;
+    int line = 0;           // the line of the file that gives the number
+    QString archnum;        // the file's number
+    ConflictList conflicts; // the stations whose numbers it conflicts with (numbers without padding)
+
+    // Station 8: arch number "100" conflicts with existing Arch Numbers: station 1 "1001", station 2 "1002"
+    QString text() const;
+};
+
 // Everything an import would do, computed before anything is written.
+// Everything of the file is in it, also when the file is refused: every bad
+// line, and the changes, spreadsheet flags and conflicts of the lines that
+// passed, so that the user can correct the file in one go.
 struct StationsImportPlan {
-    QStringList problems;         // "line N: what is wrong", in line order; any one refuses the file
-    QList<StationEntry> rows;     // the stations whose values change, with their new values
-    QList<StationChange> changes; // one per changed value, by station
+    QStringList problems;             // "line N: what is wrong", in line order; any one refuses the file
+    QList<StationEntry> rows;         // the stations whose values change, with their new values
+    QList<StationChange> changes;     // one per changed value, by station, the deletions of conflicts included
+    QList<StationConflict> conflicts; // the file's numbers that conflict with existing ones, by station
+    // Conflicts the configuration holds already among numbers the import
+    // leaves as they are: not the import's doing, so they do not stop it.
+    QStringList notes;
 
     bool refused() const { return !problems.isEmpty(); }
     qsizetype flaggedCount() const;
-    QStringList lines() const;        // every change's text
-    QStringList flaggedLines() const; // "<text>: <flag>" of the flagged changes
+    QStringList lines() const;         // every change's text
+    QStringList flaggedLines() const;  // "<text>: <flag>" of the flagged changes
+    QStringList conflictLines() const; // every conflict's text
 };
 
 // The 96 stations of the working database as a CSV file (RFC 4180, UTF-8
@@ -56,10 +82,14 @@ struct StationsImportPlan {
 // table, apply() writes the plan. A file may list only some stations; the
 // others stay as they are. The checks: each station once, the board that
 // station is on, no values on a board the configuration lacks, the arch
-// number's digits and length, a caller-ID text the controller can show, and on
-// the table as it would be after the import no two arch numbers of which one is
-// a leading part of the other (the stations editor's conflict rule). Leading
-// and trailing blanks of a value are dropped, as the editor drops them.
+// number's digits and length, a caller-ID text the controller can show, and no
+// two numbers the file changes of which one is a leading part of the other
+// (the stations editor's conflict rule). A changed number that conflicts with
+// a number the import leaves as it is refuses the file only until the user
+// chooses, as in the editor, to delete the conflicting numbers; conflicts
+// among numbers the import leaves as they are (a file received from a
+// controller may hold them) are only noted. Leading and trailing blanks of a
+// value are dropped, as the editor drops them.
 //
 // A round trip through a spreadsheet changes values silently (a text of digits
 // loses its leading zeros, a formula is replaced by its result, a long number
@@ -84,10 +114,11 @@ public:
     // What importing the file at path would change; nothing is written.
     StationsImportPlan planImport(const QString &path);
     // Writes the plan's stations in one transaction and marks the
-    // configuration changed; a refused plan, or one with flagged changes when
-    // acceptFlagged is false, writes nothing. applied is false when nothing
-    // was written (also for a plan without changes).
-    Result apply(const StationsImportPlan &plan, bool acceptFlagged);
+    // configuration changed; a refused plan, one with flagged changes when
+    // acceptFlagged is false, or one with conflicts when clearConflicts is
+    // false, writes nothing. applied is false when nothing was written (also
+    // for a plan without changes).
+    Result apply(const StationsImportPlan &plan, bool acceptFlagged, bool clearConflicts = false);
 
     static QString header();
 

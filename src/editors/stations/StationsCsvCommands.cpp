@@ -51,14 +51,22 @@ bool stationWindowOpen(const AppContext &context)
 }
 } // namespace
 
+namespace {
+// The first kShownProblems lines, each after a line break, then "and N more".
+QString shownLines(const QStringList &lines)
+{
+    QString text;
+    for (qsizetype i = 0; i < lines.size() && i < kShownProblems; ++i)
+        text += kCrLf + lines.at(i);
+    if (lines.size() > kShownProblems)
+        text += kCrLf + u"and %1 more"_s.arg(lines.size() - kShownProblems);
+    return text;
+}
+} // namespace
+
 QString refusal(const QString &file, const QStringList &problems)
 {
-    QString text = u"The stations of "_s + file + u" were not imported:"_s + kCrLf;
-    for (qsizetype i = 0; i < problems.size() && i < kShownProblems; ++i)
-        text += kCrLf + problems.at(i);
-    if (problems.size() > kShownProblems)
-        text += kCrLf + u"and %1 more"_s.arg(problems.size() - kShownProblems);
-    return text;
+    return u"The stations of "_s + file + u" were not imported:"_s + kCrLf + shownLines(problems);
 }
 
 void exportStations(AppContext &context, QWidget *parent)
@@ -125,19 +133,19 @@ void importStations(AppContext &context, QWidget *parent, const Confirm &confirm
     // and applied only as shown.
     StationsCsv stations(context);
     const StationsImportPlan plan = stations.planImport(file);
-    if (plan.refused()) {
-        context.prompter.message(refusal(file, plan.problems), title, Prompter::Exclamation);
+    if (!plan.refused() && plan.changes.isEmpty()) {
+        QString text = u"The stations of "_s + file + u" are those of the configuration; nothing was changed."_s;
+        if (!plan.notes.isEmpty())
+            text += kCrLf + shownLines(plan.notes);
+        context.prompter.message(text, title, Prompter::Information);
         return;
     }
-    if (plan.changes.isEmpty()) {
-        context.prompter.message(u"The stations of "_s + file +
-                                     u" are those of the configuration; nothing was changed."_s,
-                                 title, Prompter::Information);
+    // Refused or not, the preview lists everything the file holds; it lets
+    // the user import only a plan that can be applied, once the flagged
+    // values and the deletion of conflicting numbers are accepted.
+    if (!(confirm ? confirm(file, plan) : showPreview(file, plan, parent)) || plan.refused())
         return;
-    }
-    if (!(confirm ? confirm(file, plan) : showPreview(file, plan, parent)))
-        return;
-    const StationsCsv::Result result = stations.apply(plan, true);
+    const StationsCsv::Result result = stations.apply(plan, true, true);
     if (!result.applied) {
         context.prompter.message(refusal(file, result.problems), title, Prompter::Exclamation);
         return;

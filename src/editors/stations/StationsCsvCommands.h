@@ -15,7 +15,8 @@ class QWidget;
 // report the outcome through the prompter. Nothing happens without an open
 // configuration or when the dialog is cancelled.
 namespace StationsCsvCommands {
-// At most this many problems of a refused import are listed, then how many more.
+// At most this many lines of a message are listed, then how many more (the
+// preview lists them all).
 constexpr int kShownProblems = 20;
 
 // Edits open in the station window are committed or discarded first
@@ -24,10 +25,14 @@ void exportStations(AppContext &context, QWidget *parent);
 
 // Whether the user chose to apply the plan of importing file.
 using Confirm = std::function<bool(const QString &file, const StationsImportPlan &plan)>;
-// The import's changes shown first (frmImportPreview when confirm is empty)
-// and applied only when the user agrees. Refused while the station window is
-// open: it holds a copy of the stations that its Cancel would write back over
-// the imported ones, and its lists would show the old values.
+// The import's changes and every problem of the file shown first
+// (frmImportPreview when confirm is empty) and applied only when the file has
+// no refused line and the user agrees, also to the flagged values and to
+// deleting the arch numbers the file's numbers conflict with. A file that
+// changes nothing is said so, with the conflicts the configuration already
+// holds. Refused while the station window is open: it holds a copy of the
+// stations that its Cancel would write back over the imported ones, and its
+// lists would show the old values.
 void importStations(AppContext &context, QWidget *parent, const Confirm &confirm = {});
 
 // The message of a refused import: the first kShownProblems problems, one a

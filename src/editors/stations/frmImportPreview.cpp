@@ -28,26 +28,59 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
     setWindowTitle(u"Import Stations"_s);
     setModal(true);
 
+    m_refused = plan.refused();
     const qsizetype flagged = plan.flaggedCount();
-    QString summary =
-        u"Importing %1 changes %2 value(s) of the stations:"_s.arg(QFileInfo(file).fileName()).arg(plan.changes.size());
-    if (flagged > 0)
-        summary +=
-            u"\n%1 of them look like a spreadsheet's doing (marked); check them before importing."_s.arg(flagged);
+    m_flagged = flagged > 0;
+    m_conflicts = !plan.conflicts.isEmpty();
+    const QString name = QFileInfo(file).fileName();
+    QString summary;
+    if (m_refused) {
+        summary = u"%1 cannot be imported: it has %2 problem(s), listed first. Correct the file and import it "
+                  u"again."_s.arg(name)
+                      .arg(plan.problems.size());
+        if (!plan.changes.isEmpty())
+            summary += u"\nIts other lines would change %1 value(s) of the stations:"_s.arg(plan.changes.size());
+    } else {
+        summary = u"Importing %1 changes %2 value(s) of the stations:"_s.arg(name).arg(plan.changes.size());
+        if (flagged > 0)
+            summary +=
+                u"\n%1 of them look like a spreadsheet's doing (marked); check them before importing."_s.arg(flagged);
+        if (!plan.conflicts.isEmpty())
+            summary += u"\n%1 of the file's Arch Numbers conflict with existing Arch Numbers (listed first); "
+                       u"importing deletes the Arch Numbers of the conflicting stations (marked)."_s.arg(
+                           plan.conflicts.size());
+    }
     m_lblSummary = new QLabel(summary, this);
     m_lblSummary->setObjectName(u"lblSummary"_s);
     m_lblSummary->setWordWrap(true);
+
+    // Every problem of the file at once: the refused lines, the conflicts the
+    // import would bring, and the conflicts it leaves as they were.
+    m_lstProblems = listView(u"lstProblems"_s, u"Problems"_s, {u"Problem"_s}, QAbstractItemView::NoSelection, this);
+    const auto addProblems = [this](const QStringList &lines, QStyle::StandardPixmap icon) {
+        for (const QString &line : lines) {
+            auto *item = new QTreeWidgetItem({line});
+            item->setIcon(0, style()->standardIcon(icon));
+            item->setToolTip(0, line);
+            m_lstProblems->addTopLevelItem(item);
+        }
+    };
+    addProblems(plan.problems, QStyle::SP_MessageBoxCritical);
+    addProblems(plan.conflictLines(), QStyle::SP_MessageBoxWarning);
+    addProblems(plan.notes, QStyle::SP_MessageBoxInformation);
+    m_lstProblems->setVisible(m_lstProblems->topLevelItemCount() > 0);
 
     m_lstChanges = listView(u"lstChanges"_s, u"Changes"_s, {u"Change"_s, u"Why it is marked"_s},
                             QAbstractItemView::NoSelection, this);
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const StationChange &change : plan.changes) {
-        auto *item = new QTreeWidgetItem({change.text(), change.flag});
-        if (!change.flag.isEmpty()) {
+        const QString why = change.cleared.isEmpty() ? change.flag : change.cleared;
+        auto *item = new QTreeWidgetItem({change.text(), why});
+        if (!why.isEmpty()) {
             item->setIcon(0, warning);
             for (int c = 0; c < 2; ++c) {
                 item->setBackground(c, kFlaggedShade);
-                item->setToolTip(c, change.flag);
+                item->setToolTip(c, why);
             }
         }
         m_lstChanges->addTopLevelItem(item);
@@ -56,25 +89,41 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
 
     m_chkAcceptChanges = new QCheckBox(u"Import the &marked values as they are"_s, this);
     m_chkAcceptChanges->setObjectName(u"chkAcceptChanges"_s);
-    m_chkAcceptChanges->setVisible(flagged > 0);
+    m_chkAcceptChanges->setVisible(!m_refused && flagged > 0);
+    // The stations editor's choice on a conflict, for all of the file's.
+    m_chkClearConflicts =
+        new QCheckBox(u"Save the file's Arch Numbers and &delete Arch Numbers for conflicting stations"_s, this);
+    m_chkClearConflicts->setObjectName(u"chkClearConflicts"_s);
+    m_chkClearConflicts->setVisible(!m_refused && !plan.conflicts.isEmpty());
 
     m_cmdImport = commandButton(u"&Import"_s, u"cmdImport"_s, this);
     m_cmdCancel = commandButton(u"Cancel"_s, u"cmdCancel"_s, this);
-    m_cmdImport->setEnabled(flagged == 0);
-    connect(m_chkAcceptChanges, &QCheckBox::toggled, m_cmdImport, &QPushButton::setEnabled);
+    updateImport();
+    connect(m_chkAcceptChanges, &QCheckBox::toggled, this, &frmImportPreview::updateImport);
+    connect(m_chkClearConflicts, &QCheckBox::toggled, this, &frmImportPreview::updateImport);
     connect(m_cmdImport, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    auto *choices = new QVBoxLayout;
+    choices->addWidget(m_chkAcceptChanges);
+    choices->addWidget(m_chkClearConflicts);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_chkAcceptChanges);
+    buttons->addLayout(choices);
     buttons->addStretch();
     buttons->addWidget(m_cmdImport);
     buttons->addWidget(m_cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lblSummary);
-    layout->addWidget(m_lstChanges, 1);
+    layout->addWidget(m_lstProblems, 1);
+    layout->addWidget(m_lstChanges, 2);
     layout->addLayout(buttons);
 
     const QSize hint = sizeHint();
     resize(std::max(twips(kWidthTwips), hint.width()), std::max(twips(kHeightTwips), hint.height()));
+}
+
+void frmImportPreview::updateImport()
+{
+    m_cmdImport->setEnabled(!m_refused && (!m_flagged || m_chkAcceptChanges->isChecked()) &&
+                            (!m_conflicts || m_chkClearConflicts->isChecked()));
 }

@@ -102,3 +102,103 @@ TEST_F(StationsCsvCommandLine, ADryRunPrintsTheChangesAndSpreadsheetChangesNeedA
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out, csv + u" holds the stations of "_s + mdb + u"; nothing to change.\n"_s);
 }
+
+TEST_F(StationsCsvCommandLine, ConflictsTheFileHeldAreNotesAndOnesItBringsWaitForClearConflicts)
+{
+    const QString note = u"note: Station 35: arch number \"035\" already conflicts with existing Arch Numbers: station "
+                         u"50 \"0350\"; the import leaves them as they are\n"_s;
+    const QString zeros =
+        u"warning: Station 1: arch number \"0012\" \u2192 \"12\": the leading zeros are gone, as when "
+        u"a spreadsheet reads the text as a number\n"_s;
+    const QString conflict =
+        u"conflict: Station 50: arch number \"0351\" conflicts with existing Arch Numbers: station 35 \"035\"\n"_s;
+    const QString conflictRefusal =
+        u"1 arch number(s) of the file conflict with existing Arch Numbers; nothing was imported. Correct the file, or "
+        u"give --clear-conflicts to save the file's Arch Numbers and delete Arch Numbers for conflicting stations.\n"_s;
+    const QString conflictChanges =
+        u"Station 35: arch number \"035\" \u2192 \"\"\nStation 50: arch number \"0350\" \u2192 \"0351\"\n"_s;
+    struct Case {
+        const char *name;
+        QList<QPair<QByteArray, QByteArray>> edits; // on the unchanged export
+        QStringList options;
+        int status;
+        QString out; // %1 stands for the CSV file, %2 for the configuration
+        QString err;
+        QString station35; // archnum afterwards
+        QString station50;
+    };
+    const QList<Case> cases = {
+        {"the unchanged export",
+         {},
+         {},
+         0,
+         u"%1 holds the stations of %2; nothing to change.\n"_s,
+         note,
+         u"035 "_s,
+         u"0350"_s},
+        {"zeros dropped elsewhere",
+         {{"\n1,0,\"0012\"", "\n1,0,\"12\""}},
+         {u"--accept-changes"_s},
+         0,
+         u"Station 1: arch number \"0012\" \u2192 \"12\"\nImported 1 change(s) of %1 into %2\n"_s,
+         zeros + note,
+         u"035 "_s,
+         u"0350"_s},
+        {"several bad lines",
+         {{"\n1,0,\"0012\"", "\n1,0,\"12\""}, {"\n2,0,\"\"", "\n2,0,\"2x\""}, {"\n3,0,", "\n3,9,"}},
+         {u"--accept-changes"_s, u"--clear-conflicts"_s},
+         8,
+         {},
+         u"%1 was refused; nothing was imported:\nline 3: the arch number \"2x\" may hold only the digits 0-9\nline 4: "
+         u"station 3 is on board 0, not \"9\"\n"_s +
+             zeros + note,
+         u"035 "_s,
+         u"0350"_s},
+        {"a conflict the file brings",
+         {{"\n50,2,\"0350\"", "\n50,2,\"0351\""}},
+         {u"--accept-changes"_s},
+         8,
+         conflictChanges,
+         conflict + conflictRefusal,
+         u"035 "_s,
+         u"0350"_s},
+        {"a conflict the file brings, the user's choice given",
+         {{"\n50,2,\"0350\"", "\n50,2,\"0351\""}},
+         {u"--clear-conflicts"_s},
+         0,
+         conflictChanges + u"Imported 2 change(s) of %1 into %2\n"_s,
+         conflict,
+         u"    "_s,
+         u"0351"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString mdb = folder.copyTemplate(u"DEFAULT"_s, u"site.mdb"_s);
+        {
+            Database db(mdb);
+            ASSERT_TRUE(db.exec(u"UPDATE Config SET System_Config = 2"_s));
+            ClidTable stations(db);
+            ASSERT_TRUE(stations.write(1, u"0012"_s, u"Desk"_s));
+            ASSERT_TRUE(stations.write(35, u"035"_s, u"Lobby"_s));
+            ASSERT_TRUE(stations.write(50, u"0350"_s, u"Hall"_s));
+        }
+        const QString csv = folder.file(u"site.csv"_s);
+        ASSERT_EQ(stations(u"export"_s, mdb, csv).status, 0);
+        QByteArray text = readFile(csv);
+        for (const auto &[from, to] : c.edits) {
+            ASSERT_EQ(text.count(from), 1) << from.toStdString();
+            text.replace(from, to);
+        }
+        writeFile(u"site.csv"_s, text);
+
+        const CliRun run = runCli(QStringList{u"--app-dir"_s, folder.file(u"cli"_s), u"stations"_s, u"import"_s} +
+                                  c.options + QStringList{mdb, csv});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        const auto named = [&](QString text) { return text.replace(u"%1"_s, csv).replace(u"%2"_s, mdb); };
+        EXPECT_EQ(run.out, named(c.out));
+        EXPECT_EQ(run.err, named(c.err));
+        EXPECT_EQ(stationOf(mdb, 35).left(4), c.station35);
+        EXPECT_EQ(stationOf(mdb, 50).left(4), c.station50);
+        EXPECT_EQ(stationOf(mdb, 35).mid(5), u"Lobby          "_s) << "a deletion leaves the caller ID";
+    }
+}

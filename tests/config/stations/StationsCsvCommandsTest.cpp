@@ -91,22 +91,48 @@ TEST_F(StationsCsvMenu, ImportShowsItsChangesFirstAndAppliesThemOnlyWhenAccepted
                                               u" are those of the configuration; nothing was changed."_s});
 }
 
-TEST_F(StationsCsvMenu, ARefusedImportListsTwentyProblemsThenCountsTheRest)
+TEST_F(StationsCsvMenu, ARefusedImportShowsEveryProblemWithTheOtherLinesChangesAndAppliesNothing)
 {
     QMap<int, QByteArray> bad;
     for (int s = 1; s <= 25; ++s)
         bad[s + 1] = QByteArray::number(s) + ',' + QByteArray::number((s - 1) / 24) + ",\"x\",\"\"";
     host.chosen = writeFile(u"in.csv"_s, stationsCsv(bad));
     const QStringList before = table();
-    StationsCsvCommands::importStations(ctx(), nullptr);
-    ASSERT_EQ(prompter().asked().size(), 1);
-    const QStringList lines = prompter().texts().first().split(u"\r\n"_s);
-    ASSERT_EQ(lines.size(), 2 + 20 + 1);
-    EXPECT_EQ(lines.first(), u"The stations of "_s + *host.chosen + u" were not imported:"_s);
-    EXPECT_EQ(lines.at(2), u"line 2: the arch number \"x\" may hold only the digits 0-9"_s);
-    EXPECT_EQ(lines.last(), u"and 5 more"_s);
-    EXPECT_EQ(prompter().asked().first().icon, Prompter::Exclamation);
+    StationsImportPlan shown;
+    StationsCsvCommands::importStations(ctx(), nullptr, [&](const QString &, const StationsImportPlan &plan) {
+        shown = plan;
+        return true; // even a user who agrees imports nothing from a refused file
+    });
+    ASSERT_EQ(shown.problems.size(), 25);
+    EXPECT_EQ(shown.problems.first(), u"line 2: the arch number \"x\" may hold only the digits 0-9"_s);
+    EXPECT_EQ(shown.problems.last(), u"line 26: the arch number \"x\" may hold only the digits 0-9"_s);
+    EXPECT_EQ(shown.changes.size(), 2 * (72 - 25)) << "the changes of the good lines are shown too";
+    EXPECT_TRUE(prompter().asked().isEmpty());
     EXPECT_EQ(table(), before);
+    EXPECT_FALSE(ctx().state.UnsavedChanges);
+}
+
+TEST_F(StationsCsvMenu, AFileThatChangesNothingIsSaidSoWithTheConflictsTheConfigurationHolds)
+{
+    {
+        Database db(ctx().paths.TempDbPath());
+        ASSERT_TRUE(ClidTable(db).write(35, u"035"_s, u"Lobby"_s));
+        ASSERT_TRUE(ClidTable(db).write(50, u"0350"_s, u"Hall"_s));
+    }
+    host.chosen = folder.file(u"same.csv"_s);
+    ASSERT_TRUE(StationsCsv(ctx()).exportTo(*host.chosen).applied);
+    bool previewed = false;
+    StationsCsvCommands::importStations(ctx(), nullptr, [&](const QString &, const StationsImportPlan &) {
+        previewed = true;
+        return true;
+    });
+    EXPECT_FALSE(previewed);
+    EXPECT_EQ(prompter().texts(),
+              QStringList{u"The stations of "_s + *host.chosen +
+                          u" are those of the configuration; nothing was changed.\r\n\r\nStation 35: arch number "
+                          u"\"035\" already conflicts with existing Arch Numbers: station 50 \"0350\"; the import "
+                          u"leaves them as they are"_s});
+    EXPECT_EQ(prompter().asked().first().icon, Prompter::Information);
     EXPECT_FALSE(ctx().state.UnsavedChanges);
 }
 

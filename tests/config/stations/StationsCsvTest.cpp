@@ -173,12 +173,16 @@ TEST_F(StationsCsvFile, APartialFileChangesOnlyItsStationsAndIsCheckedAgainstThe
 
     // The conflict rule holds on the table as the import leaves it: station
     // 7 keeps 1007, which the file's 100 for station 8 would make unreachable.
+    // As in the editor, the file's number is saved only when the user chooses
+    // to delete the conflicting ones.
     freshWorkingCopy(3);
     ASSERT_TRUE(importAll(writeFile(u"all.csv"_s, stationsCsv())).applied);
     const StationsImportPlan conflicting = csv.planImport(writeFile(u"c.csv"_s, header + "8,0,\"100\",\"\"\r\n"));
-    ASSERT_EQ(conflicting.problems.size(), 8) << "1001-1007 and 1009 begin with 100";
-    EXPECT_EQ(conflicting.problems.first(), u"line 2: the arch number \"100\" of station 8 conflicts with \"1001\" of "
-                                            u"station 1, which the file does not list"_s);
+    EXPECT_TRUE(conflicting.problems.isEmpty()) << conflicting.problems.join(u'\n').toStdString();
+    EXPECT_EQ(conflicting.conflictLines(),
+              QStringList{u"Station 8: arch number \"100\" conflicts with existing Arch Numbers: station 1 \"1001\", "
+                          u"station 2 \"1002\", station 3 \"1003\", station 4 \"1004\", station 5 \"1005\", station 6 "
+                          u"\"1006\", station 7 \"1007\", station 9 \"1009\""_s});
     EXPECT_FALSE(csv.apply(conflicting, true).applied);
     EXPECT_EQ(table(), before);
 
@@ -217,4 +221,97 @@ TEST_F(StationsCsvFile, AFileThatIsNotTheStationsCsvIsRefusedAsAWhole)
     EXPECT_FALSE(missing.applied);
     ASSERT_EQ(missing.problems.size(), 1);
     EXPECT_TRUE(missing.problems.first().startsWith(folder.file(u"none.csv"_s) + u" cannot be read"_s));
+}
+
+TEST_F(StationsCsvFile, OnlyConflictsTheImportBringsStopItAndEveryProblemIsListed)
+{
+    // Stations 35 and 50 conflict already, as a file received from a
+    // controller may hold; the editor would not let anyone make that.
+    const QString kept = u"Station 35: arch number \"035\" already conflicts with existing Arch Numbers: station 50 "
+                         u"\"0350\"; the import leaves them as they are"_s;
+    const QString zeros = u"Station 1: arch number \"0012\" \u2192 \"12\""_s;
+    struct Case {
+        const char *name;
+        QMap<int, QByteArray> lines; // lines of the unchanged export replaced
+        QStringList problems;
+        QStringList changes;
+        qsizetype flagged;
+        QStringList conflicts;
+        QStringList notes;
+        QStringList after; // stations 1, 35 and 50 once everything is accepted
+    };
+    const QStringList unchanged = {u"0012"_s, u"035 "_s, u"0350"_s};
+    const QList<Case> cases = {
+        {"the unchanged export", {}, {}, {}, 0, {}, {kept}, unchanged},
+        {"zeros dropped elsewhere",
+         {{2, "1,0,12,Desk"}},
+         {},
+         {zeros},
+         1,
+         {},
+         {kept},
+         {u"12  "_s, u"035 "_s, u"0350"_s}},
+        {"zeros dropped everywhere",
+         {{2, "1,0,12,Desk"}, {36, "35,1,35,Lobby"}, {51, "50,2,350,Hall"}},
+         {u"line 51: the arch number \"350\" of station 50 conflicts with \"35\" of station 35 (line 36)"_s},
+         {zeros, u"Station 35: arch number \"035\" \u2192 \"35\""_s,
+          u"Station 50: arch number \"0350\" \u2192 \"350\""_s},
+         3,
+         {},
+         {},
+         unchanged},
+        {"a conflict the file brings",
+         {{51, "50,2,\"0351\",\"Hall\""}},
+         {},
+         {u"Station 35: arch number \"035\" \u2192 \"\""_s, u"Station 50: arch number \"0350\" \u2192 \"0351\""_s},
+         0,
+         {u"Station 50: arch number \"0351\" conflicts with existing Arch Numbers: station 35 \"035\""_s},
+         {},
+         {u"0012"_s, u"    "_s, u"0351"_s}},
+        {"several bad lines",
+         {{2, "1,0,12,Desk"}, {3, "2,0,\"2x\",\"\""}, {4, "3,1,\"3\",\"\""}, {5, "4,0,\"4\""}},
+         {u"line 3: the arch number \"2x\" may hold only the digits 0-9"_s,
+          u"line 4: station 3 is on board 0, not \"1\""_s, u"line 5: 3 fields where 4 are expected"_s},
+         {zeros},
+         1,
+         {},
+         {kept},
+         unchanged},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorkingCopy(3);
+        {
+            Database db(ctx().paths.TempDbPath());
+            ClidTable stations(db);
+            ASSERT_TRUE(stations.write(1, u"0012"_s, u"Desk"_s));
+            ASSERT_TRUE(stations.write(35, u"035"_s, u"Lobby"_s));
+            ASSERT_TRUE(stations.write(50, u"0350"_s, u"Hall"_s));
+        }
+        const QString exported = folder.file(u"exported.csv"_s);
+        ASSERT_TRUE(StationsCsv(ctx()).exportTo(exported).applied);
+        QList<QByteArray> text = readFile(exported).split('\n');
+        for (auto it = c.lines.begin(); it != c.lines.end(); ++it)
+            text[it.key() - 1] = it.value() + '\r';
+        const QString file = writeFile(u"in.csv"_s, text.join('\n'));
+        const QStringList before = table();
+
+        StationsCsv csv(ctx());
+        const StationsImportPlan plan = csv.planImport(file);
+        EXPECT_EQ(plan.problems, c.problems);
+        EXPECT_EQ(plan.lines(), c.changes);
+        EXPECT_EQ(plan.flaggedCount(), c.flagged);
+        EXPECT_EQ(plan.conflictLines(), c.conflicts);
+        EXPECT_EQ(plan.notes, c.notes);
+
+        // Nothing is written before the user accepted what needs accepting.
+        EXPECT_FALSE(csv.apply(plan, false, false).applied);
+        EXPECT_EQ(table(), before);
+        csv.apply(plan, true, true);
+        const QStringList rows = table();
+        EXPECT_EQ((QStringList{rows.at(0).section(u'|', 1, 1), rows.at(34).section(u'|', 1, 1),
+                               rows.at(49).section(u'|', 1, 1)}),
+                  c.after);
+        EXPECT_EQ(rows.at(34).section(u'|', 2), u"Lobby          "_s) << "a deletion leaves the caller ID";
+    }
 }

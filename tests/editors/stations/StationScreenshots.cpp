@@ -3,9 +3,11 @@
 // a display; QT_SCALE_FACTOR applies).
 #include "Screenshots.h"
 
+#include "config/stations/StationsCsv.h"
 #include "editors/stations/frmAuto.h"
 #include "editors/stations/frmClid.h"
 #include "editors/stations/frmConflict.h"
+#include "editors/stations/frmImportPreview.h"
 #include "editors/stations/frmStation.h"
 #include "platform/Database.h"
 
@@ -49,5 +51,20 @@ int main(int argc, char **argv)
     frmAuto autoNumbering(ctx, 1, u"101"_s, &clid);
     autoNumbering.show();
     run.save(autoNumbering, u"auto.png"_s);
+    autoNumbering.hide();
+
+    // An import that brings a conflict, with a spreadsheet's change and a
+    // conflict the configuration already held.
+    StationsImportPlan plan;
+    plan.changes = {
+        {1, 2, u"arch number"_s, u"0012"_s, u"12"_s, u"the leading zeros are gone"_s, {}},
+        {35, 51, u"arch number"_s, u"035"_s, u""_s, {}, u"deleted: it conflicts with \"0351\" of station 50"_s},
+        {50, 51, u"arch number"_s, u"0350"_s, u"0351"_s, {}, {}}};
+    plan.conflicts = {{50, 51, u"0351"_s, {{35, u"035 "_s}}}};
+    plan.notes = {u"Station 7: arch number \"7\" already conflicts with existing Arch Numbers: station 9 \"70\"; "
+                  u"the import leaves them as they are"_s};
+    frmImportPreview preview(u"site stations.csv"_s, plan, &clid);
+    preview.show();
+    run.save(preview, u"import_preview.png"_s);
     return 0;
 }
