@@ -73,6 +73,9 @@ public:
     // leaving the file as it is; false (the user has been told what is missing
     // or wrong) when the file is refused or the imported copy is not sound.
     bool ImportJetToWorkingDatabase(const QString &file);
+    // After an import: lists what the board rules cleared because the file's
+    // board count cannot hold it (nothing when there was nothing to clear).
+    void reportImportCleared();
     // After an import: lists the values of the working database the controller
     // cannot take, as the value check of a send lists them. True when there were any.
     bool ReportImportedValues();
@@ -115,5 +118,6 @@ private:
     AppContext &m_context;
     AtomicDatabaseWriter m_writer;
     UnsavedMarker m_marker;
+    QString m_importCleared; // the message of reportImportCleared, until shown
     QMetaObject::Connection m_followingUnsaved;
 };
