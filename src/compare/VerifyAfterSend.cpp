@@ -1,9 +1,7 @@
 #include "compare/VerifyAfterSend.h"
 
-#include "compare/SendBodies.h"
 #include "core/AppContext.h"
 #include "link/transfer/TransferEngine.h"
-#include "platform/Database.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -67,11 +65,8 @@ VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine
             QStringLiteral("The controller's programming"));
         result.problems << compared.problems;
         result.differences = compared.differences;
-        if (compared.read) {
-            Database db(scratch, Database::Mode::ReadOnly);
-            if (const SendBodies bodies = SendBodies::build(db, context.log); bodies.complete)
-                result.bodies = bodies.bodies;
-        }
+        // The site history keeps what the controller sent, as a Receive's snapshot.
+        result.bodies = outcome.bodies;
     }
     QFile::remove(scratch);
     return result;

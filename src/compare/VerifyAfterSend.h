@@ -35,8 +35,8 @@ public:
         bool received = false;
         QStringList problems; // why the comparison could not be made
         QList<ProgrammingDiff::Difference> differences;
-        // The controller's programming as the bodies a send of it carries,
-        // when it was received and read whole (for the site history).
+        // The controller's programming as it sent it, when it was received
+        // (for the site history).
         QStringList bodies;
         QString revision; // the controller's, as given to run()
     };

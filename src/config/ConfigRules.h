@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Database;
 class ErrorLog;
@@ -15,6 +16,16 @@ namespace modProject {
 // without a page group. A failing statement is logged and the next one runs.
 void Validate_Config(const QString &databasePath, const AppState &state, ErrorLog &log);
 void Validate_Config(Database &db, const AppState &state, ErrorLog &log);
+void Validate_Config(Database &db, int expansionBoards, ErrorLog &log);
+// What Validate_Config would clear in db with expansionBoards kept, one line
+// each in the editors' words, without changing anything: named stations and
+// class-of-service groups of absent boards, their page groups in the custom
+// page groups, events, background music and emergency and time tones, and the
+// events that would be left without a page group ("the whole event"). Empty
+// when the configuration holds nothing its boards do not use, or cannot be read.
+QStringList beyondBoards(Database &db, int expansionBoards);
+// The heading of such a list: "0 expansion boards", "1 expansion board".
+QString boardsText(int expansionBoards);
 // Sets, in the configuration database at path, the emergency- and time-tone
 // page groups of the expansion boards firstBoard to lastBoard (1-3), then
 // deletes every event left without a page group. Used by the configuration

@@ -274,6 +274,7 @@ bool FileLifecycle::OpenDatabase(QString file)
         h.setCaption(h.caption() + QStringLiteral(" - ") + state.untitled());
         cursor.release();
         h.showSwitchBoard();
+        reportImportCleared();
         ReportImportedValues();
         return true;
     }

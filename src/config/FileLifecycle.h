@@ -75,6 +75,9 @@ public:
     // leaving the file as it is; false (the user has been told what is missing
     // or wrong) when the file is refused or the imported copy is not sound.
     bool ImportJetToWorkingDatabase(const QString &file);
+    // After an import: lists what the board rules cleared because the file's
+    // board count cannot hold it (nothing when there was nothing to clear).
+    void reportImportCleared();
     // After an import: lists what the import did not take as the file holds it
     // and the values of the working database the controller cannot take, as
     // the value check of a send lists them. True when there were any.
@@ -118,6 +121,7 @@ private:
     AppContext &m_context;
     AtomicDatabaseWriter m_writer;
     UnsavedMarker m_marker;
+    QString m_importCleared; // the message of reportImportCleared, until shown
     QMetaObject::Connection m_followingUnsaved;
     // What the last import did not take as the file holds it, for ReportImportedValues.
     QList<ValueCheck::Problem> m_importNotes;

@@ -1,5 +1,6 @@
 #include "config/FileLifecycle.h"
 
+#include "config/ConfigRules.h"
 #include "config/JetImport.h"
 #include "config/LifecycleSupport.h"
 #include "config/SiteIdentity.h"
@@ -39,7 +40,15 @@ bool FileLifecycle::ImportJetToWorkingDatabase(const QString &file)
     const QString refused = importJetRefusal(file);
     if (!refused.isEmpty())
         m_context.prompter.message(refused, kOpenTitle, Prompter::Exclamation);
+    else
+        reportImportCleared();
     return refused.isEmpty();
+}
+
+void FileLifecycle::reportImportCleared()
+{
+    if (!m_importCleared.isEmpty())
+        m_context.prompter.message(std::exchange(m_importCleared, {}), kOpenTitle, Prompter::Information);
 }
 
 QString FileLifecycle::importJetRefusal(const QString &file)
@@ -67,9 +76,10 @@ QString FileLifecycle::importJetRefusal(const QString &file)
         }
         imported = JetImport::importFile(FileOps::resolve(file), db);
     }
+    m_importCleared.clear();
     if (imported.outcome == JetImport::Outcome::Imported) {
         // The rows are in; the counts the tool relies on are checked as for any file.
-        Database db(work, Database::Mode::ReadOnly);
+        Database db(work);
         const ValidityCheck::Result valid = ValidityCheck::check(db);
         if (!valid.valid) {
             const QString problems = valid.problems.join(QLatin1String("; "));
@@ -81,6 +91,18 @@ QString FileLifecycle::importJetRefusal(const QString &file)
             } else {
                 imported.outcome = JetImport::Outcome::NotAConfiguration;
                 imported.reason = problems;
+            }
+        } else {
+            // What the file's board count cannot hold is cleared as a receive
+            // clears it, and listed (reportImportCleared), so that nothing
+            // changes silently.
+            const QStringList cleared = modProject::beyondBoards(db, valid.expansionBoards);
+            if (!cleared.isEmpty()) {
+                modProject::Validate_Config(db, valid.expansionBoards, m_context.log);
+                m_importCleared = QStringLiteral("%1 has %2. What they cannot hold was cleared, as a receive clears "
+                                                 "it:")
+                                      .arg(file, modProject::boardsText(valid.expansionBoards)) +
+                                  kCrLf + kCrLf + cleared.join(kCrLf);
             }
         }
     }

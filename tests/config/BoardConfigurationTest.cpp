@@ -1,6 +1,8 @@
 #include "LifecycleFixture.h"
 
 #include "config/BoardConfiguration.h"
+#include "config/ConfigRules.h"
+#include "platform/Database.h"
 
 #include <QFile>
 
@@ -201,4 +203,46 @@ TEST_F(BoardChange, TheClockBoardAloneIsWrittenEnablesClocksAndMarksTheConfigura
     EXPECT_TRUE(remove.apply(3, false));
     EXPECT_EQ(value(work, QStringLiteral("SELECT ClockEnabled FROM ClockDef")).toInt(), 0);
     EXPECT_FALSE(window.clocksEnabled());
+}
+
+// What the board rules would clear is listed without changing anything, line
+// for line as they clear it: once they have run for a board count, nothing is
+// left to list for it.
+TEST_F(BoardChange, BeyondBoardsListsWhatTheRulesClearAndNothingOnceTheyRan)
+{
+    exec(work, {QStringLiteral("INSERT INTO Event (Schedule, StartTime) VALUES (3, '11:00')")});
+    const QByteArray before = bytes(work);
+    Database db(work);
+    EXPECT_EQ(modProject::beyondBoards(db, 3),
+              QStringList{QStringLiteral("Schedule 3, event 11:00: the whole event (no page group)")});
+
+    const QStringList lines = modProject::beyondBoards(db, 0);
+    EXPECT_EQ(bytes(work), before);
+    // Stations 25-96, class-of-service groups 5-16, four custom page groups,
+    // four events, background music and the two tones.
+    ASSERT_EQ(lines.size(), 72 + 12 + 4 + 4 + 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Station 25: arch number \"125\", caller ID \"Room 25\""));
+    EXPECT_EQ(lines[71], QStringLiteral("Station 96: arch number \"196\", caller ID \"Room 96\""));
+    EXPECT_EQ(lines[72], QStringLiteral("Class of service, group 5: 3"));
+    EXPECT_EQ(lines.mid(84), (QStringList{QStringLiteral("Custom page group 50: page groups 5-16"),
+                                          QStringLiteral("Custom page group 51: page groups 5-16"),
+                                          QStringLiteral("Custom page group 52: page groups 5-16"),
+                                          QStringLiteral("Custom page group 53: page groups 5-16"),
+                                          QStringLiteral("Schedule 1, event 08:00: page groups 12"),
+                                          QStringLiteral("Schedule 1, event 09:00: the whole event (page groups 5)"),
+                                          QStringLiteral("Schedule 2, event 10:00: the whole event (page groups 9)"),
+                                          QStringLiteral("Schedule 3, event 11:00: the whole event (no page group)"),
+                                          QStringLiteral("Background music: page groups 5-16"),
+                                          QStringLiteral("Emergency tone: page groups 5-16"),
+                                          QStringLiteral("Time tone: page groups 5-16")}));
+
+    for (int boards : {2, 1, 0}) {
+        SCOPED_TRACE(boards);
+        const qsizetype listed = modProject::beyondBoards(db, boards).size();
+        EXPECT_GT(listed, 0);
+        modProject::Validate_Config(db, boards, app.context().log);
+        EXPECT_EQ(modProject::beyondBoards(db, boards), QStringList{});
+    }
+    EXPECT_EQ(modProject::boardsText(1), QStringLiteral("1 expansion board"));
+    EXPECT_EQ(modProject::boardsText(0), QStringLiteral("0 expansion boards"));
 }

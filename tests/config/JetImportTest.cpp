@@ -1,9 +1,11 @@
 #include "config/JetImport.h"
 #include "JetFixtures.h"
 #include "LifecycleFixture.h"
+#include "config/ConfigRules.h"
 #include "config/SiteIdentity.h"
 #include "platform/Database.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -188,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QString()},
         ListedCase{"EmptyClockType",
                    [](const QString &f) { return patched(f, kClockDefNulls, QByteArray(1, kClockDefNullBits & ~2)); },
-                   {QStringLiteral("ClockDef, row 1, ClockA: \"\" - allowed: a clock type from 1 to 8 (a row of "
-                                   "Clocks)")},
+                   {QStringLiteral("ClockDef, row 1, ClockA: \"\" - allowed: a whole number from 0 to 99")},
                    QStringLiteral("ClockDef"),
                    1,
                    1,
@@ -251,6 +252,38 @@ TEST_F(JetOpen, BytesAppendedToAWholeFileStillOpen)
     EXPECT_EQ(prompter().asked().size(), 1) << prompter().texts().join(u'|').toStdString();
     EXPECT_EQ(allRows(paths().TempDbPath()).value(QStringLiteral("Clid")),
               allRows(JetFixtures::path(QStringLiteral("rich-site.sqlite.mdb"))).value(QStringLiteral("Clid")));
+}
+
+// The byte of Config.System_Config in rich-site.jet4.mdb (3 there).
+constexpr qint64 kSystemConfigAt = 196605;
+
+// A file whose board count cannot hold its programming (the rich site with no
+// expansion board) is imported as a receive would leave it: what the main
+// board alone cannot hold is cleared, and the message after the question
+// lists each of it.
+TEST_F(JetOpen, WhatTheBoardCountCannotHoldIsClearedAndListed)
+{
+    const QString file = JetFixtures::patchedCopy(dir.path(), QStringLiteral("rich-site.jet4.mdb"),
+                                                  QStringLiteral("main-board.mdb"), kSystemConfigAt, QByteArray(1, 0));
+    prompter().answer(Prompter::AnswerYes);
+    ASSERT_TRUE(files.OpenDatabase(file)) << prompter().texts().join(u'|').toStdString();
+    ASSERT_GE(prompter().asked().size(), 2) << prompter().texts().join(u'|').toStdString();
+    const ScriptedPrompter::Prompt &listed = prompter().asked()[1];
+    EXPECT_EQ(listed.title, kOpenTitle);
+    EXPECT_EQ(listed.icon, Prompter::Information);
+    const QStringList lines = listed.text.split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(
+        lines[0],
+        file + QStringLiteral(" has 0 expansion boards. What they cannot hold was cleared, as a receive clears it:"));
+    EXPECT_EQ(lines[1], QString());
+    // Stations 25-96 are all named in the file; 9 of its 120 events have page groups of expansion boards only.
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Station \\d+: "))).size(), 72);
+    EXPECT_EQ(lines.filter(QStringLiteral(": the whole event (page groups ")).size(), 9);
+    EXPECT_EQ(state().ExpansionBoards, 0);
+    EXPECT_EQ(state().TotalEvents, 111);
+    Database db(paths().TempDbPath(), Database::Mode::ReadOnly);
+    EXPECT_EQ(modProject::beyondBoards(db, 0), QStringList{});
 }
 
 struct RefusedCase {

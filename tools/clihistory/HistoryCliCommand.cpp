@@ -122,7 +122,10 @@ int HistoryCliCommand::run(CliSession &session, const QStringList &args)
         // target is the old file or the complete new one, never half of one.
         const QString scratch = context.paths.file(QStringLiteral("~RESTORE"));
         QString error;
-        const bool restored = SiteSnapshots::restore(context, *bodies, meta.site, scratch, &error);
+        int boards = 0;
+        QStringList unused;
+        const bool restored =
+            SiteSnapshots::restore(context, *bodies, meta.site, scratch, &error, &boards, nullptr, &unused);
         AtomicDatabaseWriter writer;
         const bool written = restored && writer.write(scratch, target) == AtomicDatabaseWriter::Outcome::Written;
         QFile::remove(scratch);
@@ -135,6 +138,11 @@ int HistoryCliCommand::run(CliSession &session, const QStringList &args)
             return CliExit::OutputNotWritten;
         }
         session.out() << "Restored snapshot " << *first << " to " << target << Qt::endl;
+        // Written whole; what its boards do not use is said, not dropped.
+        if (!unused.isEmpty())
+            session.out() << SiteSnapshots::beyondBoardsMessage(boards, unused)
+                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                          << Qt::endl;
         return CliExit::Ok;
     }
 

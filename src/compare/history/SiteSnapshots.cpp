@@ -145,7 +145,7 @@ QList<ProgrammingDiff::Difference> SiteSnapshots::compare(const QStringList &fir
 }
 
 bool SiteSnapshots::restore(AppContext &context, const QStringList &bodies, const QString &site, const QString &target,
-                            QString *error, int *boards, bool *clock)
+                            QString *error, int *boards, bool *clock, QStringList *beyondBoards)
 {
     const auto refuse = [&](const QString &why) {
         if (error)
@@ -164,26 +164,33 @@ bool SiteSnapshots::restore(AppContext &context, const QStringList &bodies, cons
         if (!tables.Open_Tables(target))
             return refuse(QStringLiteral("cannot open ") + target);
         RecordReaders readers(tables, received, link, context.log);
-        for (const QString &body : bodies) {
-            const RecordType *type = body.isEmpty() ? nullptr : RecordTypes::find(body.front());
-            if (type && type->read)
-                (readers.*type->read)(body);
-        }
+        // The board count first, as the compare reads a programming: the tone
+        // page groups are kept for the boards it names, wherever the
+        // controller sent it.
+        const auto read = [&](bool configuration) {
+            for (const QString &body : bodies) {
+                const RecordType *type = body.isEmpty() ? nullptr : RecordTypes::find(body.front());
+                if (type && type->read && (body.front() == u'X') == configuration)
+                    (readers.*type->read)(body);
+            }
+        };
+        read(true);
+        read(false);
         tables.Close_Tables();
     }
     if (!link.problems.isEmpty())
         return refuse(link.problems.join(QStringLiteral("; ")));
-    // What a receive does once the records are in: boards the programming
-    // does not have carry nothing.
-    AppState state = context.state;
-    state.ExpansionBoards = received.ExpansionBoards;
-    modProject::Validate_Config(target, state, context.log);
+    // No board rule runs here: what the snapshot holds is written as it is,
+    // so that sending the restored file puts the controller back as it was.
+    // What its board count does not use is only listed.
     if (!site.isEmpty() && !SiteIdentity::write(target, site))
         return refuse(QStringLiteral("cannot write the site id to ") + target);
     {
         Database db(target, Database::Mode::ReadOnly);
         if (const ValidityCheck::Result valid = ValidityCheck::check(db); !valid.valid)
             return refuse(valid.problems.join(QStringLiteral("; ")));
+        if (beyondBoards)
+            *beyondBoards = modProject::beyondBoards(db, received.ExpansionBoards);
     }
     if (boards)
         *boards = received.ExpansionBoards;
@@ -212,7 +219,8 @@ bool SiteSnapshots::openAsUntitled(AppContext &context, FileCommands *files, Sit
     QString error;
     int boards = 0;
     bool clock = false;
-    if (!restore(context, *bodies, snapshot->site, context.paths.TempDbPath(), &error, &boards, &clock)) {
+    QStringList unused;
+    if (!restore(context, *bodies, snapshot->site, context.paths.TempDbPath(), &error, &boards, &clock, &unused)) {
         QFile::remove(context.paths.TempDbPath());
         context.log.LogError(ErrNo::DatabaseError, QStringLiteral("snapshot %1 not restored: ").arg(number) + error,
                              kModule, kModule, QStringLiteral("openAsUntitled"));
@@ -232,5 +240,16 @@ bool SiteSnapshots::openAsUntitled(AppContext &context, FileCommands *files, Sit
         host->showSwitchBoard();
         host->setCaption(state.variant.ProductTitle + QStringLiteral(" - ") + state.untitled());
     }
+    if (!unused.isEmpty())
+        context.prompter.message(beyondBoardsMessage(boards, unused), title, Prompter::Information);
     return true;
+}
+
+QString SiteSnapshots::beyondBoardsMessage(int boards, const QStringList &lines)
+{
+    return QStringLiteral("The restored programming holds what its %1 do not use. It is kept as the snapshot "
+                          "holds it, and a Send sends it as it is; a Receive or fewer boards in System "
+                          "Configuration would clear it:")
+               .arg(modProject::boardsText(boards)) +
+           QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
 }

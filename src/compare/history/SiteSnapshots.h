@@ -45,17 +45,23 @@ public:
     // The differences from the first programming to the second, in the editors' words.
     static QList<ProgrammingDiff::Difference> compare(const QStringList &first, const QStringList &second);
 
-    // Writes a programming into target as a receive would (a copy of the
-    // template, each record through the receive's readers, the boards' rules
-    // applied) and gives it site; false with the reason in error. The
-    // expansion boards and clock board it holds go to boards and clock.
+    // Writes exactly the programming into target (a copy of the template,
+    // each record through the receive's readers, no board rule applied) and
+    // gives it site; false with the reason in error. The expansion boards and
+    // clock board it holds go to boards and clock; what those boards do not
+    // use (the board rules of a receive would clear it) to beyondBoards, one
+    // line each.
     static bool restore(AppContext &context, const QStringList &bodies, const QString &site, const QString &target,
-                        QString *error, int *boards = nullptr, bool *clock = nullptr);
+                        QString *error, int *boards = nullptr, bool *clock = nullptr,
+                        QStringList *beyondBoards = nullptr);
     // "Open as Untitled": closes the open configuration (the user may keep it
     // by cancelling), then restores snapshot number into the working copy as
-    // a new, unsaved configuration, as a receive leaves it. False when nothing
-    // was opened (the user has been told why, unless they cancelled).
+    // a new, unsaved configuration, and lists what its boards do not use.
+    // False when nothing was opened (the user has been told why, unless they
+    // cancelled).
     static bool openAsUntitled(AppContext &context, FileCommands *files, SiteHistory &history, qint64 number);
+    // The message that lists what a restored programming holds beyond its boards.
+    static QString beyondBoardsMessage(int boards, const QStringList &lines);
 
     // Who is logged in, for the snapshots' "who".
     static QString loginName();

@@ -363,6 +363,10 @@ void TransferCommands::Receive_Data(const QString &revision)
         completed.kind = Completed::Kind::Receive;
         completed.revision = revision;
         completed.siteFile = siteFile;
+        // The snapshot is what the controller sent, not the working copy
+        // after the board rules above: two snapshots of one programming
+        // compare equal, and a restore of it holds all the controller held.
+        completed.bodies = outcome.bodies;
         m_hooks.snapshot(completed);
     }
 }

@@ -25,14 +25,17 @@ public:
     struct VerifyResult {
         bool received = false;   // the controller's programming came back whole
         QStringList differences; // how it differs from what was sent, one line each; why, when not received
-        QStringList bodies;      // the programming read back, as the bodies a send of it carries
+        QStringList bodies;      // the programming read back, as the controller sent it
     };
     // A transfer that ended with its completion message, for the site history.
     struct Completed {
         enum class Kind { Send, Receive, Verify }; // Verify: a send whose read-back found it whole
         Kind kind = Kind::Send;
-        QString revision;   // the controller's, as the transfer read it
-        QStringList bodies; // what the controller holds, when read back; empty: the working copy's programming
+        QString revision; // the controller's, as the transfer read it
+        // What the controller holds: the bodies received (a Receive, a Verify's
+        // read-back) as they came, before any rule; empty: the working copy's
+        // programming (a Send, the bodies it sent).
+        QStringList bodies;
         // The file whose site the programming belongs to: the one sent, or for
         // a receive the configuration open before it (else receiveFile).
         QString siteFile;

@@ -134,8 +134,10 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
             const ReceiveResult received = m_comm.Receive_Msg(checkRev);
             if (!received)
                 m_flags.AbortSession = true;
-            else if (!received.conflictIgnored)
+            else if (!received.conflictIgnored) {
+                outcome.bodies << Windows1252::decode(received.message);
                 Process_Msg(readers, received.message, progress);
+            }
         }
     }
     m_comm.files().closeData();

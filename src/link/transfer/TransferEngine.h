@@ -44,6 +44,11 @@ public:
         // known when its message came.
         int ExpansionBoards = 0;
         std::optional<bool> ClockBoard;
+        // Receive: every message the readers were given, as it came over the
+        // wire (each byte decoded to its own character, so that encoding gives
+        // back the same bytes), before any rule of the receive: the site
+        // history keeps these.
+        QStringList bodies;
     };
 
     // Sends S and every record in the fixed order. The working database is

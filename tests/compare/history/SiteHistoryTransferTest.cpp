@@ -65,6 +65,36 @@ TEST_F(SiteHistoryTransfer, ASendThenAReceiveOfAChangedControllerNameTheChange)
     EXPECT_EQ(snapshots().size(), 2);
 }
 
+// "Open as Untitled" gives back the snapshot whole: what its boards do not
+// use (a receive's board rules would clear it) stays, and a message lists it.
+TEST_F(SiteHistoryTransfer, OpenAsUntitledKeepsWhatTheBoardsDoNotUseAndListsIt)
+{
+    work(QStringLiteral("UPDATE Clid SET archnum = '3030', clid_string = 'Lab 30' WHERE clid_station = 30"));
+    work(QStringLiteral("INSERT INTO Event (Schedule, StartTime, Tone, Duration) VALUES (2, '09:30', 2, 10)"));
+    recording.mnuSend_Click();
+    ASSERT_TRUE(recording.succeeded()) << messages().join(u'|').toStdString();
+    const QList<SiteHistory::Snapshot> list = snapshots();
+    ASSERT_EQ(list.size(), 1);
+
+    state.CurrentFileName.clear(); // nothing open to close first
+    SiteHistory history(SiteSnapshots::databasePath(app.context().paths));
+    ASSERT_TRUE(SiteSnapshots::openAsUntitled(app.context(), nullptr, history, list[0].number));
+    EXPECT_EQ(state.CurrentFileName.value(), QStringLiteral("Untitled"));
+    EXPECT_EQ(state.TotalEvents, 1);
+    EXPECT_EQ(messages().last(),
+              QStringLiteral("The restored programming holds what its 0 expansion boards do not use. It is kept as the "
+                             "snapshot holds it, and a Send sends it as it is; a Receive or fewer boards in System "
+                             "Configuration would clear it:\r\n\r\n"
+                             "Station 30: arch number \"3030\", caller ID \"Lab 30\"\r\n"
+                             "Schedule 2, event 09:30: the whole event (no page group)"));
+    EXPECT_EQ(app.prompter().asked().last().icon, Prompter::Information);
+    const QString working = app.context().paths.TempDbPath();
+    EXPECT_EQ(rows(working, QStringLiteral("SELECT archnum, TRIM(clid_string) FROM Clid WHERE clid_station = 30")),
+              (QList<QVariantList>{{QStringLiteral("3030"), QStringLiteral("Lab 30")}}));
+    EXPECT_EQ(rows(working, QStringLiteral("SELECT Schedule, StartTime FROM Event")),
+              (QList<QVariantList>{{2, QStringLiteral("09:30")}}));
+}
+
 TEST_F(SiteHistoryTransfer, AHistoryThatCannotBeWrittenLeavesTheSendSucceededAndSaysSo)
 {
     const QString path = SiteSnapshots::databasePath(app.context().paths);

@@ -98,6 +98,28 @@ TEST_F(JetCommandLine, ImportWithValuesTheControllerCannotTakeWritesAndLists)
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_TRUE(run.err.contains(QStringLiteral("ClockDef, row 1, BCD_Type: 9"))) << run.err.toStdString();
 }
+// What the file's board count cannot hold is cleared and listed on the
+// import's output, before the line that says where it was written.
+TEST_F(JetCommandLine, ImportListsWhatTheBoardCountCannotHold)
+{
+    // The byte of Config.System_Config in rich-site.jet4.mdb (3 there): no expansion board.
+    const QString in = JetFixtures::patchedCopy(work.path(), QStringLiteral("rich-site.jet4.mdb"),
+                                                QStringLiteral("main-board.mdb"), 196605, QByteArray(1, 0));
+    const QString target = out(QStringLiteral("site.mdb"));
+    const CliRun run = cli({QStringLiteral("import"), in, target});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(
+        in + QStringLiteral(" has 0 expansion boards. What they cannot hold was cleared, as a receive clears it:\n\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("\nImported %1 into %2\n").arg(in, target))) << run.out.toStdString();
+    EXPECT_EQ(run.out.count(QStringLiteral(": the whole event (page groups ")), 9);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nBackground music: page groups "))) << run.out.toStdString();
+
+    // The file written holds what a receive of the same controller would.
+    const CliRun dump = cli({QStringLiteral("dump"), target});
+    EXPECT_EQ(dump.status, 0) << dump.err.toStdString();
+    EXPECT_EQ(dump.out.count(QStringLiteral("\nE")), 111);
+}
 } // namespace
 
 namespace {
