@@ -241,6 +241,10 @@ TEST_F(SiteHistoryReading, RunsBesideARunningToolAndWritesNothingOfItsFolder)
         restored.scalar(QStringLiteral("SELECT clid_string FROM Clid WHERE clid_station = 3"))->toString().trimmed(),
         QStringLiteral("Office"));
 
+    // Nor does it open the port the tool may be using.
+    const CliRun modem = cli({QStringLiteral("--modem"), QStringLiteral("5551234"), QStringLiteral("history"), site});
+    EXPECT_EQ(modem.status, 2) << modem.err.toStdString();
+
     const auto after = contents(appDir.path());
     EXPECT_EQ(after.keys(), before.keys()) << "files made or removed in the folder";
     for (auto it = before.cbegin(); it != before.cend(); ++it)
