@@ -54,10 +54,13 @@ ToolLink::ToolLink(AppContext &context, frmMenu &menu, WindowRegistry &windows, 
                  {&menu, [this](const std::function<void()> &job) { m_link.call(job); },
                   [this](DateTimeSession &session) { showDateDialog(session); }})
 {
-    if (!options.device.isEmpty())
+    if (!options.device.isEmpty()) {
         m_ports.setOverride(options.device);
-    else if (options.port >= PortMap::kFirstPort && options.port <= PortMap::kLastPort)
+        // The snapshots of the site history name the device the link used.
+        context.state.LinkDevice = options.device;
+    } else if (options.port >= PortMap::kFirstPort && options.port <= PortMap::kLastPort) {
         m_ports.setOverride(m_ports.devicePath(options.port));
+    }
 
     menu.setCommand(QStringLiteral("mnuSend"), [this] { mnuSend_Click(); });
     menu.setCommand(QStringLiteral("mnuRx"), [this] { mnuRx_Click(); });

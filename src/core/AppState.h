@@ -132,6 +132,9 @@ struct AppStateValues {
     // The number the modem link was dialled to, while a call is up; "" on a
     // direct cable.
     QString DialledNumber;
+    // The serial device given on the command line (--device), which the link
+    // uses whatever the port number; "" when it uses the port number's device.
+    QString LinkDevice;
 };
 
 // The state shared by the windows, the file commands and the transfers. One

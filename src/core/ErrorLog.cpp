@@ -80,6 +80,10 @@ void ErrorLog::LogError(int number, const QString &description, const QString &p
     const QDateTime now = m_clock.wallNow();
 
     QMutexLocker lock(&m_mutex);
+    if (m_divert) {
+        m_divert(QStringLiteral("%1: %2 [%3 %4]").arg(errNo).arg(desc, program, procedure));
+        return;
+    }
     if (!QFileInfo::exists(m_path))
         return;
     Database db(m_path);

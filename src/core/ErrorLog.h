@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
+
 class Clock;
 
 // The error log: one row per trapped failure or trace line in table "Error" of
@@ -31,6 +33,13 @@ public:
 
     const QString &path() const { return m_path; }
 
+    // A program that runs beside the tool on the same application folder and
+    // only reads it (the command line's site history) leaves the tool's
+    // errors database alone: with a diversion set, each entry ("number:
+    // description [program procedure]") goes to it instead.
+    using Diversion = std::function<void(const QString &entry)>;
+    void divert(Diversion to) { m_divert = std::move(to); }
+
     // True when path is a sound database with the table "Error" and every
     // column the log writes. A file without it (an empty file counts as an
     // empty database) can record nothing.
@@ -44,6 +53,7 @@ private:
     QString m_path;
     const Clock &m_clock;
     QMutex m_mutex;
+    Diversion m_divert;
 };
 
 // Error numbers the tool uses when it logs its own failures.

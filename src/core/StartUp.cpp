@@ -183,6 +183,13 @@ bool StartUp::runWithoutWindows()
     return true;
 }
 
+void StartUp::runReadingOnly()
+{
+    modProject::ReadIniFile(m_context);
+    iniSysOpt(m_context);
+    resetSessionState();
+}
+
 void StartUp::resetSessionState()
 {
     AppState &state = m_context.state;

@@ -46,6 +46,12 @@ public:
     // the application folder, the default database and the revisions. False
     // when the program must end (the reason went through the prompter).
     bool runWithoutWindows();
+    // The steps of a program that only reads the application folder and may
+    // run beside the tool or a transfer on it (the command line's site
+    // history): the settings and the variant. No lock is taken and nothing is
+    // repaired or written: the errors database, the default database, the
+    // settings and the working copy are the running tool's.
+    void runReadingOnly();
 
     // The main window's size rule: a saved size under half the design size is
     // replaced by the design size; screens under 10000 x 8000 twips get a

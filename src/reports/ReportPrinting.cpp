@@ -85,8 +85,19 @@ bool printPages(const PrintDestination &destination, const QString &title, const
 
 ReportPrinting::ReportPrinting(QString appDir, QString workingDbPath, QString currentFileName, QDateTime printed)
     : m_appDir(std::move(appDir)), m_workingDb(std::move(workingDbPath)),
-      m_databaseLine(ReportFormula::text(currentFileName)), m_printed(std::move(printed))
+      m_databaseLine(ReportFormula::text(currentFileName)), m_fileName(QFileInfo(currentFileName).fileName()),
+      m_printed(std::move(printed))
 {
+}
+
+QString ReportPrinting::jobTitle(QList<int> indices) const
+{
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    QStringList captions;
+    for (int index : std::as_const(indices))
+        captions << ReportList::caption(index).trimmed();
+    return captions.join(u", "_s) + u" - "_s + m_fileName;
 }
 
 std::optional<ReportContent> ReportPrinting::content(int index, QString *error) const
@@ -169,7 +180,7 @@ bool ReportPrinting::print(int index, const PrintDestination &destination, QStri
         return false;
     const ReportContent &pages = *report;
     return printPages(
-        destination, pages.definition.title, QFileInfo(pdfPath(destination.pdfDir, index)).fileName(),
+        destination, jobTitle({index}), QFileInfo(pdfPath(destination.pdfDir, index)).fileName(),
         [this, &pages](QPagedPaintDevice &device, QString *why) { return renderTo(pages, device, why); }, error,
         output);
 }

@@ -83,6 +83,11 @@ public:
     // first failure ends it. pages: the pages painted.
     PrintOutcome renderAll(QList<int> indices, QPagedPaintDevice &device, int *pages = nullptr) const;
 
+    // The name of a print job (what a print queue lists) or a PDF file's
+    // title: the reports' captions, then the configuration's file name
+    // ("Audio Connections, System Options - north.mdb"; "... - Untitled").
+    QString jobTitle(QList<int> indices) const;
+
     // The PDF file of entry index in dir: the report's caption with ".pdf"
     // ("Audio Connections.pdf"; "/" written as "-": "ArchNumber - CLID.pdf").
     static QString pdfPath(const QString &dir, int index);
@@ -93,5 +98,6 @@ private:
     QString m_appDir;
     QString m_workingDb;
     QString m_databaseLine;
+    QString m_fileName; // the open configuration's, without its folder
     QDateTime m_printed;
 };

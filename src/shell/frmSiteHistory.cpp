@@ -92,7 +92,7 @@ bool frmSiteHistory::Form_Load()
                                    Prompter::Information);
         return false;
     }
-    if (!m_history.open()) {
+    if (!m_history.open(SiteHistory::Access::Read)) {
         m_context.log.LogError(ErrNo::DatabaseError, m_history.lastError(), objectName(), objectName(), u"Form_Load"_s);
         m_context.prompter.message(u"The site history cannot be read:\r\n"_s + m_history.lastError(), kTitle,
                                    Prompter::Exclamation);
@@ -215,7 +215,7 @@ void frmSiteHistory::cmdPreviewChanges_Click()
         return;
     const QDateTime printed = m_context.clock.wallNow();
     QString error;
-    PrintChoice::preview(this, u"Print Preview"_s,
+    PrintChoice::preview(this, u"Print Preview"_s, report->content().definition.title,
                          [&](QPrinter &printer) { return report->render(printer, printed, &error); });
     if (!error.isEmpty())
         printFailed(error, u"cmdPreviewChanges"_s);
@@ -232,9 +232,9 @@ void frmSiteHistory::cmdPrintChanges_Click()
     if (destination.toPrinter()) {
         // The printer is asked for first, as the reports do; cancelling prints nothing.
         QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(report->content().definition.title);
         if (!PrintChoice::choosePrinter(this, printer, kTitle))
             return;
-        printer.setDocName(kTitle);
         printed = report->render(printer, m_context.clock.wallNow(), &error) > 0;
     } else {
         printed = report->print(destination, m_context.clock.wallNow(), &error, &output);

@@ -6,10 +6,10 @@
 #include <QPrinterInfo>
 
 namespace PrintChoice {
-void preview(QWidget *parent, const QString &title, const Paint &paint)
+void preview(QWidget *parent, const QString &title, const QString &jobName, const Paint &paint)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
+    printer.setDocName(jobName);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QString::fromLatin1(kPreviewName));
     dialog.setWindowTitle(title);

@@ -14,8 +14,9 @@ namespace PrintChoice {
 using Paint = std::function<int(QPrinter &printer)>;
 
 // Shows the pages in a modal print preview window titled title; the window's
-// own Print button prints them on a printer the user chooses.
-void preview(QWidget *parent, const QString &title, const Paint &paint);
+// own Print button prints them on a printer the user chooses, as a job named
+// jobName.
+void preview(QWidget *parent, const QString &title, const QString &jobName, const Paint &paint);
 
 // Asks for the printer and its settings (the system's default printer
 // preselected); false when the user cancelled.

@@ -182,11 +182,16 @@ TEST_F(Installed, ConfigurationFilesAreRecognisedByTheirApplicationId)
 
     const QString mimeDir = m_work.filePath(QStringLiteral("share/mime"));
     ASSERT_TRUE(QDir().mkpath(mimeDir + QStringLiteral("/packages")));
+    // The system's types, but ours as this build installs it: on a machine
+    // where the tool's package is installed the system holds an older copy.
+    const QString ourPackage = QStringLiteral("org.linnet.ProgrammingTool.xml");
     const QDir system(QStringLiteral("/usr/share/mime/packages"));
     for (const QString &name : system.entryList({QStringLiteral("*.xml")}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(system.filePath(name), mimeDir + QStringLiteral("/packages/") + name));
-    ASSERT_TRUE(QFile::copy(prefix(QStringLiteral("share/mime/packages/org.linnet.ProgrammingTool.xml")),
-                            mimeDir + QStringLiteral("/packages/org.linnet.ProgrammingTool.xml")));
+        if (name != ourPackage)
+            ASSERT_TRUE(QFile::copy(system.filePath(name), mimeDir + QStringLiteral("/packages/") + name))
+                << name.toStdString();
+    ASSERT_TRUE(QFile::copy(prefix(QStringLiteral("share/mime/packages/") + ourPackage),
+                            mimeDir + QStringLiteral("/packages/") + ourPackage));
     ASSERT_EQ(QProcess::execute(QStringLiteral("update-mime-database"), {mimeDir}), 0);
 
     const QString site = configuration(QStringLiteral("site.mdb"));

@@ -33,6 +33,7 @@ TEST_F(PrintCommandLineTest, PrintsTheReportsOfAFileToPdf)
     const QStringList clid = lines(pdfText(out.filePath(u"ArchNumber - CLID.pdf"_s)));
     EXPECT_EQ(clid.value(1), databaseLine(file));
     EXPECT_TRUE(clid.contains(u"2 3107"_s));
+    EXPECT_EQ(pdfTitle(out.filePath(u"ArchNumber - CLID.pdf"_s)), u"ArchNumber / CLID - site.mdb"_s);
 
     QDir(out.path()).removeRecursively();
     run = print({u"--reports"_s, u"CLOCKS,0"_s, file, u"--pdf"_s, out.path()});

@@ -253,6 +253,7 @@ TEST_F(PrintDialogTest, PreviewShowsThePagesOfTheCheckedReportsAsThePdfsHaveThem
 TEST_F(PrintDialogTest, ThePrinterIsAskedForAndTakesTheCheckedReportsAsOneJob)
 {
     SKIP_WITHOUT_PDFTOTEXT();
+    ctx().state.CurrentFileName = folder.copyTemplate(u"DEFAULT"_s, u"north.mdb"_s);
     auto dialog = open();
     dialog->show();
     dialog->setDestination(PrintDestination{});
@@ -281,6 +282,8 @@ TEST_F(PrintDialogTest, ThePrinterIsAskedForAndTakesTheCheckedReportsAsOneJob)
     EXPECT_EQ(text.filter(u"Page 1 of"_s).size(), 2) << "both reports, each with its own pages";
     EXPECT_EQ(text.value(0), u"Audio Connections"_s);
     EXPECT_TRUE(text.contains(u"System Options"_s));
+    // The print queue names the job by its reports and the file.
+    EXPECT_EQ(pdfTitle(job), u"Audio Connections, System Options - north.mdb"_s);
     EXPECT_TRUE(folder.prompter().asked().isEmpty());
 }
 

@@ -112,6 +112,19 @@ protected:
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
+    // The title a PDF file carries (pdfinfo, beside pdftotext): what a print
+    // queue names the job.
+    static QString pdfTitle(const QString &pdf)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(tool.waitForFinished(30000)) << "pdfinfo (poppler-utils, scripts/install-deps.sh) is needed";
+        for (const QString &line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n'))
+            if (line.startsWith(QLatin1String("Title:")))
+                return line.mid(6).trimmed();
+        return {};
+    }
+
     // The database line of a saved file, with runs of blanks made one blank as lines() gives it.
     static QString databaseLine(const QString &file)
     {

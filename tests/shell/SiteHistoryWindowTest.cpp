@@ -9,6 +9,7 @@
 #include "shell/frmSiteHistory.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -117,4 +118,26 @@ TEST_F(SiteHistoryWindow, ComparesTwoPrintsTheChangesAndOpensOneAsUntitled)
     EXPECT_EQ(
         restored.scalar(QStringLiteral("SELECT clid_string FROM Clid WHERE clid_station = 12"))->toString().trimmed(),
         QStringLiteral("Office"));
+}
+
+// A history damaged inside its pages (its header intact) is said to be
+// unreadable, with the reason, rather than shown as a site without snapshots.
+TEST_F(SiteHistoryWindow, ADamagedHistoryIsSaidToBeUnreadable)
+{
+    const QString path = SiteSnapshots::databasePath(ctx().paths);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 header = 4096; // the first page, which holds the header and the schema
+        ASSERT_GT(file.size(), header);
+        ASSERT_TRUE(file.seek(header));
+        file.write(QByteArray(file.size() - header, '\x5a'));
+    }
+    frmSiteHistory window(ctx(), nullptr);
+    EXPECT_FALSE(window.Form_Load());
+    ASSERT_FALSE(prompter().asked().isEmpty());
+    EXPECT_TRUE(prompter().texts().last().startsWith(QStringLiteral("The site history cannot be read:\r\n") + path +
+                                                     QStringLiteral(" is damaged")))
+        << prompter().texts().last().toStdString();
+    EXPECT_EQ(prompter().asked().last().icon, Prompter::Exclamation);
 }

@@ -1,4 +1,6 @@
 #include "ToolFixture.h"
+#include "compare/history/SiteSnapshots.h"
+#include "config/SiteIdentity.h"
 #include "shell/frmMyMsgBox.h"
 #include "shell/frmNotePad.h"
 
@@ -42,7 +44,8 @@ TEST_F(ToolTransfer, SendShowsItsProgressThenCompletesWithTheMenusBack)
 
 TEST_F(ToolTransfer, ReceiveMakesAnUntitledConfiguration)
 {
-    connectTo(startSim());
+    const QString device = startSim();
+    connectTo(device);
     menu->menuItem(QStringLiteral("mnuRx"))->trigger();
 
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("Receive Data completed successfully.")});
@@ -52,6 +55,11 @@ TEST_F(ToolTransfer, ReceiveMakesAnUntitledConfiguration)
     for (const char *name : {"mnuFile", "mnuDate", "mnuHelp", "mnuSchedules", "mnuConfig"})
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_FALSE(enabled("mnuRx"));
+    // Its snapshot names the device the tool was started with (--device).
+    SiteHistory history(SiteSnapshots::databasePath(app.context().paths));
+    const auto snapshots = history.list(SiteIdentity::read(app.context().paths.TempDbPath()).value_or(QString()));
+    ASSERT_TRUE(snapshots && snapshots->size() == 1) << history.lastError().toStdString();
+    EXPECT_EQ(snapshots->first().link, device);
 }
 
 // A port that cannot be opened: the failure message, then its cause; the menus

@@ -14,6 +14,10 @@ public:
     virtual QString summary() const = 0;
     // args: what follows the command name. Returns the exit status.
     virtual int run(CliSession &session, const QStringList &args) = 0;
+    // The command only reads the application folder and writes nothing of it
+    // (its output is a file named on the command line): it runs beside the
+    // tool or another command on the same folder (CliSession::Options::readingOnly).
+    virtual bool onlyReads() const { return false; }
 };
 
 // Exit statuses shared by the commands.

@@ -1,8 +1,10 @@
 #include "CliSession.h"
 
+#include "CliInterrupt.h"
 #include "config/UnsavedMarker.h"
 #include "core/StartUp.h"
 
+#include <algorithm>
 #include <utility>
 
 CliSession::CliSession(const Options &options) : m_options(options), m_out(stdout), m_err(stderr)
@@ -21,6 +23,13 @@ CliSession::~CliSession()
     const AppPaths &paths = m_context->paths;
     if (!UnsavedMarker(paths.UnsavedMarkerPath()).exists())
         m_context->files.RemoveFile(paths.file(QStringLiteral("~temp.*")));
+}
+
+void CliSession::useWorkingCopy()
+{
+    m_usesWorkingCopy = true;
+    const AppPaths &paths = m_context->paths;
+    CliInterrupt::arm(paths.TempDbPath(), paths.UnsavedMarkerPath());
 }
 
 void CliSession::holdInformation(bool hold)
@@ -43,6 +52,10 @@ void CliSession::echo(const ScriptedPrompter::Prompt &prompt, Prompter::Answer a
     // with a warning icon reports a problem.
     const bool problem =
         prompt.buttons == Prompter::Ok && (prompt.icon == Prompter::Exclamation || prompt.icon == Prompter::Critical);
+    if (problem && !prompt.text.isEmpty() &&
+        std::any_of(m_printed.cbegin(), m_printed.cend(),
+                    [&](const QString &printed) { return printed.contains(prompt.text); }))
+        return;
     QTextStream &stream = problem || m_promptsToError ? m_err : m_out;
     m_progress.end();
     stream << QString(prompt.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -58,6 +71,14 @@ bool CliSession::prepare(QString *error)
         return false;
     m_context = std::make_unique<AppContext>(paths, m_prompter, m_registry);
     m_startUp = std::make_unique<StartUp>(*m_context);
+    if (m_options.readingOnly) {
+        m_context->log.divert([this](const QString &entry) {
+            m_progress.end();
+            m_err << "logged: " << entry << Qt::endl;
+        });
+        m_startUp->runReadingOnly();
+        return true;
+    }
     if (!m_startUp->runWithoutWindows()) {
         error->clear(); // the prompter has printed why
         return false;
@@ -66,6 +87,7 @@ bool CliSession::prepare(QString *error)
     state.DebugTrace = m_options.trace;
     if (m_options.port != 0)
         state.settings.CommPort = qint16(m_options.port);
+    state.LinkDevice = m_options.device;
 
     m_ports = PortMap(paths.IniFilePath());
     m_ports.setOverride(m_options.device);

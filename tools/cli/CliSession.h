@@ -30,6 +30,12 @@ public:
         // The controller gets a second between the revision exchange and the
         // transfer; a simulator does not need it.
         bool pause = true;
+        // The command only reads the application folder (the site history)
+        // and writes nothing of it: it takes no lock, so that it runs beside
+        // the tool or a transfer on the same folder, and its error-log
+        // entries are printed on standard error instead of written to the
+        // tool's errors database. It has no serial link.
+        bool readingOnly = false;
     };
 
     explicit CliSession(const Options &options);
@@ -58,9 +64,14 @@ public:
     // releasing prints them in order, dropping forgets them.
     void holdInformation(bool hold);
     void dropHeldInformation() { m_held.clear(); }
-    // The command writes the working copy: it is removed when the session ends
-    // (unless it then holds unsaved work the tool is to offer back).
-    void useWorkingCopy() { m_usesWorkingCopy = true; }
+    // A text printed already (the exceptions window's, which lists the
+    // received values its closing message repeats): a problem message it
+    // holds whole is not printed again.
+    void printedAlready(const QString &text) { m_printed << text; }
+    // The command writes the working copy: it is removed when the session ends,
+    // also by Ctrl+C or a termination signal (unless it then holds unsaved
+    // work the tool is to offer back).
+    void useWorkingCopy();
 
 private:
     void echo(const ScriptedPrompter::Prompt &prompt, Prompter::Answer answer);
@@ -79,6 +90,7 @@ private:
     bool m_promptsToError = false;
     bool m_holdInformation = false;
     QList<ScriptedPrompter::Prompt> m_held;
+    QStringList m_printed;
     bool m_prepared = false;
     bool m_usesWorkingCopy = false; // start-up done: the folder is ours until the end
 };

@@ -1,12 +1,14 @@
 // linnet-cli: the tool's link and transfer procedures from the command line,
 // for scripts and tests. It never asks anything on the terminal.
 #include "CliCommands.h"
+#include "CliInterrupt.h"
 #include "CliModem.h"
 #include "CliSession.h"
 #include "core/Variant.h"
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -19,7 +21,7 @@ QString usage(const std::vector<std::unique_ptr<CliCommand>> &commands)
 {
     QString text = QStringLiteral("usage: linnet-cli [--app-dir DIR] [--port N | --device PATH] [--trace] [--no-pause] "
                                   "[--modem NUMBER] COMMAND [ARGS]\n"
-                                  "       linnet-cli --help | --version\n"
+                                  "       linnet-cli --help | -h | --version\n"
                                   "  --no-pause  skip the one-second pause before a transfer (for a simulator)\n"
                                   "  --modem NUMBER  dial NUMBER through the modem on the port first, run the\n"
                                   "              command over the call, then hang up\n"
@@ -41,12 +43,17 @@ QString commandUsage(const CliCommand &command)
         .arg(command.name(), arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments, what);
 }
 
+bool isHelp(const QString &arg)
+{
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h");
+}
+
 // The command's name: the first argument that is neither an option nor an
 // option's value; "" when there is none.
 std::string commandName(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--", 2) != 0)
+        if (argv[i][0] != '-')
             return argv[i];
         for (const char *withValue : {"--app-dir", "--device", "--port", "--modem"})
             if (std::strcmp(argv[i], withValue) == 0)
@@ -79,7 +86,7 @@ int main(int argc, char **argv)
     CliSession::Options options;
     std::optional<QString> modemNumber;
     qsizetype i = 0;
-    for (; i < args.size() && args.at(i).startsWith(QLatin1String("--")); ++i) {
+    for (; i < args.size() && args.at(i).startsWith(QLatin1Char('-')); ++i) {
         const QString &arg = args.at(i);
         const bool hasValue = i + 1 < args.size();
         if (arg == QLatin1String("--trace")) {
@@ -104,7 +111,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "linnet-cli: --port takes a number from 1 to 16\n");
                 return CliExit::Usage;
             }
-        } else if (arg == QLatin1String("--help")) {
+        } else if (isHelp(arg)) {
             std::fputs(qPrintable(usage(commands)), stdout);
             return CliExit::Ok;
         } else if (arg == QLatin1String("--version")) {
@@ -124,11 +131,26 @@ int main(int argc, char **argv)
         if (command->name() != name)
             continue;
         // Help on a command touches nothing: no folder is made or locked.
-        if (args.mid(i + 1).contains(QLatin1String("--help"))) {
+        const QStringList commandArgs = args.mid(i + 1);
+        if (std::any_of(commandArgs.cbegin(), commandArgs.cend(), isHelp)) {
             std::fputs(qPrintable(commandUsage(*command)), stdout);
             return CliExit::Ok;
         }
-        CliSession session(options);
+        if (command->onlyReads() && modemNumber) {
+            // It neither talks to the controller nor opens the port.
+            std::fprintf(stderr,
+                         "linnet-cli: %s does not use the modem: --modem is for the commands that talk "
+                         "to the controller\n",
+                         qPrintable(name));
+            return CliExit::Usage;
+        }
+        CliSession::Options sessionOptions = options;
+        sessionOptions.readingOnly = command->onlyReads();
+        // Ctrl+C and the termination signals remove the working copy a
+        // command made (CliSession::useWorkingCopy).
+        if (!command->onlyReads())
+            CliInterrupt::install();
+        CliSession session(sessionOptions);
         QString error;
         if (!session.prepare(&error)) {
             if (!error.isEmpty())

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 constexpr auto kUsage = "usage: history [--json] FILE.mdb [--diff N M | --restore N OUT.mdb]";
@@ -83,10 +84,12 @@ int HistoryCliCommand::run(CliSession &session, const QStringList &args)
 
     AppContext &context = session.context();
     SiteHistory history(SiteSnapshots::databasePath(context.paths));
-    if (!history.open()) {
+    const auto unreadable = [&] {
         session.err() << "The site history cannot be read: " << history.lastError() << Qt::endl;
         return CliExit::Refused;
-    }
+    };
+    if (!history.open(SiteHistory::Access::Read))
+        return unreadable();
     const QString site = SiteSnapshots::siteOfFile(history, file);
 
     if (diffAt >= 0) {
@@ -120,7 +123,15 @@ int HistoryCliCommand::run(CliSession &session, const QStringList &args)
             return CliExit::Refused;
         // Rebuilt in a scratch copy, then written as Save As writes: the
         // target is the old file or the complete new one, never half of one.
-        const QString scratch = context.paths.file(QStringLiteral("~RESTORE"));
+        // The scratch copy is not made in the application folder, which may be
+        // the running tool's.
+        const QTemporaryDir scratchDir;
+        if (!scratchDir.isValid()) {
+            session.err() << "Snapshot " << *first
+                          << " could not be restored: no scratch folder: " << scratchDir.errorString() << Qt::endl;
+            return CliExit::Refused;
+        }
+        const QString scratch = scratchDir.filePath(QStringLiteral("restore.mdb"));
         QString error;
         int boards = 0;
         QStringList unused;
@@ -146,8 +157,11 @@ int HistoryCliCommand::run(CliSession &session, const QStringList &args)
         return CliExit::Ok;
     }
 
-    const QList<SiteHistory::Snapshot> snapshots =
-        site.isEmpty() ? QList<SiteHistory::Snapshot>() : history.list(site).value_or(QList<SiteHistory::Snapshot>());
+    const std::optional<QList<SiteHistory::Snapshot>> listed =
+        site.isEmpty() ? QList<SiteHistory::Snapshot>() : history.list(site);
+    if (!listed)
+        return unreadable();
+    const QList<SiteHistory::Snapshot> &snapshots = *listed;
     if (json) {
         QJsonArray list;
         for (const SiteHistory::Snapshot &s : snapshots)

@@ -14,4 +14,7 @@ public:
                               "changes between two, or one restored to a file");
     }
     int run(CliSession &session, const QStringList &args) override;
+    // The history is only read, and a restore writes OUT alone: these run
+    // while the tool has the folder open or a transfer is storing a snapshot.
+    bool onlyReads() const override { return true; }
 };

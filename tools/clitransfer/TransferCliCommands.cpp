@@ -29,7 +29,10 @@ namespace {
 // terminal, as one updating line).
 class ConsoleScreen : public TransferScreen, public ProgressSink {
 public:
-    ConsoleScreen(ProgressLine &progress, QTextStream &err) : m_progress(progress), m_err(err) {}
+    ConsoleScreen(ProgressLine &progress, CliSession &session)
+        : m_progress(progress), m_err(session.err()), m_session(session)
+    {
+    }
 
     void showProgress() override {}
     void closeProgress() override {}
@@ -40,6 +43,8 @@ public:
     {
         m_progress.end();
         m_err << text << " (" << logFileName << ")" << Qt::endl;
+        // The closing message repeats the received values the text lists.
+        m_session.printedAlready(text);
     }
 
     void WhatToDisplay(const QString &label, const QString &text, int percent) override
@@ -56,6 +61,7 @@ public:
 private:
     ProgressLine &m_progress;
     QTextStream &m_err;
+    CliSession &m_session;
     QString m_last;
 };
 
@@ -65,7 +71,7 @@ int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {
              QStringList *receivedProblems = nullptr, const QString &receiveFile = {})
 {
     AppContext &context = session.context();
-    ConsoleScreen screen(session.progress(), session.err());
+    ConsoleScreen screen(session.progress(), session);
     TransferEngine engine(session.comm(), context.log, context.paths);
     FileLifecycle lifecycle(context);
     // The command line keeps no unsaved-work marker while it runs: its output
@@ -294,7 +300,7 @@ int VerifyCliCommand::run(CliSession &session, const QStringList &args)
     // Standard output carries the result (JSON for scripts): the progress goes
     // to standard error, a line per step.
     ProgressLine progress(session.err(), false);
-    ConsoleScreen screen(progress, session.err());
+    ConsoleScreen screen(progress, session);
     TransferEngine engine(session.comm(), context.log, context.paths);
     // The revision exchange and the pause of a receive, then the programming
     // into a scratch copy: the file and the working copy stay as opened.

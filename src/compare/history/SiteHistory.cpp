@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QFileInfo>
 #include <QIODevice>
 
 namespace {
@@ -65,9 +66,22 @@ void SiteHistory::step(const char *name)
         m_observer(name);
 }
 
-bool SiteHistory::open()
+bool SiteHistory::open(Access access)
 {
     m_lastError.clear();
+    m_access = access;
+    m_empty = false;
+    m_db.reset();
+    const bool opened = access == Access::Read ? openForReading() : openForWriting();
+    // Nothing is read or written through a history that did not open: the
+    // next use tries again.
+    if (!opened)
+        m_db.reset();
+    return opened;
+}
+
+bool SiteHistory::openForWriting()
+{
     m_db = std::make_unique<Database>(m_path, Database::Mode::Create);
     if (!m_db->isOpen())
         return fail(QStringLiteral("%1 is not a database the tool can open").arg(m_path));
@@ -103,6 +117,43 @@ bool SiteHistory::open()
     return true;
 }
 
+bool SiteHistory::openForReading()
+{
+    // No history yet: no snapshots, and nothing is made.
+    if (!QFileInfo::exists(m_path)) {
+        m_empty = true;
+        return true;
+    }
+    // Opened for reading and writing but never created: a write of the tool
+    // cut short (its journal left behind) is rolled back by SQLite, as any
+    // reader of the file does; query_only keeps every statement of this
+    // connection from writing.
+    m_db = std::make_unique<Database>(m_path, Database::Mode::ReadWrite);
+    if (!m_db->isOpen())
+        return fail(QStringLiteral("%1 is not a database the tool can open").arg(m_path));
+    if (!m_db->exec(QStringLiteral("PRAGMA query_only = ON")))
+        return fail(QStringLiteral("cannot read %1").arg(m_path));
+    // A damaged page may lie where a listing does not look (the programmings,
+    // an index): every page is checked, so that a damaged history is said to
+    // be one rather than shown with snapshots missing.
+    const auto check = m_db->rows(QStringLiteral("PRAGMA quick_check(1)"));
+    if (!check)
+        return fail(QStringLiteral("%1 is damaged").arg(m_path));
+    if (const QString verdict = check->value(0).value(0).toString(); verdict != QLatin1String("ok")) {
+        m_lastError = QStringLiteral("%1 is damaged: %2").arg(m_path, verdict);
+        return false;
+    }
+    const int version = m_db->userVersion();
+    if (version > kVersion)
+        return fail(QStringLiteral("%1 was written by a newer version of the tool").arg(m_path));
+    if (version < kVersion) {
+        // Made, but its tables never were: no snapshots.
+        m_db.reset();
+        m_empty = true;
+    }
+    return true;
+}
+
 QByteArray SiteHistory::pack(const QStringList &bodies)
 {
     return qCompress(serialise(bodies), 9);
@@ -130,6 +181,10 @@ QByteArray SiteHistory::hash(const QStringList &bodies)
 SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bodies, int limit)
 {
     m_lastError.clear();
+    if (m_access == Access::Read) {
+        m_lastError = QStringLiteral("%1 was opened for reading only").arg(m_path);
+        return Stored::Failed;
+    }
     if (!m_db && !open())
         return Stored::Failed;
     snapshot.hash = hash(bodies);
@@ -184,8 +239,10 @@ SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bo
 std::optional<QList<SiteHistory::Snapshot>> SiteHistory::list(const QString &site)
 {
     m_lastError.clear();
-    if (!m_db && !open())
+    if (!ready())
         return std::nullopt;
+    if (m_empty)
+        return QList<Snapshot>();
     const auto rows = m_db->rows(
         QStringLiteral("SELECT %1 FROM Snapshot WHERE SiteId = ? ORDER BY Number DESC").arg(kColumns), {site});
     if (!rows) {
@@ -201,9 +258,9 @@ std::optional<QList<SiteHistory::Snapshot>> SiteHistory::list(const QString &sit
 std::optional<QVariantList> SiteHistory::snapshotRow(const QString &sql, qint64 number)
 {
     m_lastError.clear();
-    if (!m_db && !open())
+    if (!ready())
         return std::nullopt;
-    const auto rows = m_db->rows(sql, {number});
+    const auto rows = m_empty ? std::optional<QList<QVariantList>>(QList<QVariantList>()) : m_db->rows(sql, {number});
     if (!rows) {
         fail(QStringLiteral("cannot read %1").arg(m_path));
         return std::nullopt;
@@ -238,7 +295,7 @@ std::optional<QStringList> SiteHistory::bodies(qint64 number)
 
 QString SiteHistory::siteOfFile(const QString &file)
 {
-    if (file.isEmpty() || (!m_db && !open()))
+    if (file.isEmpty() || !ready() || m_empty)
         return {};
     return m_db
         ->scalar(QStringLiteral("SELECT SiteId FROM Snapshot WHERE FileName = ? ORDER BY Number DESC LIMIT 1"), {file})

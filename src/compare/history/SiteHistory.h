@@ -37,20 +37,29 @@ public:
         QByteArray hash;   // of the programming, hex
     };
     enum class Stored { Added, Unchanged, Failed };
+    // Write: the tool's transfers, which store snapshots. Read: listing,
+    // comparing and restoring, which may run beside the tool or a transfer
+    // on the same history: nothing is created or written, a missing history
+    // holds no snapshots, and a damaged one is refused as a whole.
+    enum class Access { Write, Read };
 
     explicit SiteHistory(QString path);
     ~SiteHistory();
     SiteHistory(const SiteHistory &) = delete;
     SiteHistory &operator=(const SiteHistory &) = delete;
 
-    // Opens the database, creating it and its tables when missing; false with
-    // the reason in lastError() (not a database, damaged, locked, unwritable).
-    bool open();
+    // Opens the database, for writing creating it and its tables when
+    // missing; false with the reason in lastError() (not a database, damaged,
+    // locked, unwritable). For reading, every page is checked first
+    // (PRAGMA quick_check): a history damaged anywhere says so rather than
+    // showing fewer snapshots than it holds.
+    bool open(Access access = Access::Write);
     const QString &lastError() const { return m_lastError; }
     const QString &path() const { return m_path; }
 
     // Stores a snapshot (its number, site-wide fields and hash are filled in
     // here from bodies); limit > 0 keeps only the newest limit of its site.
+    // Refused on a history opened for reading.
     Stored store(Snapshot &snapshot, const QStringList &bodies, int limit = 0);
     // The site's snapshots, newest first.
     std::optional<QList<Snapshot>> list(const QString &site);
@@ -75,9 +84,15 @@ private:
     std::optional<QVariantList> snapshotRow(const QString &sql, qint64 number);
     bool fail(const QString &what);
     void step(const char *name);
+    bool openForReading();
+    bool openForWriting();
+    // Opened (as last asked, for writing when never asked), or opens it.
+    bool ready() { return m_db || m_empty || open(m_access); }
 
     QString m_path;
     QString m_lastError;
     std::unique_ptr<Database> m_db;
+    Access m_access = Access::Write;
+    bool m_empty = false; // opened for reading, and there is no history yet
     std::function<void(const char *)> m_observer;
 };

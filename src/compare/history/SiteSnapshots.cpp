@@ -57,6 +57,15 @@ QString SiteSnapshots::direction(TransferCommands::Completed::Kind kind)
     return {};
 }
 
+QString SiteSnapshots::linkName(const AppState &state)
+{
+    if (!state.DialledNumber.isEmpty())
+        return QStringLiteral("Modem ") + state.DialledNumber;
+    if (!state.LinkDevice.isEmpty())
+        return state.LinkDevice;
+    return QStringLiteral("Port %1").arg(state.settings.CommPort);
+}
+
 QString SiteSnapshots::loginName()
 {
     if (const passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_name && *entry->pw_name)
@@ -121,9 +130,7 @@ SiteHistory::Stored SiteSnapshots::record(AppContext &context, const TransferCom
     snapshot.taken = context.clock.wallNow();
     snapshot.direction = direction(completed.kind);
     snapshot.revision = completed.revision;
-    snapshot.link = context.state.DialledNumber.isEmpty()
-                        ? QStringLiteral("Port %1").arg(context.state.settings.CommPort)
-                        : QStringLiteral("Modem ") + context.state.DialledNumber;
+    snapshot.link = linkName(context.state);
     snapshot.file = siteFile.isEmpty() ? QString(context.state.CurrentFileName) : siteFile;
     if (snapshot.file.isEmpty())
         snapshot.file = context.state.untitled();

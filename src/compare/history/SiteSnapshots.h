@@ -10,6 +10,7 @@
 class AppPaths;
 class FileCommands;
 struct AppContext;
+struct AppState;
 
 // The site history's procedures, shared by the tool and the command line:
 // storing the snapshot of a completed transfer, finding a file's site,
@@ -27,6 +28,10 @@ public:
     static QString databasePath(const AppPaths &paths);
     static int limit(const AppPaths &paths);
     static QString direction(TransferCommands::Completed::Kind kind);
+    // The link a transfer used, as its snapshot names it: "Modem NUMBER"
+    // while a call is up, else the device given on the command line
+    // ("/dev/pts/5"), else "Port N" of the Com Port setting.
+    static QString linkName(const AppState &state);
 
     // The site of a configuration file: the id it holds, else that of the
     // newest snapshot taken of it (a file written by a tool that kept no id);

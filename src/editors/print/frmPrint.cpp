@@ -132,9 +132,10 @@ void frmPrint::cmdPrint_Click()
         if (m_destination.toPrinter()) {
             // The printer is asked for first; cancelling it leaves the dialog open.
             QPrinter printer(QPrinter::HighResolution);
+            // The print queue names the job by its reports and file.
+            printer.setDocName(printing().jobTitle(checked));
             if (!m_choosePrinter(printer))
                 return;
-            printer.setDocName(kTitle);
             setEnabled(false);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             outcome = printing().renderAll(checked, printer);
@@ -162,7 +163,7 @@ void frmPrint::cmdPreview_Click()
         return;
     const ReportPrinting reports = printing();
     PrintOutcome outcome;
-    PrintChoice::preview(this, u"Print Preview"_s, [&](QPrinter &printer) {
+    PrintChoice::preview(this, u"Print Preview"_s, reports.jobTitle(checked), [&](QPrinter &printer) {
         int pages = 0;
         outcome = reports.renderAll(checked, printer, &pages);
         return pages;

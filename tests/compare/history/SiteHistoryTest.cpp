@@ -152,3 +152,75 @@ TEST_F(SiteHistoryTest, AFileThatIsNotAHistoryIsRefusedWithItsReason)
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray(4096, 'x')) << "nothing written over it";
 }
+
+namespace {
+// Overwrites the history's pages from page first (1 is the header's) to the end.
+void damagePages(const QString &path, int first)
+{
+    int pageSize = 0;
+    {
+        Database db(path, Database::Mode::ReadOnly);
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).value_or(0).toInt();
+    }
+    ASSERT_GT(pageSize, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 from = qint64(first - 1) * pageSize;
+    ASSERT_LT(from, file.size()) << "the history has fewer pages";
+    ASSERT_TRUE(file.seek(from));
+    file.write(QByteArray(file.size() - from, '\x5a'));
+}
+} // namespace
+
+// Reading (the listing, a comparison, a restore) creates nothing, refuses to
+// store, and says that a history damaged inside its pages cannot be read,
+// wherever the damage lies, even where a listing would not look.
+TEST_F(SiteHistoryTest, ReadingWritesNothingAndRefusesAHistoryDamagedInItsPages)
+{
+    {
+        SiteHistory reading(path);
+        ASSERT_TRUE(reading.open(SiteHistory::Access::Read)) << reading.lastError().toStdString();
+        const auto none = reading.list(kNorth);
+        ASSERT_TRUE(none.has_value()) << reading.lastError().toStdString();
+        EXPECT_TRUE(none->isEmpty());
+        EXPECT_EQ(reading.siteOfFile(QStringLiteral("/sites/north.mdb")), QString());
+        auto s = at(kNorth);
+        EXPECT_EQ(reading.store(s, programming(QStringLiteral("Office"))), SiteHistory::Stored::Failed);
+        EXPECT_FALSE(QFile::exists(path)) << "a history was made by reading";
+    }
+    QStringList big;
+    for (int i = 0; i < 2000; ++i)
+        big << QStringLiteral("E%1 %2").arg(i).arg(QString(40, QChar(u'a' + i % 26)));
+    const QString intact = dir.filePath(QStringLiteral("intact"));
+    {
+        SiteHistory history(intact);
+        for (const QString &station : {QStringLiteral("Office"), QStringLiteral("Lobby")}) {
+            auto s = at(kNorth);
+            ASSERT_EQ(history.store(s, big + programming(station)), SiteHistory::Stored::Added);
+        }
+    }
+    QFile::copy(intact, path);
+    {
+        SiteHistory reading(path);
+        ASSERT_TRUE(reading.open(SiteHistory::Access::Read)) << reading.lastError().toStdString();
+        EXPECT_EQ(numbers(reading, kNorth), (QList<qint64>{2, 1}));
+    }
+    qint64 pages = 0;
+    {
+        Database db(intact, Database::Mode::ReadOnly);
+        pages = db.scalar(QStringLiteral("PRAGMA page_count")).value_or(0).toLongLong();
+    }
+    ASSERT_GT(pages, 3);
+    for (const int first : {2, int(pages)}) {
+        SCOPED_TRACE(first);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(intact, path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+        damagePages(path, first);
+        SiteHistory reading(path);
+        EXPECT_FALSE(reading.open(SiteHistory::Access::Read));
+        EXPECT_TRUE(reading.lastError().startsWith(path + QStringLiteral(" is damaged")))
+            << reading.lastError().toStdString();
+        EXPECT_FALSE(reading.list(kNorth).has_value()) << "a damaged history listed as if whole";
+    }
+}

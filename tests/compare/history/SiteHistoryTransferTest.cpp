@@ -4,13 +4,16 @@
 #include "TransferFixture.h"
 
 #include "Programs.h"
+#include "compare/SendBodies.h"
 #include "compare/history/SiteSnapshots.h"
 #include "config/SiteIdentity.h"
+#include "core/StartUp.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 
 namespace {
 class SiteHistoryTransfer : public TransferFixture {
@@ -148,6 +151,7 @@ TEST(SiteHistoryCommandLine, ListsComparesAndRestores)
     const QString newer = QString::number(list[0].toObject().value(u"number").toInteger());
     const QString older = QString::number(list[1].toObject().value(u"number").toInteger());
     EXPECT_EQ(list[0].toObject().value(u"direction").toString(), QStringLiteral("Send"));
+    EXPECT_EQ(list[0].toObject().value(u"link").toString(), sim.path()) << "the device the link used";
 
     const CliRun diff = cli({QStringLiteral("history"), renamed, QStringLiteral("--diff"), older, newer});
     EXPECT_EQ(diff.status, 1);
@@ -171,4 +175,134 @@ TEST(SiteHistoryCommandLine, ListsComparesAndRestores)
         cli({QStringLiteral("history"), renamed, QStringLiteral("--diff"), older, QStringLiteral("99")});
     EXPECT_EQ(missing.status, 5);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("There is no snapshot 99 of"))) << missing.err.toStdString();
+}
+
+namespace {
+// An application folder the tool has made, its site history holding two
+// snapshots of north.mdb (station 3 "Office", then "Lab"), and linnet-cli on it.
+class SiteHistoryReading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SiteIdentity::write(site, id));
+        // The folder as the tool leaves it: seeded, with its errors database and settings.
+        ASSERT_EQ(cli({QStringLiteral("history"), site}).status, 0);
+        SiteHistory history(SiteSnapshots::databasePath(AppPaths(appDir.path())));
+        for (const char *text : {"Office", "Lab"}) {
+            {
+                Database db(site);
+                ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Clid SET clid_string = ? WHERE clid_station = 3"),
+                                    {QString::fromLatin1(text)}));
+            }
+            Database db(site, Database::Mode::ReadOnly);
+            SiteHistory::Snapshot s;
+            s.site = id;
+            s.taken = QDateTime::currentDateTimeUtc();
+            s.direction = QStringLiteral("Send");
+            s.revision = QStringLiteral("3.10");
+            s.link = QStringLiteral("/dev/pts/5");
+            s.file = site;
+            s.who = QStringLiteral("ann");
+            ASSERT_EQ(history.store(s, SendBodies::build(db, files.context().log).bodies), SiteHistory::Stored::Added)
+                << history.lastError().toStdString();
+        }
+    }
+    CliRun cli(const QStringList &args)
+    {
+        return runCli(QStringList{QStringLiteral("--app-dir"), appDir.path()} + args);
+    }
+
+    TempAppFolder files;
+    QTemporaryDir appDir;
+    const QString site = files.copyTemplate(QStringLiteral("DEFAULT"), QStringLiteral("north.mdb"));
+    const QString id = SiteIdentity::fresh();
+};
+
+// Every file of a folder with its bytes and modification time.
+QMap<QString, QPair<QByteArray, QDateTime>> contents(const QString &folder)
+{
+    QMap<QString, QPair<QByteArray, QDateTime>> out;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile file(info.filePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << info.fileName().toStdString();
+        out.insert(info.fileName(), {file.readAll(), info.lastModified()});
+    }
+    return out;
+}
+} // namespace
+
+// Listing, comparing and restoring only read the history: they run while the
+// tool holds the application folder's lock (here this test process holds it,
+// with a working copy of its own), and write nothing of the folder: not the
+// working copy, the errors database, the settings or the history.
+TEST_F(SiteHistoryReading, RunsBesideARunningToolAndWritesNothingOfItsFolder)
+{
+    // The tool's working copy and settings.
+    ASSERT_TRUE(QFile::copy(site, appDir.filePath(QStringLiteral("~TEMP"))));
+    {
+        QFile settings(appDir.filePath(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[System]\r\nCom Port=2\r\n");
+    }
+    QLockFile lock(appDir.filePath(StartUp::lockFileName()));
+    ASSERT_TRUE(lock.tryLock(0));
+    const CliRun refused = cli({QStringLiteral("dump"), site});
+    ASSERT_EQ(refused.status, 3) << "the lock is not held: " << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("is already running"))) << refused.err.toStdString();
+    const auto before = contents(appDir.path());
+    ASSERT_TRUE(before.contains(QStringLiteral("errors")) && before.contains(QStringLiteral("settings.ini")) &&
+                before.contains(QStringLiteral("history")));
+
+    const CliRun list = cli({QStringLiteral("history"), site});
+    EXPECT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_EQ(list.out.count(QStringLiteral("/dev/pts/5")), 2) << list.out.toStdString();
+    const CliRun diff =
+        cli({QStringLiteral("history"), site, QStringLiteral("--diff"), QStringLiteral("1"), QStringLiteral("2")});
+    EXPECT_EQ(diff.status, 1) << diff.err.toStdString();
+    EXPECT_EQ(diff.out, QStringLiteral("Station 3: caller ID \"Office\" → \"Lab\"\n"));
+    const QString out = files.file(QStringLiteral("restored.mdb"));
+    const CliRun restore =
+        cli({QStringLiteral("history"), site, QStringLiteral("--restore"), QStringLiteral("1"), out});
+    EXPECT_EQ(restore.status, 0) << restore.err.toStdString();
+    EXPECT_EQ(restore.err, QString());
+    Database restored(out, Database::Mode::ReadOnly);
+    EXPECT_EQ(
+        restored.scalar(QStringLiteral("SELECT clid_string FROM Clid WHERE clid_station = 3"))->toString().trimmed(),
+        QStringLiteral("Office"));
+
+    // Nor does it open the port the tool may be using.
+    const CliRun modem = cli({QStringLiteral("--modem"), QStringLiteral("5551234"), QStringLiteral("history"), site});
+    EXPECT_EQ(modem.status, 2) << modem.err.toStdString();
+
+    const auto after = contents(appDir.path());
+    EXPECT_EQ(after.keys(), before.keys()) << "files made or removed in the folder";
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString() << " was written";
+}
+
+// A history damaged inside its pages (its header intact) is said to be
+// unreadable, with the reason and the status of a file that cannot be read,
+// rather than listed as a site without snapshots.
+TEST_F(SiteHistoryReading, ADamagedHistoryIsSaidToBeUnreadable)
+{
+    const QString path = appDir.filePath(QStringLiteral("history"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 header = 4096; // the first page: the header and the schema
+        ASSERT_GT(file.size(), header);
+        ASSERT_TRUE(file.seek(header));
+        file.write(QByteArray(file.size() - header, '\x5a'));
+    }
+    for (const QStringList &args :
+         {QStringList{site}, QStringList{QStringLiteral("--json"), site},
+          QStringList{site, QStringLiteral("--diff"), QStringLiteral("1"), QStringLiteral("2")}}) {
+        const CliRun run = cli(QStringList{QStringLiteral("history")} + args);
+        EXPECT_EQ(run.status, 5) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("The site history cannot be read: ") + path +
+                                       QStringLiteral(" is damaged")))
+            << run.err.toStdString();
+        EXPECT_EQ(run.out, QString());
+    }
 }
