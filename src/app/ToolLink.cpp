@@ -40,6 +40,10 @@ TransferCommands::Hooks ToolLink::hooks(frmMenu &menu, FileCommands *files, std:
     h.verify = VerifyAfterSend::hook(m_context);
     // Every completed transfer leaves its snapshot in the site history.
     h.snapshot = SiteSnapshots::hook(m_context);
+    h.lineDropped = [this] {
+        if (m_lineDropped)
+            m_lineDropped();
+    };
     return h;
 }
 

@@ -83,6 +83,9 @@ public:
     // answer) and, when the port could not even be opened, why.
     using ExchangeListener = std::function<void(const std::optional<QString> &revision, const QString &portProblem)>;
     void setExchangeListener(ExchangeListener listener) { m_exchangeListener = std::move(listener); }
+    // Called on the user-interface thread when the modem line dropped during
+    // a Send or Receive, before its result is shown: the modem commands hang up.
+    void setLineDropped(std::function<void()> hangUp) { m_lineDropped = std::move(hangUp); }
     // Reads the controller's programming into a scratch copy and compares the
     // working copy with it, with the progress window; nothing when the command
     // could not start (another exchange is under way).
@@ -120,6 +123,7 @@ private:
     DateTimeProgress m_dateProgress;
     DateTimeCommand m_dateTime;
     ExchangeListener m_exchangeListener;
+    std::function<void()> m_lineDropped;
     // Last, so it is the first to go: its queued jobs (the last Exit_Comm) run
     // while the port and the link still exist.
     LinkThread m_link;

@@ -27,6 +27,9 @@ ToolModem::ToolModem(AppContext &context, frmMenu &menu, WindowRegistry &windows
     menu.setCommand(u"mnuModemRelease"_s, [this] { m_commands.mnuModemRelease_Click(); });
     menu.setReleaseModem([this] { return m_commands.ReleaseModem(); });
     menu.setModemReleaseCommand([this] { m_commands.mnuModemRelease_Click(); });
+    // A transfer whose modem line dropped hangs up as Modem Release does: the
+    // modem may still be off the hook, and the menus must show no link.
+    link.setLineDropped([this] { m_commands.mnuModemRelease_Click(); });
 
     PortLink ports;
     ports.comm = &link.comm();

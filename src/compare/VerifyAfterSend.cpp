@@ -52,6 +52,8 @@ VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine
                                                               : outcome.openFailure);
         else if (!outcome.lostDevice.isEmpty())
             result.problems << QStringLiteral("The device %1 went away during the transfer.").arg(outcome.lostDevice);
+        else if (outcome.lineDropped)
+            result.problems << QStringLiteral("The modem line dropped (NO CARRIER) while receiving data.");
         else if (revision.isEmpty())
             result.problems << QStringLiteral("No controller answered. Check that it is powered and connected to "
                                               "this port; the connection check (Tools > Connection Check, or "

@@ -12,6 +12,12 @@ struct SendResult {
     bool noResponse = false;
     // Gave up after five NAKs.
     bool nakLimit = false;
+    // Gave up after five attempts that met silence (or a blank): nothing answered.
+    bool silent = false;
+    // Over a modem: the modem reported NO CARRIER, so the call is gone and the
+    // frame was not written again (nor at all, when the call was gone before).
+    // noResponse is set with it: no controller answered.
+    bool carrierLost = false;
 
     explicit operator bool() const { return acknowledged; }
     friend bool operator==(const SendResult &result, bool acknowledged) { return result.acknowledged == acknowledged; }
@@ -27,6 +33,9 @@ struct ReceiveResult {
     // The body once validated (checksum removed); the text as it came when it
     // was not valid.
     QByteArray message;
+    // Over a modem: the modem reported NO CARRIER instead of a message; nothing
+    // was answered to it (the modem is back in its command mode).
+    bool carrierLost = false;
 
     explicit operator bool() const { return accepted; }
     friend bool operator==(const ReceiveResult &result, bool accepted) { return result.accepted == accepted; }

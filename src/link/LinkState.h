@@ -12,4 +12,9 @@ struct LinkState {
     // hung up); its path, "" while the link is sound. Cleared when the port is
     // opened again.
     QString LostDevice;
+    // The modem on the link reported NO CARRIER: the call dropped and the
+    // modem is in its command mode, where a frame would be taken for a command
+    // (a body holding "AT" is one). No frame is written until the modem
+    // connects again or the port is opened again.
+    bool CarrierLost = false;
 };

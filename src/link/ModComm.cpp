@@ -16,6 +16,19 @@ constexpr int kDeviceIoError = 57;
 // The code a missing or blank answer counts as.
 constexpr int kEmptyAnswer = 22;
 constexpr char kBlank = ' ';
+constexpr char kLf = '\n';
+// The modem's result when the call drops (the far modem hung up, the line
+// failed): from then on it is in its command mode.
+constexpr char kNoCarrier[] = "NO CARRIER";
+
+// What Send_Msg returns once the call is gone: no controller answered.
+SendResult carrierLostResult()
+{
+    SendResult result;
+    result.noResponse = true;
+    result.carrierLost = true;
+    return result;
+}
 
 // Whether a body goes to the transmit trace: a letter not in the table of
 // record types does.
@@ -68,6 +81,7 @@ OpenResult ModComm::Init_Comm(int handshaking)
     m_opened = true;
     m_handshaking = handshaking;
     m_link.LostDevice.clear();
+    m_link.CarrierLost = false;
     m_lastOpen.opened = true;
     return m_lastOpen;
 }
@@ -120,13 +134,28 @@ QByteArray ModComm::MyGet1Char()
     }
 }
 
+bool ModComm::overModem() const
+{
+    return m_opened && m_handshaking == SerialPort::HandshakeRtsCts;
+}
+
 QByteArray ModComm::MyGetString()
 {
+    return readLine(nullptr);
+}
+
+QByteArray ModComm::readLine(bool *endedByCr)
+{
     QByteArray line;
+    bool cr = false;
     while (line.size() < kLongestLine) {
         const QByteArray c = MyGet1Char();
-        if (c.isEmpty() || c.front() == LinkFrame::kCr)
+        if (c.isEmpty())
             break;
+        if (c.front() == LinkFrame::kCr) {
+            cr = true;
+            break;
+        }
         line += c;
         // The type letter tells how long the frame is: let the rest of it
         // (checksum and CR included) arrive before reading on.
@@ -135,8 +164,71 @@ QByteArray ModComm::MyGetString()
                 m_port.awaitBytes(length - 1 + qint64(LinkFrame::kChecksumWidth) + 1, m_clock.now() + kCharTimeout);
         }
     }
+    if (endedByCr)
+        *endedByCr = cr;
     trace("Recieved Message = " + line);
     return line;
+}
+
+QByteArray ModComm::receiveLine()
+{
+    bool endedByCr = false;
+    QByteArray line = readLine(&endedByCr);
+    if (!overModem())
+        return line;
+    const auto bare = [](QByteArray text) { return text.replace(kLf, QByteArray()); };
+    for (int skipped = 0; skipped < kModemLineBreaks && endedByCr && bare(line).isEmpty(); ++skipped)
+        line = readLine(&endedByCr);
+    // The LF after the CR that ended the line before.
+    while (line.startsWith(kLf))
+        line.remove(0, 1);
+    return line;
+}
+
+bool ModComm::noteCarrierLost(const QByteArray &text)
+{
+    // A line of its own: a station's text in a record may read NO CARRIER too.
+    QByteArray lines = text;
+    lines.replace(LinkFrame::kCr, kLf);
+    const QList<QByteArray> split = lines.split(kLf);
+    if (std::none_of(split.begin(), split.end(), [](const QByteArray &line) { return line.trimmed() == kNoCarrier; }))
+        return false;
+    m_link.CarrierLost = true;
+    trace("Modem => NO CARRIER");
+    return true;
+}
+
+bool ModComm::discardInput()
+{
+    if (!overModem()) {
+        m_port.clearInput();
+        return false;
+    }
+    QByteArray text;
+    while (text.size() < SerialPort::kInputBufferSize && m_port.bytesWaiting() > 0) {
+        const std::optional<char> c = m_port.readByte(m_clock.now());
+        if (!c)
+            break;
+        text += *c;
+    }
+    // The modem's line may still be on its way.
+    const qsizetype lineStart = std::max(text.lastIndexOf(LinkFrame::kCr), text.lastIndexOf(kLf)) + 1;
+    const QByteArray begun = text.mid(lineStart);
+    if (!begun.isEmpty() && QByteArray(kNoCarrier).startsWith(begun))
+        text += MyGetString();
+    m_port.clearInput();
+    return noteCarrierLost(text);
+}
+
+bool ModComm::answerIsNoCarrier(const QByteArray &answer)
+{
+    if (!overModem() || answer.isEmpty())
+        return false;
+    // The line starts with CR LF; the first of them may have been discarded.
+    const char first = answer.front();
+    if (first != LinkFrame::kCr && first != kLf && first != kNoCarrier[0])
+        return false;
+    return noteCarrierLost(answer + MyGetString());
 }
 
 QByteArray ModComm::Compute_Checksum(const QByteArray &body)
@@ -153,6 +245,9 @@ QByteArray ModComm::Compute_Checksum(const QByteArray &body)
 
 SendResult ModComm::Send_Msg(const QByteArray &body)
 {
+    // The modem took the call down: a frame now would go to its command mode.
+    if (m_link.CarrierLost)
+        return carrierLostResult();
     const QByteArray frame = body + Compute_Checksum(body);
     if (tracedWhenSent(body))
         m_files.writeData(frame);
@@ -161,27 +256,33 @@ SendResult ModComm::Send_Msg(const QByteArray &body)
     if (!portUsable()) {
         m_link.ExceptionsOccurred = true;
         logFailure(ErrNo::PortNotOpen, QStringLiteral("Send_Msg"));
-        return {false, true, false};
+        return {false, true, false, false, false};
     }
 
     int naks = 0;
     int others = 0;
+    int silences = 0;
     bool success = false;
     // Whatever we wrote last (the ACK of the message before) leaves first;
     // only what the far end sent before this request is stale.
     m_port.drainOutput();
-    m_port.clearInput();
     while (!success && naks + others < kSendAttempts) {
-        m_port.clearInput();
+        // Over a modem, NO CARRIER can have come since the last answer.
+        if (discardInput())
+            return carrierLostResult();
         m_port.write(wire);
         trace("Send Data Message = " + wire);
         const QByteArray answer = MyGet1Char();
         int code = kEmptyAnswer;
         if (answer.isEmpty() || answer.front() == kBlank) {
             trace("Response => EMPTY String");
+            ++silences;
         } else {
             code = static_cast<unsigned char>(answer.front());
             trace("Response => Chr=" + answer + " Ascii=" + QByteArray::number(code));
+            // Stop at once: each attempt more would go to the modem's command mode.
+            if (code != LinkFrame::kAck && code != LinkFrame::kNak && answerIsNoCarrier(answer))
+                return carrierLostResult();
         }
         if (code == LinkFrame::kAck)
             success = true;
@@ -190,25 +291,35 @@ SendResult ModComm::Send_Msg(const QByteArray &body)
         else
             ++others;
     }
-    return {success, others == kSendAttempts, naks == kSendAttempts};
+    return {success, others == kSendAttempts, naks == kSendAttempts, silences == kSendAttempts, false};
 }
 
 ReceiveResult ModComm::Receive_Msg(bool checkRev)
 {
+    // No message can come over a call that is gone, and no answer may go out.
+    if (m_link.CarrierLost)
+        return {false, false, {}, true};
     quint8 tries = 0;
     bool valid = false;
     bool conflict = false;
     QByteArray buffer;
     do {
-        QByteArray line = MyGetString().left(kReceivedLineCut);
+        QByteArray line = receiveLine().left(kReceivedLineCut);
         trace("Recieved Data Message = " + line);
+        // The call dropped: nothing is answered, the modem would take it as a command.
+        if (overModem() && noteCarrierLost(line))
+            return {false, false, line, true};
         while (line.endsWith(kBlank))
             line.chop(1);
         buffer = line;
         if (!m_settings.dateTimeInProgress && tracedWhenReceived(line))
             m_files.writeData(line);
 
-        if (Valid_message(buffer)) {
+        const bool validMessage = Valid_message(buffer);
+        // NO CARRIER can follow the message: then there is no one to answer.
+        if (overModem() && discardInput())
+            return {false, false, buffer, true};
+        if (validMessage) {
             trace("Valid Message");
             MyPutStr(QByteArray(1, LinkFrame::kAck));
             m_files.writeCommLog("Valid :  " + line);
@@ -228,7 +339,7 @@ ReceiveResult ModComm::Receive_Msg(bool checkRev)
             }
         }
     } while (tries != kReceiveTries && !valid);
-    return {valid || conflict, conflict && !valid, buffer};
+    return {valid || conflict, conflict && !valid, buffer, false};
 }
 
 bool ModComm::Valid_message(QByteArray &buffer)
@@ -270,17 +381,22 @@ void ModComm::GetRevs(bool modemDialling)
     if (!Init_Comm(SerialPort::HandshakeNone)) {
         m_revs = Revisions::notCommunicating();
         // No request could be sent: the transfer commands must see a silent controller.
-        m_revisionRequest = {false, true, false};
+        m_revisionRequest = {false, true, false, false, false};
         return;
     }
     m_revisionRequest = Send_Msg("H");
     if (m_revisionRequest) {
         m_link.ExceptionsOccurred = false;
         const ReceiveResult reply = Receive_Msg(false);
-        if (reply)
+        if (reply) {
             m_revs = Revisions::fromReply(reply.message.constData(), std::size_t(reply.message.size()));
-        else
+        } else if (reply.carrierLost) {
+            // The call dropped before the reply: no controller is there.
+            m_revs = Revisions::notCommunicating();
+            m_revisionRequest = carrierLostResult();
+        } else {
             m_revs = Revisions::preRelease();
+        }
     } else if (m_revisionRequest.noResponse) {
         m_revs = Revisions::notCommunicating();
     } else {

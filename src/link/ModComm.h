@@ -32,6 +32,9 @@ public:
     // A line without CR ends after this many characters, so a far end that
     // streams without ever ending a line cannot hold the link forever.
     static constexpr qsizetype kLongestLine = 4096;
+    // A modem's result line comes as CR LF, text, CR LF: over a modem a receive
+    // passes over this many empty lines before it takes one as a message.
+    static constexpr int kModemLineBreaks = 2;
 
     ModComm(SerialPort &port, const PortMap &ports, const LinkSettings &settings, ErrorLog &log, const AppPaths &paths,
             const Clock &clock);
@@ -70,6 +73,10 @@ public:
     const PortMap &ports() const { return m_ports; }
     // The handshaking mode the port was last opened with by Init_Comm.
     int handshaking() const { return m_handshaking; }
+    // The port was opened for a modem (RTS/CTS handshaking): the modem's
+    // result lines, NO CARRIER above all, can come instead of the
+    // controller's answers.
+    bool overModem() const;
     // Why the last Init_Comm could not open the port ("" when it could).
     QString openFailure() const;
 
@@ -78,6 +85,20 @@ private:
     bool Valid_message(QByteArray &buffer);
     // A text no reader takes that a newer controller could have sent.
     bool NewHWnOldSW(const QByteArray &raw) const;
+    // A line up to CR (not kept); endedByCr tells a CR from a time-out.
+    QByteArray readLine(bool *endedByCr);
+    // The line a receive takes: over a modem, the line breaks around a
+    // modem's result line are passed over.
+    QByteArray receiveLine();
+    // Empties the input before a frame or an answer is written. Over a modem
+    // what came is read first (with the rest of a line it stops in, when that
+    // can be NO CARRIER); true when it held NO CARRIER.
+    bool discardInput();
+    // Over a modem: an answer that is no ACK or NAK can begin the modem's NO
+    // CARRIER line; reads the rest of it. True when it was one.
+    bool answerIsNoCarrier(const QByteArray &answer);
+    // Notes a dropped call when a line of the text is NO CARRIER; true then.
+    bool noteCarrierLost(const QByteArray &text);
     void trace(const QByteArray &text, const char *procedure = "Mygetstring");
     void logFailure(int number, const QString &procedure);
     // True while the port is usable; notes (once) a device that went away

@@ -12,12 +12,25 @@ class ModCommTransferLink : public TransferLink {
 public:
     explicit ModCommTransferLink(ModComm &comm) : m_comm(comm) {}
 
-    bool Send_Msg(const QString &body) override { return bool(m_comm.Send_Msg(Windows1252::encode(body))); }
+    bool Send_Msg(const QString &body) override
+    {
+        m_last = m_comm.Send_Msg(Windows1252::encode(body));
+        return bool(m_last);
+    }
+    Unacknowledged lastUnacknowledged() const override
+    {
+        if (m_last.carrierLost)
+            return Unacknowledged::LineDropped;
+        if (m_last.nakLimit)
+            return Unacknowledged::Refused;
+        return m_last.silent ? Unacknowledged::NoAnswer : Unacknowledged::Unclear;
+    }
     void writeCommLog(const QString &line) override { m_comm.files().writeCommLog(Windows1252::encode(line)); }
     void setExceptionsOccurred() override { m_comm.link().ExceptionsOccurred = true; }
 
 private:
     ModComm &m_comm;
+    SendResult m_last;
 };
 
 // Lets a transfer report its progress to a ProgressSink.

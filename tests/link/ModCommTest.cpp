@@ -102,6 +102,7 @@ struct AnswerCase {
     int transmissions;
     bool noResponse;
     bool nakLimit;
+    bool silent; // nothing answered: no attempt met more than silence or a blank
 };
 class SendAnswers : public LinkFixture, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -119,22 +120,102 @@ TEST_P(SendAnswers, CountAttemptsAndSetTheFlags)
     EXPECT_EQ(port.writes().size(), c.transmissions);
     EXPECT_EQ(sent.noResponse, c.noResponse);
     EXPECT_EQ(sent.nakLimit, c.nakLimit);
+    EXPECT_EQ(sent.silent, c.silent);
+    EXPECT_FALSE(sent.carrierLost);
     // Each unanswered transmission waits 500 ms for its answer.
     const auto silences = std::count(c.answers.begin(), c.answers.begin() + c.transmissions, QByteArray());
     EXPECT_EQ(clock.now() - start, silences * ModComm::kCharTimeout);
 }
 INSTANTIATE_TEST_SUITE_P(
     Controllers, SendAnswers,
-    ::testing::Values(AnswerCase{"AckAtOnce", {kAckByte}, true, 1, false, false},
-                      AnswerCase{"AckAfterNaks", {kNakByte, kNakByte, kAckByte}, true, 3, false, false},
-                      AnswerCase{"Silent", {"", "", "", "", ""}, false, 5, true, false},
-                      AnswerCase{"FiveNaks", {kNakByte, kNakByte, kNakByte, kNakByte, kNakByte}, false, 5, false, true},
-                      AnswerCase{
-                          "ThreeNaksTwoSilences", {kNakByte, kNakByte, kNakByte, "", ""}, false, 5, false, false},
-                      AnswerCase{"BlankIsNoAnswer", {" ", " ", " ", " ", " "}, false, 5, true, false},
-                      AnswerCase{"MixedNeverAck", {"x", "\x15\x06", "", "?", "0"}, false, 5, false, false}),
+    ::testing::Values(
+        AnswerCase{"AckAtOnce", {kAckByte}, true, 1, false, false, false},
+        AnswerCase{"AckAfterNaks", {kNakByte, kNakByte, kAckByte}, true, 3, false, false, false},
+        AnswerCase{"Silent", {"", "", "", "", ""}, false, 5, true, false, true},
+        AnswerCase{"FiveNaks", {kNakByte, kNakByte, kNakByte, kNakByte, kNakByte}, false, 5, false, true, false},
+        AnswerCase{"ThreeNaksTwoSilences", {kNakByte, kNakByte, kNakByte, "", ""}, false, 5, false, false, false},
+        AnswerCase{"BlankIsNoAnswer", {" ", " ", " ", " ", " "}, false, 5, true, false, true},
+        AnswerCase{"GarbleIsAnAnswer", {"x", "x", "x", "x", "x"}, false, 5, true, false, false},
+        AnswerCase{"MixedNeverAck", {"x", "\x15\x06", "", "?", "0"}, false, 5, false, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 } // namespace
+
+// Over a modem (the port opened with RTS/CTS handshaking) the modem's NO
+// CARRIER ends a send at once, wherever it comes in the input: the modem is
+// back in its command mode, where every further attempt would be taken as a
+// command, so nothing more is written until a new call. A direct cable knows
+// no modem: the same bytes are an answer that is no ACK.
+struct DropCase {
+    const char *name;
+    int handshaking;
+    QByteArray reply; // to the first transmission
+    QByteArray later; // arriving 100 ms after it
+    int transmissions;
+    bool carrierLost;
+};
+class SendOverAModem : public LinkFixture, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(SendOverAModem, StopsAtOnceWhenTheLineDrops)
+{
+    const DropCase &c = GetParam();
+    ASSERT_TRUE(comm.Init_Comm(c.handshaking));
+    port.queueReply(c.reply);
+    if (!c.later.isEmpty())
+        port.feed(c.later, 100ms);
+    const SendResult sent = comm.Send_Msg("X0");
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(port.writes().size(), c.transmissions);
+    EXPECT_EQ(sent.carrierLost, c.carrierLost);
+    EXPECT_EQ(comm.link().CarrierLost, c.carrierLost);
+    if (c.carrierLost) {
+        EXPECT_TRUE(sent.noResponse); // no controller answered
+        EXPECT_TRUE(comm.Send_Msg("A").carrierLost);
+        EXPECT_EQ(port.writes().size(), c.transmissions);
+        // Opening the port again starts afresh.
+        comm.Exit_Comm();
+        ASSERT_TRUE(comm.Init_Comm(c.handshaking));
+        EXPECT_FALSE(comm.link().CarrierLost);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Lines, SendOverAModem,
+                         ::testing::Values(DropCase{"ResultLine", 2, "\r\nNO CARRIER\r\n", {}, 1, true},
+                                           DropCase{"WithoutLineBreaks", 2, "NO CARRIER\r\n", {}, 1, true},
+                                           DropCase{"AfterAGarbledAnswer", 2, "?\r\nNO CARRIER\r\n", {}, 1, true},
+                                           DropCase{"SplitByTheRead", 2, "?\r\nNO CAR", "RIER\r\n", 1, true},
+                                           DropCase{"RingIsNoDrop", 2, "\r\nRING\r\n", {}, 5, false},
+                                           DropCase{"DirectCable", 0, "\r\nNO CARRIER\r\n", {}, 5, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Over a modem, a NO CARRIER instead of a message, or right after one, is not
+// answered: an ACK or NAK would go to the modem's command mode.
+TEST_F(ModCommTest, ReceiveOverAModemAnswersNothingOnceTheLineDropped)
+{
+    for (const QByteArray &input : {QByteArray("\r\nNO CARRIER\r\n"), framed("X0") + "\r\nNO CARRIER\r\n"}) {
+        SCOPED_TRACE(input.toStdString());
+        comm.Exit_Comm();
+        port.reset();
+        ASSERT_TRUE(comm.Init_Comm(SerialPort::HandshakeRtsCts));
+        comm.files().createCommLog();
+        port.feed(input);
+        const ReceiveResult received = comm.Receive_Msg(false);
+        EXPECT_FALSE(received);
+        EXPECT_TRUE(received.carrierLost);
+        EXPECT_TRUE(port.writes().isEmpty());
+        EXPECT_EQ(commLog(), QStringList{}); // no NACK line for the modem's words
+        EXPECT_TRUE(comm.Receive_Msg(false).carrierLost);
+        EXPECT_TRUE(port.writes().isEmpty());
+    }
+    // A station's text may read NO CARRIER: only a line of its own is the modem's.
+    comm.Exit_Comm();
+    port.reset();
+    ASSERT_TRUE(comm.Init_Comm(SerialPort::HandshakeRtsCts));
+    const QByteArray station = "C000007NO CARRIER     ";
+    port.feed(framed(station));
+    const ReceiveResult received = comm.Receive_Msg(false);
+    EXPECT_TRUE(received);
+    EXPECT_EQ(received.message, station);
+    EXPECT_EQ(answersWritten(), ack());
+}
 
 TEST_F(ModCommTest, AnswerMustArriveWithin500Milliseconds)
 {

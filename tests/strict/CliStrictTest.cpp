@@ -1,7 +1,10 @@
 // linnet-cli, as a child process, against the strict controller (and modem).
 #include "StrictSupport.h"
 
+#include "core/Variant.h"
+
 #include <QDate>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -377,3 +380,139 @@ TEST(StrictCliModemSend, AHangUpThatFailsIsReported)
     EXPECT_TRUE(run.err.contains(u"the call to 5551234 may still be up"_s)) << run.err.toStdString();
     EXPECT_TRUE(peer.modem().callUp);
 }
+
+// The modem line drops in the middle of a transfer: the modem reports NO
+// CARRIER and is back in its command mode, where a frame would be taken for a
+// command. The tool stops at once (the peer holds any frame, ACK or NAK written
+// to the modem after the drop against it), says the line dropped in its
+// message, its status (7) and log_file.txt, never that the controller refused
+// anything, and hangs up: after the drop the modem hears only the hang-up.
+namespace {
+QString modelName()
+{
+    return QString::fromLatin1(Variant::activeRow().ModelName);
+}
+
+QString commLogOf(const TempAppFolder &app)
+{
+    QFile log(app.file(u"cli/log_file.txt"_s));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
+}
+
+// The first record of that type a Send of the site carries.
+QByteArray firstRecord(const QString &site, char letter)
+{
+    for (const ProgrammingBody &b : ProgrammingBodies::read(site))
+        if (b.body.startsWith(letter))
+            return b.body;
+    return {};
+}
+
+ModemOptions connecting()
+{
+    ModemOptions modem;
+    modem.numbers.insert("5551234", DialOutcome::Connect9600);
+    return modem;
+}
+
+const QList<QByteArray> kHangUp{"AT", "ATH"};
+} // namespace
+
+TEST(StrictCliModemDrop, DuringASendNothingMoreGoesToTheModem)
+{
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    const QByteArray event = firstRecord(site, 'E');
+    ASSERT_FALSE(event.isEmpty());
+    ModemOptions modem = connecting();
+    modem.dropAt = event;
+    StrictPeer peer(withoutPause(holding(site)), modem);
+    const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site}, u"5551234"_s);
+    peer.stop();
+    EXPECT_EQ(run.status, 7) << run.out.toStdString() << run.err.toStdString();
+    const QString err = QString(run.err).replace(u"\r\n"_s, u"\n"_s);
+    EXPECT_TRUE(err.contains(u"Error sending data to "_s + modelName() +
+                             u".\nThe modem line dropped (NO CARRIER) while sending "_s + QString::fromLatin1(event) +
+                             u".\n"_s))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(u"Refused by the controller"_s)) << err.toStdString();
+    const QString log = commLogOf(app);
+    EXPECT_TRUE(log.contains(u"\r\nERROR : THE MODEM LINE DROPPED (NO CARRIER) WHILE SENDING: "_s +
+                             QString::fromLatin1(event) + u"\r\n"_s))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(u"REFUSED"_s)) << log.toStdString();
+    const ModemResults results = peer.modem();
+    EXPECT_EQ(results.drops, 1);
+    EXPECT_EQ(results.afterDrop, kHangUp);
+    EXPECT_FALSE(results.callUp);
+    EXPECT_EQ(peer.controller().sendsCompleted, 0);
+    EXPECT_CLEAN(peer);
+}
+
+// In place of the controller's first station record: no ACK or NAK follows,
+// and nothing is written to the output file.
+TEST(StrictCliModemDrop, DuringAReceiveNothingIsAnswered)
+{
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    ModemOptions modem = connecting();
+    modem.dropAt = firstRecord(site, 'C');
+    StrictPeer peer(withoutPause(holding(site)), modem);
+    const QString out = app.file(u"received.mdb"_s);
+    const CliRun run = cliOn(app, peer, {u"receive"_s, out}, u"5551234"_s);
+    peer.stop();
+    EXPECT_EQ(run.status, 7) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(QString(run.err)
+                    .replace(u"\r\n"_s, u"\n"_s)
+                    .contains(u"Error receiving data\nThe modem line dropped (NO CARRIER) while receiving data.\n"_s))
+        << run.err.toStdString();
+    EXPECT_TRUE(commLogOf(app).contains(u"\r\nERROR : THE MODEM LINE DROPPED (NO CARRIER) WHILE RECEIVING DATA\r\n"_s))
+        << commLogOf(app).toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    const ModemResults results = peer.modem();
+    EXPECT_EQ(results.drops, 1);
+    EXPECT_EQ(results.afterDrop, kHangUp);
+    EXPECT_EQ(peer.controller().receivesCompleted, 0);
+    EXPECT_CLEAN(peer);
+}
+
+// A far end that falls silent in the middle of a Send (the controller stops
+// answering; over the modem the call still holds): each attempt of the record
+// met silence, and the result says nothing answered, not that the controller
+// refused it. The record is tried five times and nothing is sent after it.
+class StrictCliSilentFarEnd : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StrictCliSilentFarEnd, NothingAnsweredIsNotARefusal)
+{
+    const bool overModem = GetParam();
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    const QByteArray event = firstRecord(site, 'E');
+    ControllerOptions controller = withoutPause(holding(site));
+    controller.silentFrom = event;
+    StrictPeer peer(controller, overModem ? std::optional(connecting()) : std::nullopt);
+    const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site}, overModem ? u"5551234"_s : QString());
+    peer.stop();
+    EXPECT_EQ(run.status, 4) << run.out.toStdString() << run.err.toStdString();
+    const QString err = QString(run.err).replace(u"\r\n"_s, u"\n"_s);
+    EXPECT_TRUE(err.contains(u"Error sending data to "_s + modelName() + u".\n"_s)) << err.toStdString();
+    EXPECT_TRUE(err.contains(u"\n\nNothing answered (the controller or the line to it fell silent):\n"_s +
+                             QString::fromLatin1(event) + u" (log_file.txt)"_s))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(u"Refused by the controller"_s)) << err.toStdString();
+    EXPECT_FALSE(err.contains(u"NO CARRIER"_s)) << err.toStdString();
+    const QString log = commLogOf(app);
+    EXPECT_TRUE(log.contains(u"\r\nERROR : NOTHING ANSWERED THE RECORD: "_s + QString::fromLatin1(event) + u"\r\n"_s))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(u"REFUSED"_s)) << log.toStdString();
+    const QByteArray frame = WireFrame::frame(event).chopped(1); // as the controller kept it, without its CR
+    EXPECT_EQ(peer.controller().unanswered, QList<QByteArray>(5, frame));
+    if (overModem) {
+        EXPECT_EQ(peer.modem().hangUps, 1);
+        EXPECT_FALSE(peer.modem().callUp);
+    }
+    EXPECT_CLEAN(peer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, StrictCliSilentFarEnd, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "OverTheModem" : "DirectCable"; });

@@ -175,6 +175,35 @@ TEST(StrictPeerModem, CatchesFramesInCommandModeAndResetsInACall)
     EXPECT_EQ(peer.modem().escapes, 1);
 }
 
+// The line drops under the tool's frame: the modem reports NO CARRIER, and
+// the same frame written again reaches it in command mode.
+TEST(StrictPeerModem, CatchesAFrameWrittenAfterTheLineDropped)
+{
+    ModemOptions modem;
+    modem.numbers.insert("1", DialOutcome::Connect9600);
+    modem.connectDelayMs = 50;
+    modem.dropAt = "H";
+    StrictPeer peer(ControllerOptions{}, modem);
+    {
+        ScriptedTool tool(peer.device());
+        tool.write("ATDT1\r");
+        EXPECT_TRUE(tool.read(1000, 400).contains("CONNECT 9600"));
+        tool.frame("H");
+        EXPECT_TRUE(tool.read().startsWith("\r\nNO CARRIER\r\n"));
+        tool.frame("H");
+        tool.read();
+    }
+    peer.stop();
+    EXPECT_EQ(peer.violations(), QStringList{u"protocol frame H048 sent to the modem after the line dropped (NO "
+                                             "CARRIER), in command mode (no call)"_s})
+        << peer.report();
+    EXPECT_EQ(peer.modem().drops, 1);
+    EXPECT_EQ(peer.modem().afterDrop, QList<QByteArray>{"H048"});
+    EXPECT_FALSE(peer.modem().callUp);
+    EXPECT_EQ(peer.controller().requests, QList<QByteArray>{}); // the controller never got the H whole
+    EXPECT_EQ(peer.controller().linesDropped, 1);
+}
+
 // "+++" written straight after data is data, not an escape.
 TEST(StrictPeerModem, CatchesAnEscapeWithoutItsGuardTime)
 {

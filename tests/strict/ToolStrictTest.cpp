@@ -286,6 +286,37 @@ TEST_F(StrictTool, DialSendOverTheModemThenRelease)
     EXPECT_CLEAN(p);
 }
 
+// The modem line drops while the stations go out: the tool stops at once,
+// hangs up as Modem Release does (the menus show no link afterwards) before
+// it shows that the line dropped, and writes nothing more to the modem but the
+// hang-up.
+TEST_F(StrictTool, DialSendWhoseLineDropsIsHungUp)
+{
+    const QString site = makeSite(app);
+    QByteArray station;
+    for (const ProgrammingBody &b : ProgrammingBodies::read(site))
+        if (station.isEmpty() && b.body.startsWith('C'))
+            station = b.body;
+    ModemOptions modemOptions;
+    modemOptions.numbers.insert("5551234", DialOutcome::Connect9600);
+    modemOptions.dropAt = station;
+    StrictPeer &p = start(withoutPause(holding(site)), modemOptions);
+    dial(u"5551234"_s);
+    ASSERT_EQ(prompts(), QStringList{u"Modem connected successfully."_s});
+    ASSERT_TRUE(files->OpenDatabase(site));
+    app.prompter().clear();
+    trigger(u"mnuSend"_s);
+    p.stop();
+    EXPECT_EQ(prompts(), QStringList{u"Error sending data to Linnet.\r\nThe modem line dropped (NO CARRIER) while "
+                                     u"sending "_s +
+                                     QString::fromLatin1(station) + u"."_s});
+    EXPECT_FALSE(enabled(u"mnuModemRelease"_s));
+    EXPECT_TRUE(enabled(u"mnuModemConnect"_s));
+    EXPECT_EQ(p.modem().drops, 1);
+    EXPECT_EQ(p.modem().afterDrop, (QList<QByteArray>{"AT", "ATH"}));
+    EXPECT_CLEAN(p);
+}
+
 // Manual Connect: the user dialled on the telephone, the tool takes the line
 // with ATX1D, and Modem Release hangs it up.
 TEST_F(StrictTool, ManualConnectThenRelease)

@@ -1,5 +1,7 @@
 #include "FakeSerialPort.h"
 
+#include <algorithm>
+
 bool FakeSerialPort::open(const QString &device, int handshaking)
 {
     m_device = device;
@@ -25,13 +27,20 @@ bool FakeSerialPort::write(const QByteArray &data)
         const Reply reply = m_replies.front();
         m_replies.pop_front();
         if (!reply.bytes.isEmpty())
-            m_arrivals.push_back({m_clock.now() + reply.after, reply.bytes});
+            arrive(m_clock.now() + reply.after, reply.bytes);
     } else if (m_responder) {
         const QByteArray answer = m_responder(data);
         if (!answer.isEmpty())
-            m_arrivals.push_back({m_clock.now(), answer});
+            arrive(m_clock.now(), answer);
     }
     return true;
+}
+
+void FakeSerialPort::arrive(Clock::TimePoint t, const QByteArray &bytes)
+{
+    const auto later = std::upper_bound(m_arrivals.begin(), m_arrivals.end(), t,
+                                        [](Clock::TimePoint at, const Arrival &a) { return at < a.at; });
+    m_arrivals.insert(later, {t, bytes});
 }
 
 void FakeSerialPort::deliverUntil(Clock::TimePoint t)

@@ -44,10 +44,10 @@ public:
         m_replies.push_back({reply, after});
     }
     void setResponder(Responder responder) { m_responder = std::move(responder); }
-    // Bytes that arrive unasked, `after` from now (arrivals must be fed in time order).
+    // Bytes that arrive unasked, `after` from now: among the replies, in time order.
     void feed(const QByteArray &bytes, std::chrono::milliseconds after = std::chrono::milliseconds(0))
     {
-        m_arrivals.push_back({m_clock.now() + after, bytes});
+        arrive(m_clock.now() + after, bytes);
     }
     // A line event, as the device would report it.
     void raiseLineEvent(int code) { raiseEvent(code); }
@@ -99,6 +99,8 @@ private:
         QByteArray bytes;
     };
     void deliverUntil(Clock::TimePoint t);
+    // Queues bytes arriving at t after every arrival due no later.
+    void arrive(Clock::TimePoint t, const QByteArray &bytes);
 
     ManualClock &m_clock;
     std::deque<Reply> m_replies;

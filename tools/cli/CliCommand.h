@@ -30,7 +30,7 @@ constexpr int Setup = 3;          // the application folder could not be prepare
 constexpr int TransferFailed = 4; // the transfer ended without its completion message
 constexpr int Refused = 5;        // the configuration file was refused: invalid, or values the controller cannot take
 constexpr int PrintFailed = 6;    // a report could not be printed
-constexpr int NoModemLink = 7;    // --modem: the modem did not connect
+constexpr int NoModemLink = 7;    // --modem: the modem did not connect, or its line dropped during a transfer
 constexpr int CsvRefused = 8;     // a CSV file was refused: its problems are printed one a line
 // receive, import: the programming was received (imported) and written, but
 // holds values the controller should not hold (a send of it would be refused);

@@ -101,6 +101,9 @@ int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {
         return CliExit::Refused;
     if (commands.succeeded())
         return CliExit::Ok;
+    // The call is what failed, not the controller: dial again and repeat.
+    if (commands.lastOutcome().lineDropped)
+        return CliExit::NoModemLink;
     // As in the tool: the failure message is followed by why the port could not be opened.
     const bool portFailed = !session.comm().port().isOpen() && !session.comm().openFailure().isEmpty();
     if (portFailed)

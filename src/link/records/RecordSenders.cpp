@@ -66,9 +66,31 @@ bool RecordSenders::send(const QString &body)
         if (m_link.Send_Msg(body))
             return true;
         // Whether or not the sequence goes on, the controller does not hold
-        // this record: it is listed, so the send cannot end as a success.
-        m_flags.Refused << body;
-        m_link.writeCommLog(QStringLiteral("ERROR : RECORD REFUSED BY THE CONTROLLER: ") + body);
+        // this record: it is listed by what happened to it, so the send cannot
+        // end as a success, and the controller is said to refuse it only when
+        // it did.
+        switch (m_link.lastUnacknowledged()) {
+        case TransferLink::Unacknowledged::Refused:
+            m_flags.Refused << body;
+            m_link.writeCommLog(QStringLiteral("ERROR : RECORD REFUSED BY THE CONTROLLER: ") + body);
+            break;
+        case TransferLink::Unacknowledged::NoAnswer:
+            m_flags.NotAnswered << body;
+            m_link.writeCommLog(QStringLiteral("ERROR : NOTHING ANSWERED THE RECORD: ") + body);
+            break;
+        case TransferLink::Unacknowledged::Unclear:
+            m_flags.NotAcknowledged << body;
+            m_link.writeCommLog(QStringLiteral("ERROR : RECORD NOT ACKNOWLEDGED BY THE CONTROLLER: ") + body);
+            break;
+        case TransferLink::Unacknowledged::LineDropped:
+            // Nothing more can be sent: the senders that go on past an
+            // unacknowledged record stop here too.
+            m_flags.LineDropped = true;
+            m_flags.DroppedWhileSending = body;
+            m_flags.AbortSession = true;
+            m_link.writeCommLog(QStringLiteral("ERROR : THE MODEM LINE DROPPED (NO CARRIER) WHILE SENDING: ") + body);
+            break;
+        }
         m_link.setExceptionsOccurred();
         return false;
     }

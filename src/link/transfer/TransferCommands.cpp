@@ -28,11 +28,25 @@ const QString kReceivedValuesHeading =
 // The read-back's failure message lists this many differences, then counts the rest.
 constexpr qsizetype kShownDifferences = 20;
 
-// A failure message, followed by the device when it went away under the
-// transfer, so the user looks at the cable rather than the configuration, or
-// by the advice when nothing answered on the port.
-QString withCause(const QString &failure, const TransferEngine::Outcome &outcome, const QString &noAnswerAdvice)
+// What the line's drop cost, for the failure message: where the transfer stopped.
+QString lineDroppedText(const TransferEngine::Outcome &outcome, bool send)
 {
+    const QString dropped = QStringLiteral("The modem line dropped (NO CARRIER) ");
+    if (!send)
+        return dropped + QStringLiteral("while receiving data.");
+    if (outcome.droppedWhileSending.isEmpty())
+        return dropped + QStringLiteral("at the start of the send: no record was sent.");
+    return dropped + QStringLiteral("while sending ") + outcome.droppedWhileSending + QStringLiteral(".");
+}
+
+// A failure message, followed by the device when it went away under the
+// transfer, so the user looks at the cable rather than the configuration, by
+// the modem line that dropped, or by the advice when nothing answered on the port.
+QString withCause(const QString &failure, const TransferEngine::Outcome &outcome, const QString &noAnswerAdvice,
+                  bool send)
+{
+    if (outcome.lineDropped)
+        return failure + QStringLiteral("\r\n") + lineDroppedText(outcome, send);
     if (!outcome.lostDevice.isEmpty())
         return failure + QStringLiteral("\r\nThe serial device ") + outcome.lostDevice +
                QStringLiteral(" went away (unplugged or switched off?).");
@@ -73,6 +87,12 @@ void TransferCommands::enableMenus()
 {
     if (m_hooks.host)
         m_hooks.host->InableAllRootMenus();
+}
+
+void TransferCommands::hangUpDroppedLine(const TransferEngine::Outcome &outcome)
+{
+    if (outcome.lineDropped && m_hooks.lineDropped)
+        m_hooks.lineDropped();
 }
 
 void TransferCommands::setBusy(bool busy)
@@ -167,6 +187,7 @@ void TransferCommands::Send_Data()
     m_screen.setMainWindowEnabled(true);
     m_screen.closeProgress();
     setBusy(false);
+    hangUpDroppedLine(outcome);
 
     const QString failure = QStringLiteral("Error sending data to ") + modelName() + QStringLiteral(".");
     if (!outcome.portOpened) {
@@ -182,7 +203,8 @@ void TransferCommands::Send_Data()
     else if (outcome.delivered)
         m_context.prompter.message(failure + verifyFailure, title(), Prompter::Exclamation);
     else
-        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(), Prompter::Exclamation);
+        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice, true), title(),
+                                   Prompter::Exclamation);
     m_succeeded = outcome.delivered && verifyFailure.isEmpty();
     if (m_succeeded && m_hooks.snapshot) {
         Completed completed;
@@ -198,8 +220,14 @@ void TransferCommands::Send_Data()
     if (outcome.ExceptionsOccurred) {
         QString text = QStringLiteral("Exceptions have occurred while sending data to ") + modelName() +
                        QStringLiteral(". Check the Log file for more information.");
-        if (!outcome.refused.isEmpty())
-            text += QStringLiteral("\r\n\r\nRefused by the controller:\r\n") + outcome.refused.join(u"\r\n");
+        // Each record the controller does not hold, under what happened to it.
+        const auto list = [&text](const QString &heading, const QStringList &records) {
+            if (!records.isEmpty())
+                text += QStringLiteral("\r\n\r\n") + heading + QStringLiteral(":\r\n") + records.join(u"\r\n");
+        };
+        list(QStringLiteral("Refused by the controller"), outcome.refused);
+        list(QStringLiteral("Nothing answered (the controller or the line to it fell silent)"), outcome.notAnswered);
+        list(QStringLiteral("Not acknowledged by the controller"), outcome.notAcknowledged);
         m_screen.showExceptions(text, kLogFileName);
     }
 }
@@ -318,7 +346,9 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_screen.setMainWindowEnabled(true);
         m_screen.closeProgress();
         setBusy(false);
-        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice), title(), Prompter::Exclamation);
+        hangUpDroppedLine(outcome);
+        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice, false), title(),
+                                   Prompter::Exclamation);
         return;
     }
     if (site && !SiteIdentity::write(paths.TempDbPath(), *site))

@@ -65,6 +65,11 @@ public:
         QString noAnswerAdvice = ConnectionAdvice::inTheTool();
         // Stores each completed transfer in the site history; none: nothing is kept.
         Snapshot snapshot;
+        // Runs on this thread when the modem line dropped (NO CARRIER) during
+        // a transfer, before its result is shown: hangs the modem up and marks
+        // the link down. None: the caller hangs up (the command line releases
+        // its call after every command).
+        std::function<void()> lineDropped;
         // The file a receive is written to when no configuration is open (the
         // command line's output file): the received programming keeps its site.
         QString receiveFile;
@@ -104,6 +109,8 @@ private:
     // returns the message that lists them ("" when there are none).
     QString checkReceivedValues();
     bool modemDialling() const;
+    // Runs the lineDropped hook when the transfer ended in a dropped line.
+    void hangUpDroppedLine(const TransferEngine::Outcome &outcome);
     void enableMenus();
     void setBusy(bool busy);
     void link(const std::function<void()> &job);

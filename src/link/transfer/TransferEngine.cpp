@@ -18,6 +18,7 @@ namespace {
 const QString kModule = QStringLiteral("ModComm");
 const QString kSendingData = QStringLiteral("Sending Data:");
 const QString kReceivingData = QStringLiteral("Receiving data...");
+const QByteArray kLineDropped = "ERROR : THE MODEM LINE DROPPED (NO CARRIER)";
 
 // A step of the send: the progress shown before it (-1: the display is left as
 // it was) and its sender.
@@ -68,7 +69,12 @@ TransferEngine::Outcome TransferEngine::Send_Data(int expansionBoards, ProgressS
         const SendResult start = m_comm.Send_Msg("S");
         if (!start) {
             m_flags.AbortSession = true;
-            outcome.noAnswer = start.noResponse;
+            m_flags.LineDropped = start.carrierLost;
+            outcome.noAnswer = start.noResponse && !start.carrierLost;
+            if (start.carrierLost) {
+                m_comm.files().writeCommLog(kLineDropped + " WHILE SENDING: S");
+                m_comm.link().ExceptionsOccurred = true;
+            }
         }
     }
     if (!m_flags.AbortSession) {
@@ -92,6 +98,10 @@ TransferEngine::Outcome TransferEngine::Send_Data(int expansionBoards, ProgressS
     outcome.AllDone = m_flags.AllDone;
     outcome.ExceptionsOccurred = m_comm.link().ExceptionsOccurred;
     outcome.refused = m_flags.Refused;
+    outcome.notAnswered = m_flags.NotAnswered;
+    outcome.notAcknowledged = m_flags.NotAcknowledged;
+    outcome.lineDropped = m_flags.LineDropped;
+    outcome.droppedWhileSending = m_flags.DroppedWhileSending;
     outcome.lostDevice = m_comm.link().LostDevice;
     outcome.delivered = m_flags.delivered() && outcome.lostDevice.isEmpty();
     return outcome;
@@ -125,20 +135,26 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
     const SendResult start = m_comm.Send_Msg("R");
     if (!start) {
         m_flags.AbortSession = true;
-        outcome.noAnswer = start.noResponse;
+        m_flags.LineDropped = start.carrierLost;
+        outcome.noAnswer = start.noResponse && !start.carrierLost;
     } else {
         show(progress, QStringLiteral("Preparing to receive data..."), QString(), 10);
         while (!m_flags.AllDone && !m_flags.AbortSession) {
             // A newer controller's message that this tool cannot read was
             // acknowledged and logged as a conflict: no reader sees it.
             const ReceiveResult received = m_comm.Receive_Msg(checkRev);
-            if (!received)
+            if (!received) {
                 m_flags.AbortSession = true;
-            else if (!received.conflictIgnored) {
+                m_flags.LineDropped = received.carrierLost;
+            } else if (!received.conflictIgnored) {
                 outcome.bodies << Windows1252::decode(received.message);
                 Process_Msg(readers, received.message, progress);
             }
         }
+    }
+    if (m_flags.LineDropped) {
+        m_comm.files().writeCommLog(kLineDropped + " WHILE RECEIVING DATA");
+        m_comm.link().ExceptionsOccurred = true;
     }
     m_comm.files().closeData();
     m_comm.files().closeCommLog();
@@ -146,7 +162,8 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
     outcome.AllDone = m_flags.AllDone;
     outcome.ExceptionsOccurred = m_comm.link().ExceptionsOccurred;
     outcome.lostDevice = m_comm.link().LostDevice;
-    outcome.delivered = outcome.AllDone;
+    outcome.lineDropped = m_flags.LineDropped;
+    outcome.delivered = outcome.AllDone && !outcome.lineDropped;
     outcome.ExpansionBoards = received.ExpansionBoards;
     if (readers.clockReceived())
         outcome.ClockBoard = received.ClockBoard;

@@ -34,9 +34,15 @@ public:
         bool ExceptionsOccurred = false;
         // Send: every record was built and acknowledged. Receive: as AllDone.
         bool delivered = false;
-        QStringList refused; // records the controller refused, in order
-        QString lostDevice;  // the device went away during the transfer
-        QString openFailure; // why the port could not be opened, when it was not
+        QStringList refused;         // records the controller refused (five NAKs), in order
+        QStringList notAnswered;     // records nothing answered, in order
+        QStringList notAcknowledged; // records answered, but neither acknowledged nor refused
+        // The modem line dropped (NO CARRIER): the transfer stopped at once
+        // and nothing more was written to the modem.
+        bool lineDropped = false;
+        QString droppedWhileSending; // the record being sent then; "" for S, R or a received record
+        QString lostDevice;          // the device went away during the transfer
+        QString openFailure;         // why the port could not be opened, when it was not
         // The opening request (S or R) was never answered: no controller there.
         bool noAnswer = false;
         // Receive: what the received configuration says; the caller stores it

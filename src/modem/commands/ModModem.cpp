@@ -176,7 +176,11 @@ int ModModem::GetConnectStr(int port)
 int ModModem::ModemConnect(int port)
 {
     const int code = GetConnectStr(port);
-    return code < 0 ? code : Connected;
+    if (code < 0)
+        return code;
+    // A new call: frames may go over the link again after a dropped one.
+    m_comm.link().CarrierLost = false;
+    return Connected;
 }
 
 bool ModModem::okWithinLines()

@@ -128,6 +128,149 @@ INSTANTIATE_TEST_SUITE_P(Records, RefusedRecordSend,
                                            RefusedRecord{'I', "PA"}, RefusedRecord{'A', ""}),
                          [](const auto &info) { return std::string("Type") + info.param.type; });
 
+// A record that is not acknowledged is listed by what happened to it: the
+// controller is said to refuse it only when it answered every attempt with NAK.
+struct UnacknowledgedCase {
+    const char *name;
+    QList<QByteArray> answers; // to the five transmissions of the K record
+    QString heading;           // its list in the exceptions message
+    QString logLine;           // before the body in log_file.txt
+};
+void PrintTo(const UnacknowledgedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+const QString kRefusedHeading = QStringLiteral("Refused by the controller");
+const QString kNothingAnsweredHeading =
+    QStringLiteral("Nothing answered (the controller or the line to it fell silent)");
+const QString kNotAcknowledgedHeading = QStringLiteral("Not acknowledged by the controller");
+
+class UnacknowledgedRecord : public TransferFixture, public ::testing::WithParamInterface<UnacknowledgedCase> {};
+
+TEST_P(UnacknowledgedRecord, IsListedByWhatHappenedToIt)
+{
+    const UnacknowledgedCase &c = GetParam();
+    qsizetype attempt = 0;
+    port.setResponder([this, &c, &attempt](const QByteArray &written) {
+        sim.receive(written.constData(), std::size_t(written.size()), clock.now());
+        const QByteArray simAnswer = sim.takeDue(clock.now());
+        return written.startsWith('K') ? c.answers.value(attempt++) : simAnswer;
+    });
+    commands.mnuSend_Click();
+
+    const QStringList sent = framesSent();
+    const auto k = std::find_if(sent.begin(), sent.end(), [](const QString &b) { return b.startsWith(u'K'); });
+    ASSERT_NE(k, sent.end());
+    const QString record = *k;
+    EXPECT_EQ(sent.count(record), 5);
+    EXPECT_EQ(sent.last(), QStringLiteral("A")); // a K record does not stop the send
+    EXPECT_EQ(messages(), QStringList{kSendFailed});
+    ASSERT_EQ(screen.exceptions.size(), 1);
+    const QString &shown = screen.exceptions.first();
+    EXPECT_TRUE(shown.contains(c.heading + QStringLiteral(":\r\n") + record)) << shown.toStdString();
+    for (const QString &other : {kRefusedHeading, kNothingAnsweredHeading, kNotAcknowledgedHeading})
+        if (other != c.heading)
+            EXPECT_FALSE(shown.contains(other)) << shown.toStdString();
+    EXPECT_TRUE(commLog().contains(c.logLine + record)) << commLog().join(u'\n').toStdString();
+    EXPECT_EQ(commLog().filter(QStringLiteral("ERROR")).size(), 1);
+}
+
+const QByteArray kNakAnswer(1, LinkFrame::kNak);
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnacknowledgedRecord,
+    ::testing::Values(UnacknowledgedCase{"FiveNaks",
+                                         {kNakAnswer, kNakAnswer, kNakAnswer, kNakAnswer, kNakAnswer},
+                                         kRefusedHeading,
+                                         QStringLiteral("ERROR : RECORD REFUSED BY THE CONTROLLER: ")},
+                      UnacknowledgedCase{"Silence",
+                                         {},
+                                         kNothingAnsweredHeading,
+                                         QStringLiteral("ERROR : NOTHING ANSWERED THE RECORD: ")},
+                      UnacknowledgedCase{"NaksThenSilence",
+                                         {kNakAnswer, kNakAnswer, kNakAnswer},
+                                         kNotAcknowledgedHeading,
+                                         QStringLiteral("ERROR : RECORD NOT ACKNOWLEDGED BY THE CONTROLLER: ")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Over a modem whose line drops: the transfer stops at once with nothing more
+// written to the modem (its command mode would take a frame for a command),
+// the modem is hung up before the failure is shown, and the failure says the
+// line dropped, never that the controller refused anything.
+class ModemLineDrop : public TransferFixture {
+protected:
+    ModemLineDrop()
+    {
+        hooks.host = &host;
+        hooks.pause = [](int) {};
+        hooks.lineDropped = [this] { hangUps << messages().size(); };
+    }
+    // The modem says NO CARRIER instead of passing on what drop() picks:
+    // a frame of the tool's, or the controller's answer to it.
+    void dropWhen(std::function<bool(const QByteArray &written, const QByteArray &answer)> drop)
+    {
+        port.setResponder([this, drop = std::move(drop)](const QByteArray &written) {
+            sim.receive(written.constData(), std::size_t(written.size()), clock.now());
+            const QByteArray answer = sim.takeDue(clock.now());
+            return drop(written, answer) ? QByteArray("\r\nNO CARRIER\r\n") : answer;
+        });
+        // The port as the dial opened it.
+        ASSERT_TRUE(comm.Init_Comm(SerialPort::HandshakeRtsCts));
+    }
+
+    TransferCommands::Hooks hooks;
+    QList<qsizetype> hangUps; // the messages shown before each hang-up
+};
+
+TEST_F(ModemLineDrop, DuringASendStopsAtTheRecordAndIsHungUp)
+{
+    work(QStringLiteral("INSERT INTO Event (Schedule, StartTime, PageGroup1) VALUES (1, '08:00', 1)"));
+    work(QStringLiteral("INSERT INTO Event (Schedule, StartTime, PageGroup1) VALUES (1, '09:00', 1)"));
+    dropWhen([](const QByteArray &written, const QByteArray &) { return written.startsWith('E'); });
+    TransferCommands send(app.context(), engine, screen, hooks);
+    send.mnuSend_Click();
+
+    const QStringList sent = framesSent();
+    const QString record = sent.last();
+    EXPECT_TRUE(record.startsWith(u'E'));
+    EXPECT_EQ(sent.count(record), 1);
+    EXPECT_EQ(hangUps, QList<qsizetype>{0});
+    EXPECT_EQ(messages(),
+              QStringList{kSendFailed + QStringLiteral("\r\nThe modem line dropped (NO CARRIER) while sending ") +
+                          record + QStringLiteral(".")});
+    EXPECT_EQ(commLog().filter(QStringLiteral("ERROR")),
+              QStringList{QStringLiteral("ERROR : THE MODEM LINE DROPPED (NO CARRIER) WHILE SENDING: ") + record});
+    EXPECT_FALSE(screen.exceptions.value(0).contains(kRefusedHeading));
+    EXPECT_FALSE(send.succeeded());
+
+    // Until a new call, no frame at all goes to the modem.
+    const qsizetype written = port.writes().size();
+    app.prompter().clear();
+    send.mnuSend_Click();
+    EXPECT_EQ(port.writes().size(), written);
+    EXPECT_EQ(messages(),
+              QStringList{kSendFailed + QStringLiteral("\r\nThe modem line dropped (NO CARRIER) at the start "
+                                                       "of the send: no record was sent.")});
+}
+
+TEST_F(ModemLineDrop, DuringAReceiveAnswersNothingMoreAndIsHungUp)
+{
+    // The line drops in place of the controller's first station record.
+    dropWhen([](const QByteArray &, const QByteArray &answer) {
+        return answer.startsWith('C') || answer.startsWith(QByteArray(1, LinkFrame::kAck) + 'C');
+    });
+    TransferCommands receive(app.context(), engine, screen, hooks);
+    receive.mnuRx_Click();
+
+    const QByteArray lastWrite = port.writes().last();
+    EXPECT_EQ(lastWrite, QByteArray(1, LinkFrame::kAck)); // the ACK of the record before: no NAK after the drop
+    EXPECT_EQ(hangUps, QList<qsizetype>{0});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Error receiving data\r\nThe modem line dropped (NO CARRIER) "
+                                                     "while receiving data.")});
+    EXPECT_EQ(commLog().filter(QStringLiteral("ERROR")),
+              QStringList{QStringLiteral("ERROR : THE MODEM LINE DROPPED (NO CARRIER) WHILE RECEIVING DATA")});
+    EXPECT_FALSE(receive.succeeded());
+}
+
 TEST_F(SendSequence, ADeviceThatGoesAwayIsNamedInTheFailureAndTheLog)
 {
     port.setResponder([this](const QByteArray &written) {

@@ -24,6 +24,9 @@ public:
     virtual void tick(Clock::time_point now) = 0;
     // Something is still to come from this side (a scheduled write, a repeat).
     virtual bool busy() const = 0;
+    // The call that carried this device's line dropped: what was under way
+    // with the tool is over, and nothing of it reaches the tool any more.
+    virtual void lineDropped(Clock::time_point) {}
     // The session is over: records what was left undone.
     virtual void finish(Clock::time_point now) = 0;
 

@@ -47,6 +47,17 @@ StrictController::StrictController(ControllerOptions options, PeerLog &log)
 void StrictController::receive(QByteArrayView bytes, Clock::time_point now)
 {
     for (const char c : bytes) {
+        if (m_silent) {
+            // Only kept, to tell what the tool tried: frames, not its modem's wake-up.
+            if (c == WireFrame::Cr) {
+                if (!m_line.isEmpty() && !isModemCommand(m_line))
+                    m_results.unanswered << m_line;
+                m_line.clear();
+            } else if (static_cast<unsigned char>(c) >= 0x20 && m_line.size() < kLongestLine) {
+                m_line += c;
+            }
+            continue;
+        }
         if (m_nulDue) {
             m_nulDue = false;
             if (c == WireFrame::Nul)
@@ -96,6 +107,16 @@ void StrictController::line(const QByteArray &text, Clock::time_point started, C
         // us through the modem's data mode. Noise to a controller.
         m_log.note(QStringLiteral("a modem command came through the call: ") + printable(text));
         send(QByteArray(1, WireFrame::Nak));
+        return;
+    }
+    if (!m_options.silentFrom.isEmpty() && text.startsWith(m_options.silentFrom)) {
+        m_log.note(QStringLiteral("the controller falls silent at %1").arg(printable(text)));
+        m_silent = true;
+        m_nulDue = false;
+        m_results.unanswered << text;
+        m_pending.reset();
+        m_replyDue.reset();
+        endPhase();
         return;
     }
     // The protocol alternates: a frame only once what the controller sent has
@@ -427,6 +448,21 @@ void StrictController::finish(Clock::time_point)
         m_log.violation(QStringLiteral("the Send stopped after %1 of its %2 records, without its A")
                             .arg(m_sendIndex)
                             .arg(m_options.expectedSend.size()));
+}
+
+void StrictController::lineDropped(Clock::time_point)
+{
+    // What was under way ends with the call; a real controller gives up on it
+    // as it does on a tool that stops answering.
+    ++m_results.linesDropped;
+    m_log.note(QStringLiteral("the call dropped: the exchange under way is over"));
+    m_inLine = false;
+    m_line.clear();
+    m_nulDue = false;
+    m_pending.reset();
+    m_replyDue.reset();
+    m_extraCopies = 0;
+    endPhase();
 }
 
 void StrictController::endPhase()

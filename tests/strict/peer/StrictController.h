@@ -46,6 +46,10 @@ struct ControllerOptions {
     // Lines starting with AT come through a modem's data mode when the tool wakes
     // its modem: answered with NAK and not held against the tool.
     bool behindModem = false;
+    // From the first frame whose text starts with this on, the controller
+    // answers nothing at all (switched off, or cut off behind a line that
+    // still holds). Empty: it always answers.
+    QByteArray silentFrom;
 
     // A J body: second and main CPU "MM.mm" (the main CPU as the second when
     // empty), no third CPU, no option cards.
@@ -61,6 +65,9 @@ struct ControllerResults {
     QList<QByteArray> daylightSet;
     int conflictsAcknowledged = 0;
     int conflictsRefused = 0; // NAKs of the conflict message
+    // Frames that came once the controller was silent (silentFrom), as they came.
+    QList<QByteArray> unanswered;
+    int linesDropped = 0; // calls that dropped under the controller's line
 };
 
 // A controller that keeps the tool to the protocol: it answers every request
@@ -78,6 +85,7 @@ public:
     void tick(Clock::time_point now) override;
     bool busy() const override;
     void finish(Clock::time_point now) override;
+    void lineDropped(Clock::time_point now) override;
 
     const ControllerResults &results() const { return m_results; }
 
@@ -148,4 +156,5 @@ private:
     QDateTime m_clock;
     Clock::time_point m_clockSetAt;
     bool m_clockLost = false;
+    bool m_silent = false; // silentFrom came: nothing is answered any more
 };

@@ -68,7 +68,16 @@ void StrictModem::commandByte(char c, Clock::time_point now)
 
 void StrictModem::commandLine(const QByteArray &line, Clock::time_point now)
 {
+    if (m_dropped && !line.isEmpty())
+        m_results.afterDrop << line;
     const qsizetype at = line.toUpper().indexOf("AT");
+    if (WireFrame::wellFormed(line) && m_dropped && m_mode == Mode::Command) {
+        // A body holding "AT" is a command here: the frame can do harm.
+        m_log.violation(QStringLiteral("protocol frame %1 sent to the modem after the line dropped (NO CARRIER), "
+                                       "in %2")
+                            .arg(printable(line), modeName()));
+        return;
+    }
     if (at < 0) {
         QByteArray rest = line;
         rest.replace('+', QByteArray());
@@ -188,6 +197,10 @@ void StrictModem::dataByte(char c, Clock::time_point now)
     if (m_unguardedPluses == 3)
         m_log.violation(QStringLiteral("\"+++\" came without the guard time of silence before it: no escape, the "
                                        "modem stays in data mode"));
+    if (c == WireFrame::Cr && dropsAt(m_dataLine)) {
+        dropLine(now);
+        return;
+    }
     m_device.receive(QByteArrayView(&c, 1), now);
     if (c != WireFrame::Cr) {
         // ACK, NAK and the NUL after a frame are not part of a line.
@@ -241,10 +254,21 @@ void StrictModem::tick(Clock::time_point now)
 
 void StrictModem::fromDevice(const QByteArray &bytes)
 {
-    if (m_mode == Mode::Data)
-        send(bytes);
-    else
+    if (m_mode != Mode::Data) {
         m_log.note(QStringLiteral("the controller's %1 dropped: the modem is in %2").arg(printable(bytes), modeName()));
+        return;
+    }
+    // The controller's frame, after the ACK or NAK its write may begin with.
+    qsizetype frame = 0;
+    while (frame < bytes.size() && (bytes[frame] == WireFrame::Ack || bytes[frame] == WireFrame::Nak))
+        ++frame;
+    if (dropsAt(bytes.mid(frame))) {
+        if (frame > 0)
+            send(bytes.left(frame));
+        dropLine(Clock::now());
+        return;
+    }
+    send(bytes);
 }
 
 bool StrictModem::busy() const
@@ -263,6 +287,26 @@ void StrictModem::finish(Clock::time_point now)
 void StrictModem::result(const QByteArray &text)
 {
     send("\r\n" + text + "\r\n");
+}
+
+bool StrictModem::dropsAt(const QByteArray &text) const
+{
+    return m_mode == Mode::Data && !m_dropped && !m_options.dropAt.isEmpty() && text.startsWith(m_options.dropAt);
+}
+
+void StrictModem::dropLine(Clock::time_point now)
+{
+    m_log.note(QStringLiteral("the line drops: the modem reports NO CARRIER and is back in command mode"));
+    m_dropped = true;
+    ++m_results.drops;
+    m_results.callUp = false;
+    m_slowCall = false;
+    m_mode = Mode::Command;
+    m_dataLine.clear();
+    m_plus.clear();
+    m_line.clear();
+    m_device.lineDropped(now);
+    result("NO CARRIER");
 }
 
 void StrictModem::hangUp()

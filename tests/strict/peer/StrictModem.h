@@ -25,6 +25,12 @@ struct ModemOptions {
     // Once a call is up the modem never goes back to command mode ("+++" is
     // passed on as data): a modem that cannot be hung up from the line.
     bool deafInCall = false;
+    // The line drops in the middle of the call at the first frame through it
+    // whose text starts with this: a frame of the tool's at its CR (the
+    // controller never gets it whole), one of the controller's before any of
+    // it reaches the tool. The modem reports NO CARRIER and is back in command
+    // mode. Empty: the line holds.
+    QByteArray dropAt;
 };
 
 struct ModemResults {
@@ -32,8 +38,10 @@ struct ModemResults {
     int calls = 0;
     int hangUps = 0;
     int escapes = 0;
-    QList<QByteArray> commands; // every AT command line, as received
-    QList<QByteArray> dialled;  // the numbers of the dial commands
+    QList<QByteArray> commands;  // every AT command line, as received
+    QList<QByteArray> dialled;   // the numbers of the dial commands
+    int drops = 0;               // calls that dropped (dropAt)
+    QList<QByteArray> afterDrop; // every line the tool wrote after a drop, as received
 };
 
 // A Hayes modem between the tool and a device (the controller). In command
@@ -45,9 +53,10 @@ struct ModemResults {
 // Records as violations: protocol frames, ACK or NAK sent to it in command
 // mode; AT&F or a dial sent into a live call (in online command mode, or as
 // data to the far end); bytes written while it dials; "+++" without its guard
-// times; and (unless told otherwise) a call left up at the end. In data mode
-// only the commands of the wake-up sequence, AT and ATV1Q0, may pass: a tool
-// that is not sure whether its modem is on line tries them before "+++".
+// times; a frame written after the line dropped; and (unless told otherwise)
+// a call left up at the end. In data mode only the commands of the wake-up
+// sequence, AT and ATV1Q0, may pass: a tool that is not sure whether its modem
+// is on line tries them before "+++".
 class StrictModem : public PeerDevice {
 public:
     StrictModem(ModemOptions options, PeerDevice &device, PeerLog &log);
@@ -73,6 +82,9 @@ private:
     void dial(const QByteArray &number, Clock::time_point now);
     void result(const QByteArray &text);
     void hangUp();
+    // The line drops under the call (dropAt).
+    void dropLine(Clock::time_point now);
+    bool dropsAt(const QByteArray &text) const;
     QString modeName() const;
 
     ModemOptions m_options;
@@ -94,4 +106,5 @@ private:
     QByteArray m_plus;
     Clock::time_point m_lastPlus;
     int m_unguardedPluses = 0; // pluses in a row passed on as data
+    bool m_dropped = false;    // the line dropped (once a session)
 };
