@@ -64,6 +64,7 @@ ToolLink::ToolLink(AppContext &context, frmMenu &menu, WindowRegistry &windows, 
         context.state.LinkDevice = options.device;
     } else if (options.port >= PortMap::kFirstPort && options.port <= PortMap::kLastPort) {
         m_ports.setOverride(m_ports.devicePath(options.port));
+        context.state.LinkDevice = QStringLiteral("Port %1").arg(options.port);
     }
 
     menu.setCommand(QStringLiteral("mnuSend"), [this] { mnuSend_Click(); });

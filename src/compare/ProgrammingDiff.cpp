@@ -1,5 +1,6 @@
 #include "compare/ProgrammingDiff.h"
 
+#include "config/ConfigRules.h"
 #include "config/stations/StationChangeLine.h"
 
 #include <QJsonArray>
@@ -27,22 +28,6 @@ QString onOff(int flag)
 QString scheduleText(int schedule)
 {
     return schedule == 0 ? QStringLiteral("none") : QStringLiteral("schedule ") + QString::number(schedule);
-}
-
-QString boardsText(int boards)
-{
-    return QString::number(boards) +
-           (boards == 1 ? QStringLiteral(" expansion board") : QStringLiteral(" expansion boards"));
-}
-
-QString serviceText(int service)
-{
-    switch (service) {
-    case 0: return QStringLiteral("Normal Only");
-    case 1: return QStringLiteral("Normal / Emergency");
-    case 2: return QStringLiteral("Emergency Only!");
-    default: return QString::number(service);
-    }
 }
 
 QString ringPatternText(const std::optional<int> &pattern)
@@ -184,7 +169,7 @@ QList<ProgrammingDiff::Difference> ProgrammingDiff::compare(const ProgrammingMod
         const auto text = [](const std::optional<int> &boards, bool withNoun) {
             if (!boards)
                 return QStringLiteral("not sent");
-            return withNoun ? boardsText(*boards) : QString::number(*boards);
+            return withNoun ? modProject::boardsText(*boards) : QString::number(*boards);
         };
         out.add(QStringLiteral("Boards"), QStringLiteral("Boards: ") + text(first.boards, true) + kArrow +
                                               text(second.boards, !first.boards.has_value()));
@@ -287,7 +272,7 @@ QList<ProgrammingDiff::Difference> ProgrammingDiff::compare(const ProgrammingMod
         if (a && b && *a == *b)
             return;
         const auto text = [](const int *service) {
-            return service ? serviceText(*service) : QStringLiteral("not sent");
+            return service ? modProject::serviceText(*service) : QStringLiteral("not sent");
         };
         out.add(QStringLiteral("Class of service"),
                 QStringLiteral("Class of service, group %1: ").arg(group) + text(a) + kArrow + text(b));

@@ -89,17 +89,6 @@ QString pageGroupsFrom(const QVariantList &flags, int first)
     return parts.join(QStringLiteral(", "));
 }
 
-// The class-of-service choices as the editor names them.
-QString serviceText(int service)
-{
-    switch (service) {
-    case 0: return QStringLiteral("Normal Only");
-    case 1: return QStringLiteral("Normal / Emergency");
-    case 2: return QStringLiteral("Emergency Only!");
-    default: return QString::number(service);
-    }
-}
-
 void deleteEventsWithoutPageGroups(Statements &statements)
 {
     static const QString sql = [] {
@@ -142,6 +131,16 @@ void Validate_Config(Database &db, int boards, ErrorLog &log)
         for (int board = boards + 1; board <= 3; ++board)
             statements.run(QStringLiteral("UPDATE ") + QString::fromLatin1(table) + boardClause(board, false));
     deleteEventsWithoutPageGroups(statements);
+}
+
+QString serviceText(int service)
+{
+    switch (service) {
+    case 0: return QStringLiteral("Normal Only");
+    case 1: return QStringLiteral("Normal / Emergency");
+    case 2: return QStringLiteral("Emergency Only!");
+    default: return QString::number(service);
+    }
 }
 
 QString boardsText(int boards)

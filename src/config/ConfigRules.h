@@ -26,6 +26,8 @@ void Validate_Config(Database &db, int expansionBoards, ErrorLog &log);
 QStringList beyondBoards(Database &db, int expansionBoards);
 // The heading of such a list: "0 expansion boards", "1 expansion board".
 QString boardsText(int expansionBoards);
+// A class-of-service choice as the editor names it ("Normal Only").
+QString serviceText(int service);
 // Sets, in the configuration database at path, the emergency- and time-tone
 // page groups of the expansion boards firstBoard to lastBoard (1-3), then
 // deletes every event left without a page group. Used by the configuration

@@ -132,8 +132,10 @@ struct AppStateValues {
     // The number the modem link was dialled to, while a call is up; "" on a
     // direct cable.
     QString DialledNumber;
-    // The serial device given on the command line (--device), which the link
-    // uses whatever the port number; "" when it uses the port number's device.
+    // The link the command line chose for this run, as the site history names
+    // it: the serial device given with --device (used whatever the port
+    // number), or "Port N" for the tool's --port N (which leaves the Com Port
+    // setting as it is); "" when the link is the Com Port setting's.
     QString LinkDevice;
 };
 

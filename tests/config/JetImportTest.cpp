@@ -208,6 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
         ListedCase{"MoreEventsThanTheController",
                    [](const QString &f) { return JetFixtures::withMoreEvents(f, QStringLiteral("257.mdb"), 2, 17); },
                    {QStringLiteral("Event: 257 rows - allowed: at most 256 rows")},
+                   {},
+                   0,
+                   0,
                    {}},
         // Far more events than a configuration holds: the first ones are
         // imported, and the list says how many the file holds.
@@ -220,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                         .arg(120 * (JetReader::kKeptRows / 120 + 1) + 1)
                         .arg(JetReader::kKeptRows),
                     QStringLiteral("Event: %1 rows - allowed: at most 256 rows").arg(JetReader::kKeptRows)},
+                   {},
+                   0,
+                   0,
                    {}}),
     [](const ::testing::TestParamInfo<ListedCase> &info) { return std::string(info.param.name); });
 

@@ -121,24 +121,6 @@ TEST(StrictCliRetry, ARefusedRecordIsSentAgainUnchanged)
     EXPECT_CLEAN(peer);
 }
 
-namespace {
-// Applies statements to a configuration file.
-void change(const QString &file, const QStringList &statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"strict-change"_s);
-        db.setDatabaseName(file);
-        EXPECT_TRUE(db.open());
-        for (const QString &sql : statements) {
-            QSqlQuery query(db);
-            EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(u"strict-change"_s);
-}
-} // namespace
-
 // The clock types of the controller's own list go both ways as two digits,
 // beyond this tool's catalogue of eight (clock B type 12) and none at all with
 // the clock board off: a Send carries them and a Receive brings them back

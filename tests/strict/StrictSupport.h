@@ -30,6 +30,22 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
     *os << '"' << WireFrame::printable(bytes).toStdString() << '"';
 }
 
+// Applies statements to a configuration file; each must succeed.
+inline void change(const QString &file, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("strict-change"));
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+        for (const QString &sql : statements) {
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("strict-change"));
+}
+
 // A site that uses every record type with values that are not the template's:
 // one expansion board (page groups 1-8, stations 1-48), events in three
 // schedules, named stations, custom page groups, options, clocks, and emergency
@@ -58,17 +74,7 @@ inline QString makeSite(const TempAppFolder &app, const QString &name = QStringL
         "PageGroup13 = 0, PageGroup14 = 0, PageGroup15 = 0, PageGroup16 = 0",
         "UPDATE ClockDef SET ClockEnabled = 1, ClockA = 7, ClockB = 2, Direction = 1, BCD_Type = 3",
     };
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("strict-site"));
-        db.setDatabaseName(file);
-        EXPECT_TRUE(db.open());
-        for (const QString &sql : statements) {
-            QSqlQuery query(db);
-            EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("strict-site"));
+    change(file, statements);
     return file;
 }
 

@@ -82,7 +82,7 @@ TEST_F(CommandLineConventions, AReceiveIntoAFolderThatIsNotThereIsRefusedFirst)
 TEST_F(CommandLineConventions, HelpAfterACommandPrintsItsUsageAndTouchesNothing)
 {
     const QString never = app.file(QStringLiteral("never-made"));
-    for (const QString help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+    for (const QString &help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
         SCOPED_TRACE(help.toStdString());
         for (const char *command : {"send", "receive", "revs", "stations", "print", "verify", "history"}) {
             const CliRun run = runCli({QStringLiteral("--app-dir"), never, QString::fromLatin1(command), help});

@@ -168,9 +168,11 @@ TEST_P(UnacknowledgedRecord, IsListedByWhatHappenedToIt)
     ASSERT_EQ(screen.exceptions.size(), 1);
     const QString &shown = screen.exceptions.first();
     EXPECT_TRUE(shown.contains(c.heading + QStringLiteral(":\r\n") + record)) << shown.toStdString();
-    for (const QString &other : {kRefusedHeading, kNothingAnsweredHeading, kNotAcknowledgedHeading})
-        if (other != c.heading)
+    for (const QString &other : {kRefusedHeading, kNothingAnsweredHeading, kNotAcknowledgedHeading}) {
+        if (other != c.heading) {
             EXPECT_FALSE(shown.contains(other)) << shown.toStdString();
+        }
+    }
     EXPECT_TRUE(commLog().contains(c.logLine + record)) << commLog().join(u'\n').toStdString();
     EXPECT_EQ(commLog().filter(QStringLiteral("ERROR")).size(), 1);
 }
