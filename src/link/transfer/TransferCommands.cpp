@@ -198,14 +198,10 @@ void TransferCommands::Send_Data()
     // record leaves the controller without part of the programming even when
     // the sequence went on to its end.
     const QString verifyFailure = outcome.delivered ? this->verifyFailure() : QString();
-    if (outcome.delivered && verifyFailure.isEmpty())
-        m_context.prompter.message(QStringLiteral("Send data completed successfully."), title(), Prompter::Information);
-    else if (outcome.delivered)
-        m_context.prompter.message(failure + verifyFailure, title(), Prompter::Exclamation);
-    else
-        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice, true), title(),
-                                   Prompter::Exclamation);
     m_succeeded = outcome.delivered && verifyFailure.isEmpty();
+    // The snapshot is stored (its transaction committed) before the outcome
+    // is told: a completion message left on screen when the power goes must
+    // not cost the record of a transfer the tool called complete.
     if (m_succeeded && m_hooks.snapshot) {
         Completed completed;
         completed.revision = m_revision;
@@ -217,6 +213,13 @@ void TransferCommands::Send_Data()
         }
         m_hooks.snapshot(completed);
     }
+    if (m_succeeded)
+        m_context.prompter.message(QStringLiteral("Send data completed successfully."), title(), Prompter::Information);
+    else if (outcome.delivered)
+        m_context.prompter.message(failure + verifyFailure, title(), Prompter::Exclamation);
+    else
+        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice, true), title(),
+                                   Prompter::Exclamation);
     if (outcome.ExceptionsOccurred) {
         QString text = QStringLiteral("Exceptions have occurred while sending data to ") + modelName() +
                        QStringLiteral(". Check the Log file for more information.");
@@ -375,6 +378,19 @@ void TransferCommands::Receive_Data(const QString &revision)
     m_screen.closeProgress();
     setBusy(false);
 
+    m_succeeded = true;
+    // Stored before the outcome is told, as for a send.
+    if (m_hooks.snapshot) {
+        Completed completed;
+        completed.kind = Completed::Kind::Receive;
+        completed.revision = revision;
+        completed.siteFile = siteFile;
+        // The snapshot is what the controller sent, not the working copy
+        // after the board rules above: two snapshots of one programming
+        // compare equal, and a restore of it holds all the controller held.
+        completed.bodies = outcome.bodies;
+        m_hooks.snapshot(completed);
+    }
     if (refusedValues.isEmpty())
         m_context.prompter.message(QStringLiteral("Receive Data completed successfully."), title(),
                                    Prompter::Information);
@@ -387,16 +403,4 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_hooks.host->setCaption(title() + QStringLiteral(" - ") + state.untitled());
     }
     setBusy(false);
-    m_succeeded = true;
-    if (m_hooks.snapshot) {
-        Completed completed;
-        completed.kind = Completed::Kind::Receive;
-        completed.revision = revision;
-        completed.siteFile = siteFile;
-        // The snapshot is what the controller sent, not the working copy
-        // after the board rules above: two snapshots of one programming
-        // compare equal, and a restore of it holds all the controller held.
-        completed.bodies = outcome.bodies;
-        m_hooks.snapshot(completed);
-    }
 }

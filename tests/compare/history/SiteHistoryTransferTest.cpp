@@ -5,6 +5,7 @@
 
 #include "Programs.h"
 #include "compare/SendBodies.h"
+#include "compare/VerifyAfterSend.h"
 #include "compare/history/SiteSnapshots.h"
 #include "config/SiteIdentity.h"
 #include "core/StartUp.h"
@@ -107,12 +108,72 @@ TEST_F(SiteHistoryTransfer, AHistoryThatCannotBeWrittenLeavesTheSendSucceededAnd
     damaged.close();
     recording.mnuSend_Click();
     EXPECT_TRUE(recording.succeeded());
+    // The snapshot is tried before the outcome is told, so its failure comes first.
     ASSERT_GE(messages().size(), 2);
-    EXPECT_EQ(messages()[messages().size() - 2], QStringLiteral("Send data completed successfully."));
-    EXPECT_TRUE(messages().last().startsWith(
+    EXPECT_EQ(messages().last(), QStringLiteral("Send data completed successfully."));
+    const QString &said = messages()[messages().size() - 2];
+    EXPECT_TRUE(said.startsWith(
         QStringLiteral("The transfer completed, but its snapshot could not be stored in the site history:\r\n") + path))
-        << messages().last().toStdString();
-    EXPECT_EQ(app.prompter().asked().last().icon, Prompter::Exclamation);
+        << said.toStdString();
+    EXPECT_EQ(app.prompter().asked()[messages().size() - 2].icon, Prompter::Exclamation);
+}
+
+// A completion message left on screen when the tool is killed (the power goes,
+// the laptop is closed) must not cost the snapshot of the transfer it
+// announces: the process ends while the message is shown, as a kill ends it
+// (no destructor, no flush), and the history then lists the snapshot.
+TEST_F(SiteHistoryTransfer, TheSnapshotIsStoredBeforeTheCompletionMessageIsShown)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ASSERT_TRUE(VerifyAfterSend::setEnabled(app.context().paths, false));
+    const struct {
+        const char *name;
+        QString message;
+        std::function<void()> transfer;
+        QString direction;
+    } cases[] = {
+        {"send", QStringLiteral("Send data completed successfully."), [this] { recording.mnuSend_Click(); },
+         QStringLiteral("Send")},
+        {"receive", QStringLiteral("Receive Data completed successfully."), [this] { recording.mnuRx_Click(); },
+         QStringLiteral("Receive")},
+    };
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.prompter().setEcho([&c](const ScriptedPrompter::Prompt &prompt, Prompter::Answer) {
+            if (prompt.text == c.message)
+                std::_Exit(42);
+        });
+        EXPECT_EXIT(c.transfer(), ::testing::ExitedWithCode(42), "");
+        app.prompter().setEcho({});
+        const QList<SiteHistory::Snapshot> list = snapshots();
+        ASSERT_EQ(list.size(), ++stored);
+        EXPECT_EQ(list.first().direction, c.direction);
+        // The same programming again: a changed one, so that it is stored anew.
+        work(QStringLiteral("UPDATE Clid SET clid_string = 'Desk %1' WHERE clid_station = 5").arg(stored));
+        {
+            Database held(programming.databasePath());
+            ASSERT_TRUE(held.exec(
+                QStringLiteral("UPDATE Clid SET clid_string = 'Hall %1' WHERE clid_station = 6").arg(stored)));
+        }
+    }
+
+    // Verify after Send: the read-back that matched is stored before its message.
+    TransferCommands verifying(app.context(), engine, screen,
+                               {.host = &host,
+                                .pause = [](int) {},
+                                .verify = VerifyAfterSend::hook(app.context()),
+                                .snapshot = SiteSnapshots::hook(app.context())});
+    ASSERT_TRUE(VerifyAfterSend::setEnabled(app.context().paths, true));
+    app.prompter().setEcho([](const ScriptedPrompter::Prompt &prompt, Prompter::Answer) {
+        if (prompt.text == QStringLiteral("Send data completed successfully."))
+            std::_Exit(42);
+    });
+    EXPECT_EXIT(verifying.mnuSend_Click(), ::testing::ExitedWithCode(42), "");
+    app.prompter().setEcho({});
+    const QList<SiteHistory::Snapshot> list = snapshots();
+    ASSERT_EQ(list.size(), stored + 1);
+    EXPECT_EQ(list.first().direction, QStringLiteral("Verify"));
 }
 
 // The command line: the list, the changes, and a restore that diff finds equal
