@@ -3,286 +3,32 @@
 #include "config/Schema.h"
 #include "config/stations/ClidTable.h"
 #include "config/stations/CsvRecords.h"
-#include "config/stations/StationChangeLine.h"
-#include "config/stations/StationConflicts.h"
 #include "core/AppContext.h"
 #include "platform/Database.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
 
-#include <algorithm>
 #include <array>
-#include <map>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
-using CsvRecords::Record;
-
 namespace {
 const QString kModule = u"StationsCsv"_s;
-const std::array<QString, 4> kColumns = {u"Station"_s, u"Board"_s, u"ArchNumber"_s, u"CallerID"_s};
 constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
-
-QString describe(char32_t c)
-{
-    const QString code = u"U+"_s + QString::number(c, 16).toUpper().rightJustified(4, u'0');
-    return QChar::isPrint(c) ? u"\""_s + QString::fromUcs4(&c, 1) + u"\" ("_s + code + u')' : code;
-}
-
-// The first character of text the controller cannot show.
-std::optional<char32_t> firstRefused(const QString &text)
-{
-    for (const char32_t c : text.toUcs4())
-        if (c > 0xFFFF || !Schema::isShownByController(QChar(static_cast<char16_t>(c))))
-            return c;
-    return std::nullopt;
-}
-
-// One station as a line of the import, once its values passed their checks.
-struct Row {
-    int line = 0;
-    StationEntry entry;
-};
-
-struct Problem {
-    int line = 0;
-    QString text;
-};
-
-class RowChecker {
-public:
-    explicit RowChecker(int expansionBoards) : m_boards(expansionBoards) {}
-
-    void check(const Record &record);
-
-    void add(int line, const QString &text) { problems.append({line, u"line %1: "_s.arg(line) + text}); }
-
-    QList<Problem> problems;
-    QList<Row> rows;
-
-private:
-    int m_boards;
-    std::array<int, Schema::kStations> m_lineOf{}; // index station - 1; 0: no line yet
-};
-
-void RowChecker::check(const Record &record)
-{
-    const int line = record.line;
-    if (record.fields.size() != static_cast<qsizetype>(kColumns.size())) {
-        add(line, u"%1 fields where %2 are expected"_s.arg(record.fields.size()).arg(kColumns.size()));
-        return;
-    }
-    QStringList values;
-    bool utf8Error = false;
-    for (const QByteArray &field : record.fields) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        values << ClidTable::trimBlanks(utf8.decode(field));
-        utf8Error = utf8Error || utf8.hasError();
-    }
-    const QString &stationText = values.at(0);
-    bool numeric = false;
-    const int station = stationText.toInt(&numeric);
-    if (!numeric || station < 1 || station > Schema::kStations) {
-        add(line, u"\"%1\" is not a station number from 1 to %2"_s.arg(stationText).arg(Schema::kStations));
-        return;
-    }
-    if (const int earlier = m_lineOf[station - 1]) {
-        add(line, u"station %1 is also on line %2"_s.arg(station).arg(earlier));
-        return;
-    }
-    m_lineOf[station - 1] = line;
-    if (utf8Error) {
-        add(line, u"the text is not UTF-8"_s);
-        return;
-    }
-
-    bool passed = true;
-    const int board = (station - 1) / StationsCsv::kStationsPerBoard;
-    if (values.at(1) != QString::number(board)) {
-        add(line, u"station %1 is on board %2, not \"%3\""_s.arg(station).arg(board).arg(values.at(1)));
-        passed = false;
-    }
-    const QString &archnum = values.at(2);
-    const QString &clid = values.at(3);
-    if (board > m_boards && (!archnum.isEmpty() || !clid.isEmpty())) {
-        add(line,
-            u"station %1 is on expansion board %2, which this configuration does not have"_s.arg(station).arg(board));
-        passed = false;
-    }
-    if (std::any_of(archnum.begin(), archnum.end(), [](QChar c) { return c < u'0' || c > u'9'; })) {
-        add(line, u"the arch number \"%1\" may hold only the digits 0-9"_s.arg(archnum));
-        passed = false;
-    } else if (archnum.size() > Schema::kArchNumWidth) {
-        add(line, u"the arch number \"%1\" is longer than %2 digits"_s.arg(archnum).arg(Schema::kArchNumWidth));
-        passed = false;
-    }
-    if (const auto refused = firstRefused(clid)) {
-        add(line,
-            u"the caller-ID text holds the character %1, which the controller cannot show"_s.arg(describe(*refused)));
-        passed = false;
-    } else if (clid.size() > Schema::kClidWidth) {
-        add(line, u"the caller-ID text is %1 characters long; %2 at most"_s.arg(clid.size()).arg(Schema::kClidWidth));
-        passed = false;
-    }
-    if (passed)
-        rows.append({line, {0, station, archnum, clid}});
-}
-
-// What a spreadsheet does to a text it takes for a number or a formula, as
-// found by comparing the value now held (from) with the file's (to).
-bool isNumber(const QString &text)
-{
-    static const QRegularExpression number(u"^[+-]?[0-9]+([.,][0-9]+)?$"_s);
-    return number.match(text).hasMatch();
-}
-
-bool isExponentForm(const QString &text)
-{
-    static const QRegularExpression exponent(u"^[+-]?[0-9]+([.,][0-9]+)?[eE][+-]?[0-9]+$"_s);
-    return exponent.match(text).hasMatch();
-}
-
-// The error values spreadsheets write for a formula they cannot compute.
-bool isFormulaError(const QString &text)
-{
-    static const QRegularExpression error(u"^(#[A-Z0-9/]+[!?]|#N/A|Err:[0-9]+)$"_s);
-    return error.match(text).hasMatch();
-}
-
-QString spreadsheetFlag(const QString &from, const QString &to)
-{
-    if (from.startsWith(u'0') && isNumber(to)) {
-        qsizetype zeros = 0;
-        while (zeros < from.size() && from.at(zeros) == u'0')
-            ++zeros;
-        const QString rest = zeros == from.size() ? u"0"_s : from.mid(zeros);
-        if (rest == to)
-            return u"the leading zeros are gone, as when a spreadsheet reads the text as a number"_s;
-    }
-    if (from.startsWith(u'=') || isFormulaError(to))
-        return u"this looks like the result of a formula a spreadsheet computed"_s;
-    if (isExponentForm(to) || (isExponentForm(from) && isNumber(to)))
-        return u"this looks like a number a spreadsheet rewrote in or from exponent form"_s;
-    return {};
-}
-
-// The file's stations that passed their checks compared with the table: the
-// changes, the conflicts the import would bring (with numbers the table keeps:
-// the user's choice; among the file's own new numbers: a problem of the file)
-// and the conflicts the table holds already among numbers the import leaves as
-// they are (noted only). A station without a row in the table cannot be
-// written and is left out.
-void compare(const QList<StationEntry> &current, RowChecker &checker, StationsImportPlan &plan)
-{
-    std::map<int, StationEntry> held; // by station, values without their padding
-    for (const StationEntry &row : current)
-        if (row.station >= 1 && row.station <= Schema::kStations)
-            held.try_emplace(row.station, StationEntry{0, row.station, ClidTable::trimBlanks(row.archnum),
-                                                       ClidTable::trimBlanks(row.clid)});
-    std::map<int, Row> given;
-    for (const Row &row : std::as_const(checker.rows))
-        if (held.contains(row.entry.station))
-            given.emplace(row.entry.station, row);
-    const auto newNumber = [&](int station) {
-        const auto it = given.find(station);
-        return it != given.end() && it->second.entry.archnum != held.at(station).archnum;
-    };
-
-    QList<StationEntry> after; // the table as the file's values leave it
-    for (const auto &[station, entry] : held)
-        after.append(given.contains(station) ? given.at(station).entry : entry);
-
-    struct Deletion {
-        int line = 0;
-        QString why;
-    };
-    std::map<int, Deletion> deleted; // the stations whose numbers the user's choice would delete
-    for (const auto &[station, row] : given) {
-        if (!newNumber(station))
-            continue;
-        StationConflict conflict{station, row.line, row.entry.archnum, {}};
-        for (const Conflict &other : Find_Conflicts(after, station, row.entry.archnum)) {
-            if (!newNumber(other.Station)) {
-                conflict.conflicts.append(other);
-                deleted.try_emplace(
-                    other.Station,
-                    Deletion{row.line,
-                             u"deleted: it conflicts with \"%1\" of station %2"_s.arg(row.entry.archnum).arg(station)});
-                continue;
-            }
-            // Two numbers the file changes conflict: the file contradicts
-            // itself, and deleting either would go against it. The rule is
-            // symmetric, so the pair is named once: on the later line.
-            const int otherLine = given.at(other.Station).line;
-            if (otherLine < row.line)
-                checker.add(row.line, u"the arch number \"%1\" of station %2 conflicts with \"%3\" of station %4 "
-                                      u"(line %5)"_s.arg(row.entry.archnum)
-                                          .arg(station)
-                                          .arg(other.Archnum)
-                                          .arg(other.Station)
-                                          .arg(otherLine));
-        }
-        if (!conflict.conflicts.isEmpty())
-            plan.conflicts.append(conflict);
-    }
-
-    QList<StationEntry> chosen; // the table once the user chose to delete the conflicting numbers
-    for (const auto &[station, now] : held) {
-        const auto file = given.find(station);
-        const auto gone = deleted.find(station);
-        StationEntry next = file != given.end() ? file->second.entry : now;
-        if (gone != deleted.end())
-            next.archnum.clear();
-        chosen.append(next);
-        const int line = file != given.end() ? file->second.line : 0;
-        bool changed = false;
-        if (now.archnum != next.archnum) {
-            if (gone != deleted.end())
-                plan.changes.append(
-                    {station, gone->second.line, u"arch number"_s, now.archnum, next.archnum, {}, gone->second.why});
-            else
-                plan.changes.append({station,
-                                     line,
-                                     u"arch number"_s,
-                                     now.archnum,
-                                     next.archnum,
-                                     spreadsheetFlag(now.archnum, next.archnum),
-                                     {}});
-            changed = true;
-        }
-        if (now.clid != next.clid) {
-            plan.changes.append(
-                {station, line, u"caller ID"_s, now.clid, next.clid, spreadsheetFlag(now.clid, next.clid), {}});
-            changed = true;
-        }
-        if (changed)
-            plan.rows.append({0, station, next.archnum, next.clid});
-    }
-
-    // Each pair once: on the lower station.
-    for (const StationEntry &entry : std::as_const(chosen)) {
-        if (entry.archnum.isEmpty() || newNumber(entry.station))
-            continue;
-        QStringList others;
-        for (const Conflict &other : Find_Conflicts(chosen, entry.station, entry.archnum))
-            if (other.Station > entry.station && !newNumber(other.Station))
-                others << u"station %1 \"%2\""_s.arg(other.Station).arg(other.Archnum);
-        if (!others.isEmpty())
-            plan.notes << u"Station %1: arch number \"%2\" already conflicts with existing Arch Numbers: %3; the "
-                          u"import leaves them as they are"_s.arg(entry.station)
-                              .arg(entry.archnum, others.join(u", "_s));
-    }
-}
 } // namespace
+
+const std::array<QString, 4> &StationsCsv::columns()
+{
+    static const std::array<QString, 4> names = {u"Station"_s, u"Board"_s, u"ArchNumber"_s, u"CallerID"_s};
+    return names;
+}
 
 QString StationsCsv::header()
 {
     QStringList names;
-    for (const QString &name : kColumns)
+    for (const QString &name : columns())
         names << name;
     return names.join(u',');
 }
@@ -332,50 +78,6 @@ StationsCsv::Result StationsCsv::exportTo(const QString &path)
     }
     result.applied = true;
     return result;
-}
-
-QString StationChange::text() const
-{
-    return stationChangeLine(station, field, from, to);
-}
-
-qsizetype StationsImportPlan::flaggedCount() const
-{
-    return std::count_if(changes.begin(), changes.end(), [](const StationChange &c) { return !c.flag.isEmpty(); });
-}
-
-QStringList StationsImportPlan::lines() const
-{
-    QStringList result;
-    for (const StationChange &change : changes)
-        result << change.text();
-    return result;
-}
-
-QStringList StationsImportPlan::flaggedLines() const
-{
-    QStringList result;
-    for (const StationChange &change : changes)
-        if (!change.flag.isEmpty())
-            result << change.text() + u": "_s + change.flag;
-    return result;
-}
-
-QStringList StationsImportPlan::conflictLines() const
-{
-    QStringList result;
-    for (const StationConflict &conflict : conflicts)
-        result << conflict.text();
-    return result;
-}
-
-QString StationConflict::text() const
-{
-    QStringList others;
-    for (const Conflict &other : conflicts)
-        others << u"station %1 \"%2\""_s.arg(other.Station).arg(ClidTable::trimBlanks(other.Archnum));
-    return u"Station %1: arch number \"%2\" conflicts with existing Arch Numbers: %3"_s.arg(station).arg(
-        archnum, others.join(u", "_s));
 }
 
 StationsImportPlan StationsCsv::planImport(const QString &path)
@@ -428,15 +130,8 @@ StationsImportPlan StationsCsv::planImport(const QString &path)
     if (!current)
         return plan;
 
-    RowChecker checker(m_context.state.ExpansionBoards);
-    for (qsizetype i = 1; i < parsed.records.size(); ++i)
-        checker.check(parsed.records.at(i));
-    compare(*current, checker, plan);
-    std::stable_sort(checker.problems.begin(), checker.problems.end(),
-                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
-    for (const Problem &problem : std::as_const(checker.problems))
-        plan.problems << problem.text;
-    return plan;
+    parsed.records.removeFirst(); // the header line
+    return planStationsImport(parsed.records, *current, m_context.state.ExpansionBoards);
 }
 
 StationsCsv::Result StationsCsv::apply(const StationsImportPlan &plan, bool acceptFlagged, bool clearConflicts)
