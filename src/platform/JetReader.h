@@ -39,6 +39,8 @@ struct Header {
 // The header of the file at path, from its first page alone; NotJet also when
 // the file cannot be read.
 Header readHeader(const QString &path);
+// What is wrong with the version byte of a header whose format is BadVersion.
+QString versionProblem(const Header &header);
 
 enum class ColumnType {
     YesNo,   // a Jet Boolean: the value is a bool
