@@ -13,10 +13,9 @@
 #include "link/ModComm.h"
 #include "link/Revisions.h"
 #include "link/transfer/TransferEngine.h"
+#include "link/transfer/TransferMessages.h"
 #include "link/transfer/TransferScreen.h"
 #include "platform/Database.h"
-
-#include <algorithm>
 
 namespace {
 const QString kLogFileName = QStringLiteral("log_file.txt");
@@ -25,35 +24,6 @@ constexpr int kPauseSeconds = 1;
 const QString kReceivedValuesHeading =
     QStringLiteral("Receive Data completed, but the received programming holds values the controller should not "
                    "hold. Correct them before sending it:");
-// The read-back's failure message lists this many differences, then counts the rest.
-constexpr qsizetype kShownDifferences = 20;
-
-// What the line's drop cost, for the failure message: where the transfer stopped.
-QString lineDroppedText(const TransferEngine::Outcome &outcome, bool send)
-{
-    const QString dropped = QStringLiteral("The modem line dropped (NO CARRIER) ");
-    if (!send)
-        return dropped + QStringLiteral("while receiving data.");
-    if (outcome.droppedWhileSending.isEmpty())
-        return dropped + QStringLiteral("at the start of the send: no record was sent.");
-    return dropped + QStringLiteral("while sending ") + outcome.droppedWhileSending + QStringLiteral(".");
-}
-
-// A failure message, followed by the device when it went away under the
-// transfer, so the user looks at the cable rather than the configuration, by
-// the modem line that dropped, or by the advice when nothing answered on the port.
-QString withCause(const QString &failure, const TransferEngine::Outcome &outcome, const QString &noAnswerAdvice,
-                  bool send)
-{
-    if (outcome.lineDropped)
-        return failure + QStringLiteral("\r\n") + lineDroppedText(outcome, send);
-    if (!outcome.lostDevice.isEmpty())
-        return failure + QStringLiteral("\r\nThe serial device ") + outcome.lostDevice +
-               QStringLiteral(" went away (unplugged or switched off?).");
-    if (outcome.noAnswer)
-        return ConnectionAdvice::appended(failure, noAnswerAdvice);
-    return failure;
-}
 } // namespace
 
 TransferCommands::TransferCommands(AppContext &context, TransferEngine &engine, TransferScreen &screen, Hooks hooks)
@@ -218,21 +188,10 @@ void TransferCommands::Send_Data()
     else if (outcome.delivered)
         m_context.prompter.message(failure + verifyFailure, title(), Prompter::Exclamation);
     else
-        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice, true), title(),
+        m_context.prompter.message(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, true), title(),
                                    Prompter::Exclamation);
-    if (outcome.ExceptionsOccurred) {
-        QString text = QStringLiteral("Exceptions have occurred while sending data to ") + modelName() +
-                       QStringLiteral(". Check the Log file for more information.");
-        // Each record the controller does not hold, under what happened to it.
-        const auto list = [&text](const QString &heading, const QStringList &records) {
-            if (!records.isEmpty())
-                text += QStringLiteral("\r\n\r\n") + heading + QStringLiteral(":\r\n") + records.join(u"\r\n");
-        };
-        list(QStringLiteral("Refused by the controller"), outcome.refused);
-        list(QStringLiteral("Nothing answered (the controller or the line to it fell silent)"), outcome.notAnswered);
-        list(QStringLiteral("Not acknowledged by the controller"), outcome.notAcknowledged);
-        m_screen.showExceptions(text, kLogFileName);
-    }
+    if (outcome.ExceptionsOccurred)
+        m_screen.showExceptions(TransferMessages::sendExceptions(modelName(), outcome), kLogFileName);
 }
 
 QString TransferCommands::verifyFailure()
@@ -241,10 +200,8 @@ QString TransferCommands::verifyFailure()
         return {};
     const QString procedure = QStringLiteral("mnuSend");
     if (!m_lastVerify->received) {
-        QString text = QStringLiteral("The programming could not be read back from the controller to verify it.");
         // Without a reading the lines are the reasons why.
-        if (!m_lastVerify->differences.isEmpty())
-            text += QStringLiteral("\r\n") + m_lastVerify->differences.join(QStringLiteral("\r\n"));
+        const QString text = TransferMessages::readBackFailed(m_lastVerify->differences);
         m_context.log.LogError(ErrNo::InvalidProcedureCall, text, kFrmMenu, kFrmMenu, procedure);
         return QStringLiteral("\r\n") + text;
     }
@@ -255,12 +212,7 @@ QString TransferCommands::verifyFailure()
                            QStringLiteral("Read back after send: %1 difference(s), first: ").arg(lines.size()) +
                                lines.first(),
                            kFrmMenu, kFrmMenu, procedure);
-    QString text = QStringLiteral("\r\nThe programming read back from the controller differs from the one sent:");
-    for (qsizetype i = 0; i < std::min(lines.size(), kShownDifferences); ++i)
-        text += QStringLiteral("\r\n") + lines[i];
-    if (lines.size() > kShownDifferences)
-        text += QStringLiteral("\r\n... and %1 more.").arg(lines.size() - kShownDifferences);
-    return text;
+    return QStringLiteral("\r\n") + TransferMessages::readBackDiffers(lines);
 }
 
 QString TransferCommands::checkReceivedValues()
@@ -350,8 +302,8 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_screen.closeProgress();
         setBusy(false);
         hangUpDroppedLine(outcome);
-        m_context.prompter.message(withCause(failure, outcome, m_hooks.noAnswerAdvice, false), title(),
-                                   Prompter::Exclamation);
+        m_context.prompter.message(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, false),
+                                   title(), Prompter::Exclamation);
         return;
     }
     if (site && !SiteIdentity::write(paths.TempDbPath(), *site))
