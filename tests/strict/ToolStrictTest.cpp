@@ -105,6 +105,18 @@ protected:
         if (QWidget *still = visibleTopLevel(u"frmPhoneList"_s))
             still->findChild<QPushButton *>(u"cmdClose"_s)->click();
     }
+    // Dials number (which the modem answers at 9600), then opens site for a
+    // transfer over that link, with the prompts cleared.
+    ::testing::AssertionResult dialAndOpen(const QString &number, const QString &site)
+    {
+        dial(number);
+        if (prompts() != QStringList{u"Modem connected successfully."_s})
+            return ::testing::AssertionFailure() << "dialling: " << prompts().join(u'|').toStdString();
+        if (!files->OpenDatabase(site))
+            return ::testing::AssertionFailure() << "opening: " << prompts().join(u'|').toStdString();
+        app.prompter().clear();
+        return ::testing::AssertionSuccess();
+    }
 
     TempAppFolder app;
     WindowRegistry registry;
@@ -272,10 +284,7 @@ TEST_F(StrictTool, DialSendOverTheModemThenRelease)
     ModemOptions modemOptions;
     modemOptions.numbers.insert("5551234", DialOutcome::Connect9600);
     StrictPeer &p = start(withoutPause(holding(site)), modemOptions);
-    dial(u"5551234"_s);
-    ASSERT_EQ(prompts(), QStringList{u"Modem connected successfully."_s});
-    ASSERT_TRUE(files->OpenDatabase(site));
-    app.prompter().clear();
+    ASSERT_TRUE(dialAndOpen(u"5551234"_s, site));
     trigger(u"mnuSend"_s);
     EXPECT_EQ(prompts(), QStringList{u"Send data completed successfully."_s});
     trigger(u"mnuModemRelease"_s);
@@ -301,10 +310,7 @@ TEST_F(StrictTool, DialSendWhoseLineDropsIsHungUp)
     modemOptions.numbers.insert("5551234", DialOutcome::Connect9600);
     modemOptions.dropAt = station;
     StrictPeer &p = start(withoutPause(holding(site)), modemOptions);
-    dial(u"5551234"_s);
-    ASSERT_EQ(prompts(), QStringList{u"Modem connected successfully."_s});
-    ASSERT_TRUE(files->OpenDatabase(site));
-    app.prompter().clear();
+    ASSERT_TRUE(dialAndOpen(u"5551234"_s, site));
     trigger(u"mnuSend"_s);
     p.stop();
     EXPECT_EQ(prompts(), QStringList{u"Error sending data to Linnet.\r\nThe modem line dropped (NO CARRIER) while "
