@@ -104,11 +104,10 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
     connect(m_cmdImport, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *choices = new QVBoxLayout;
-    choices->addWidget(m_chkAcceptChanges);
-    choices->addWidget(m_chkClearConflicts);
+    // The choices above the buttons rather than beside them: the conflicts'
+    // choice is long, and the window must stay narrow enough for a small
+    // screen at a large scale.
     auto *buttons = new QHBoxLayout;
-    buttons->addLayout(choices);
     buttons->addStretch();
     buttons->addWidget(m_cmdImport);
     buttons->addWidget(m_cmdCancel);
@@ -116,10 +115,13 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
     layout->addWidget(m_lblSummary);
     layout->addWidget(m_lstProblems, 1);
     layout->addWidget(m_lstChanges, 2);
+    layout->addWidget(m_chkAcceptChanges);
+    layout->addWidget(m_chkClearConflicts);
     layout->addLayout(buttons);
 
     const QSize hint = sizeHint();
-    resize(std::max(twips(kWidthTwips), hint.width()), std::max(twips(kHeightTwips), hint.height()));
+    resizeWithinScreen(this,
+                       QSize(std::max(twips(kWidthTwips), hint.width()), std::max(twips(kHeightTwips), hint.height())));
 }
 
 void frmImportPreview::updateImport()
