@@ -174,9 +174,12 @@ void truncated(const QString &file)
     ASSERT_TRUE(f.resize(f.size() / 2));
 }
 
-class DamagedFile : public LifecycleTest, public ::testing::WithParamInterface<DamagedCase> {};
+// Not named DamagedFile: that is the shared list's struct, and two classes of
+// one name in one program break the one-definition rule (the sanitizer saw
+// the struct destroyed by the fixture's destructor).
+class DamagedConfiguration : public LifecycleTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedFile, IsRefusedAsInvalidAndLeftUntouched)
+TEST_P(DamagedConfiguration, IsRefusedAsInvalidAndLeftUntouched)
 {
     const QString file = app.file(QStringLiteral("site.mdb"));
     GetParam().make(paths().DefaultDbPath(), file);
@@ -205,7 +208,7 @@ TEST_P(DamagedFile, IsRefusedAsInvalidAndLeftUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedFile,
+    Files, DamagedConfiguration,
     ::testing::Values(
         DamagedCase{"Clid95", [](auto d, auto f) { fromDefault(d, f, {"DELETE FROM Clid WHERE clid_station = 96"}); }},
         DamagedCase{"PageGroup5",
