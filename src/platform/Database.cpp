@@ -1,10 +1,14 @@
 #include "platform/Database.h"
 
+#include "platform/SqliteStatement.h"
+
 #include <QAtomicInteger>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 namespace {
 QString nextConnectionName()
@@ -47,6 +51,15 @@ Database::Database(const QString &path, Mode mode) : m_path(path), m_connection(
             return;
         }
     }
+    {
+        const QVariant handle = QSqlDatabase::database(m_connection, false).driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+    }
+    if (!m_handle) {
+        m_lastError = QStringLiteral("the SQLite driver gave no connection handle");
+        return;
+    }
     // SQLite opens lazily: only a first read tells whether the file is a database.
     m_open = true;
     if (!scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")))
@@ -72,78 +85,72 @@ QSqlQuery Database::query() const
     return QSqlQuery(QSqlDatabase::database(m_connection, false));
 }
 
-QSqlQuery *Database::run(const QString &sql, const QVariantList &binds)
+SqliteStatement *Database::run(const QString &sql, const QVariantList &binds, bool *first)
 {
-    const auto cached = m_statements.find(sql);
-    if (cached != m_statements.end()) {
-        QSqlQuery &q = cached->second.query;
-        // A fresh statement refuses the wrong number of values; a reused one
-        // would run with the values left from its last run instead.
-        if (binds.size() != cached->second.binds) {
-            m_lastError = QStringLiteral("Parameter count mismatch");
+    auto kept = m_statements.find(sql);
+    if (kept == m_statements.end()) {
+        auto statement = std::make_unique<SqliteStatement>(m_handle, sql);
+        if (!statement->ok()) {
+            m_lastError = statement->error();
             return nullptr;
         }
-        for (qsizetype i = 0; i < binds.size(); ++i)
-            q.bindValue(int(i), binds.at(i));
-        if (!q.exec()) {
-            m_lastError = q.lastError().text();
-            q.finish();
-            return nullptr;
-        }
-        return &q;
+        if (m_statements.size() >= kMaxStatements)
+            m_statements.clear();
+        kept = m_statements.emplace(sql, std::move(statement)).first;
     }
-
-    QSqlQuery q = query();
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_lastError = q.lastError().text();
+    SqliteStatement *statement = kept->second.get();
+    // A reused statement is checked as a fresh one: the wrong number of values
+    // is refused, never run with the values left from its last run.
+    if (!statement->bind(binds)) {
+        m_lastError = statement->error();
+        statement->reset();
         return nullptr;
     }
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
-    // Only a statement that has run once is kept: its number of values is then
-    // known to be right.
-    if (!q.exec()) {
-        m_lastError = q.lastError().text();
+    const SqliteStatement::Step step = statement->step();
+    if (step == SqliteStatement::Step::Failed) {
+        m_lastError = statement->error();
+        statement->reset();
         return nullptr;
     }
-    if (m_statements.size() >= kMaxStatements)
-        m_statements.clear();
-    return &m_statements.emplace(sql, Statement{std::move(q), binds.size()}).first->second.query;
+    *first = step == SqliteStatement::Step::Row;
+    return statement;
 }
 
-void Database::done(QSqlQuery *query)
+void Database::done(SqliteStatement *statement)
 {
-    if (query)
-        query->finish();
+    if (statement)
+        statement->reset();
 }
 
 bool Database::exec(const QString &sql, const QVariantList &binds)
 {
     if (!m_open && m_lastError.isEmpty())
         m_lastError = QStringLiteral("database is not open");
-    QSqlQuery *q = run(sql, binds);
+    bool row = false;
+    SqliteStatement *q = run(sql, binds, &row);
     done(q);
     return q != nullptr;
 }
 
 std::optional<qint64> Database::insert(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery *q = run(sql, binds);
+    bool row = false;
+    SqliteStatement *q = run(sql, binds, &row);
     if (!q)
         return std::nullopt;
-    const qint64 id = q->lastInsertId().toLongLong();
+    const qint64 id = sqlite3_last_insert_rowid(m_handle);
     done(q);
     return id;
 }
 
 std::optional<QVariant> Database::scalar(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery *q = run(sql, binds);
+    bool row = false;
+    SqliteStatement *q = run(sql, binds, &row);
     if (!q)
         return std::nullopt;
     std::optional<QVariant> value;
-    if (q->next())
+    if (row)
         value = q->value(0);
     done(q);
     return value;
@@ -151,27 +158,31 @@ std::optional<QVariant> Database::scalar(const QString &sql, const QVariantList 
 
 std::optional<QList<QVariantList>> Database::rows(const QString &sql, const QVariantList &binds, QStringList *names)
 {
-    QSqlQuery *q = run(sql, binds);
+    bool row = false;
+    SqliteStatement *q = run(sql, binds, &row);
     if (!q)
         return std::nullopt;
-    QList<QVariantList> out;
-    const QSqlRecord record = q->record();
-    const int n = record.count();
+    // The shape is read after the first step, when SQLite has prepared the
+    // statement again if the schema changed since it was kept.
+    const int n = q->columnCount();
     if (names) {
         names->clear();
         for (int i = 0; i < n; ++i)
-            *names << record.fieldName(i);
+            *names << q->columnName(i);
     }
-    while (q->next()) {
-        QVariantList row;
-        row.reserve(n);
+    QList<QVariantList> out;
+    SqliteStatement::Step step = row ? SqliteStatement::Step::Row : SqliteStatement::Step::Done;
+    while (step == SqliteStatement::Step::Row) {
+        QVariantList values;
+        values.reserve(n);
         for (int i = 0; i < n; ++i)
-            row << q->value(i);
-        out.append(std::move(row));
+            values << q->value(i);
+        out.append(std::move(values));
+        step = q->step();
     }
-    const bool failed = q->lastError().isValid();
+    const bool failed = step == SqliteStatement::Step::Failed;
     if (failed)
-        m_lastError = q->lastError().text();
+        m_lastError = q->error();
     done(q);
     if (failed)
         return std::nullopt;

@@ -5,8 +5,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
+
+class SqliteStatement;
+struct sqlite3;
 
 // One connection to one SQLite database file. The connection has a unique name
 // and is removed when the object dies; no QSqlDatabase is kept as a member, and
@@ -31,12 +35,16 @@ public:
 
     bool isOpen() const { return m_open; }
     const QString &path() const { return m_path; }
-    // The QtSql connection's name (for reaching the SQLite handle under it).
-    const QString &connectionName() const { return m_connection; }
+    // The SQLite connection under it, for a harness that works on SQLite
+    // directly (its statements are finalized before this object goes).
+    sqlite3 *handle() const { return m_handle; }
     // The text of the last failure (open, prepare or exec).
     const QString &lastError() const { return m_lastError; }
 
-    // A query object bound to this connection.
+    // A new query object bound to this connection, for a statement read once.
+    // Never run one again after the schema may have changed: the QSQLITE
+    // driver would read the new row into a buffer sized for the old one. The
+    // calls below keep their statements safely.
     QSqlQuery query() const;
 
     // Runs one statement with bound parameters; false (and lastError) on failure.
@@ -79,28 +87,24 @@ public:
     static bool isSharedMemoryPath(const QString &path);
 
 private:
-    // A statement prepared once and run again with new values; binds is the
-    // number of values it first ran with, which every later run must give.
-    struct Statement {
-        QSqlQuery query;
-        qsizetype binds = 0;
-    };
-
-    // Binds and runs one statement, prepared the first time its text is seen;
-    // nullptr (and lastError) on failure. The query stays this object's: the
-    // caller reads it and then calls done() on it.
-    QSqlQuery *run(const QString &sql, const QVariantList &binds);
+    // Binds and runs one statement, prepared the first time its text is seen,
+    // up to its first row; nullptr (and lastError) on failure. The statement
+    // stays this object's: the caller reads it and then calls done() on it.
+    // first tells whether the run stopped on a row.
+    SqliteStatement *run(const QString &sql, const QVariantList &binds, bool *first);
     // Ends a run: resets the statement so that it holds no lock until it runs again.
-    static void done(QSqlQuery *query);
+    static void done(SqliteStatement *statement);
 
     QString m_path;
     QString m_connection;
     QString m_lastError;
     bool m_open = false;
+    // The SQLite connection under the QtSql one; kept statements run on it.
+    sqlite3 *m_handle = nullptr;
     // Statements by their text. Preparing is most of the cost of a short
     // statement, and the readers, writers and checks run the same few hundred
     // statements over and over.
-    std::unordered_map<QString, Statement> m_statements;
+    std::unordered_map<QString, std::unique_ptr<SqliteStatement>> m_statements;
     // Tables' columns by the name asked for, as of the schema version
     // (SQLite's schema cookie) they were read at.
     std::unordered_map<QString, QStringList> m_columns;

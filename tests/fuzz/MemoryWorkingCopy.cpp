@@ -1,25 +1,13 @@
 #include "MemoryWorkingCopy.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-
 #include <sqlite3.h>
 
 namespace {
-// The SQLite handle under a connection of the QSQLITE driver.
-sqlite3 *handleOf(const Database &db)
-{
-    const QVariant handle = QSqlDatabase::database(db.connectionName(), false).driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 // Copies every page of from's main database over to's; "" or the failure.
 QString copyPagesOf(const Database &from, const Database &to)
 {
-    sqlite3 *source = handleOf(from);
-    sqlite3 *target = handleOf(to);
+    sqlite3 *source = from.handle();
+    sqlite3 *target = to.handle();
     if (!source || !target)
         return QStringLiteral("no SQLite handle");
     sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
@@ -66,7 +54,7 @@ MemoryWorkingCopy::~MemoryWorkingCopy()
 
 sqlite3_stmt *MemoryWorkingCopy::prepare(const QString &sql) const
 {
-    sqlite3 *working = handleOf(m_working);
+    sqlite3 *working = m_working.handle();
     return working ? prepared(working, sql) : nullptr;
 }
 
@@ -76,7 +64,7 @@ bool MemoryWorkingCopy::reset()
         return openSavepoint();
     // A transaction the savepoint no longer marks is ended first: what it
     // holds is put back below with the rest.
-    if (sqlite3 *working = handleOf(m_working); working && !sqlite3_get_autocommit(working))
+    if (sqlite3 *working = m_working.handle(); working && !sqlite3_get_autocommit(working))
         sqlite3_exec(working, "ROLLBACK", nullptr, nullptr, nullptr);
     const bool restored = schemaVersion() != m_schemaVersion ? copyPages() : refillRows();
     return restored && openSavepoint();
@@ -87,7 +75,7 @@ bool MemoryWorkingCopy::rollBack()
     if (!m_savepoint)
         return false;
     m_savepoint = false;
-    sqlite3 *working = handleOf(m_working);
+    sqlite3 *working = m_working.handle();
     // With no transaction left, the savepoint went with it and the changes
     // since then are in the working copy for good.
     if (!working || sqlite3_get_autocommit(working))
@@ -97,7 +85,7 @@ bool MemoryWorkingCopy::rollBack()
 
 bool MemoryWorkingCopy::openSavepoint()
 {
-    sqlite3 *working = handleOf(m_working);
+    sqlite3 *working = m_working.handle();
     if (!working || sqlite3_exec(working, "SAVEPOINT input", nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_lastError = working ? QString::fromUtf8(sqlite3_errmsg(working)) : QStringLiteral("no SQLite handle");
         return false;
@@ -124,8 +112,8 @@ int MemoryWorkingCopy::schemaVersion()
 
 bool MemoryWorkingCopy::prepareRefills()
 {
-    sqlite3 *pristine = handleOf(m_pristine);
-    sqlite3 *working = handleOf(m_working);
+    sqlite3 *pristine = m_pristine.handle();
+    sqlite3 *working = m_working.handle();
     const auto tables = m_pristine.rows(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND (name NOT LIKE 'sqlite\\_%' ESCAPE "
                        "'\\' OR name = 'sqlite_sequence') ORDER BY rowid"));
@@ -170,7 +158,7 @@ void MemoryWorkingCopy::finalizeRefills()
 
 bool MemoryWorkingCopy::refillRows()
 {
-    sqlite3 *working = handleOf(m_working);
+    sqlite3 *working = m_working.handle();
     if (!working || sqlite3_exec(working, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_lastError = working ? QString::fromUtf8(sqlite3_errmsg(working)) : QStringLiteral("no SQLite handle");
         return false;

@@ -139,3 +139,74 @@ TEST_F(DatabaseTest, AReusedStatementBehavesAsAFreshOne)
     EXPECT_FALSE(db.rows(all));
     EXPECT_TRUE(db.tableName(QStringLiteral("t")).isEmpty());
 }
+
+// SQLite prepares a kept statement again when the schema changed since it was
+// kept; each run must read the row as the table now is, whoever changed it and
+// whether or not the change was rolled back. (A QSqlQuery kept across these
+// changes wrote the longer row into a buffer sized for the shorter one.)
+TEST_F(DatabaseTest, AKeptStatementReadsTheColumnsTheTableHasNowAfterEveryKindOfSchemaChange)
+{
+    Database db(path, Database::Mode::Create);
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE T (a, b)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO T VALUES (1, 2)")));
+    const QString all = QStringLiteral("SELECT * FROM T");
+    const auto expectRow = [&](const QStringList &columns, const QVariantList &values) {
+        QStringList names;
+        const auto r = db.rows(all, {}, &names);
+        ASSERT_TRUE(r) << db.lastError().toStdString();
+        EXPECT_EQ(names, columns);
+        ASSERT_EQ(r->size(), 1);
+        EXPECT_EQ(r->first(), values);
+    };
+    expectRow({u"a"_qs, u"b"_qs}, {1, 2});
+
+    // Changed on this connection: a column added, then one dropped.
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE T ADD COLUMN c DEFAULT 3")));
+    expectRow({u"a"_qs, u"b"_qs, u"c"_qs}, {1, 2, 3});
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE T DROP COLUMN a")));
+    expectRow({u"b"_qs, u"c"_qs}, {2, 3});
+
+    // Changed inside a savepoint, run there, then rolled back: the kept
+    // statement was prepared for the savepoint's schema and must read the
+    // older one again.
+    ASSERT_TRUE(db.exec(QStringLiteral("SAVEPOINT s")));
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE T ADD COLUMN d DEFAULT 4")));
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE T ADD COLUMN e DEFAULT 5")));
+    expectRow({u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs}, {2, 3, 4, 5});
+    ASSERT_TRUE(db.exec(QStringLiteral("ROLLBACK TO s")));
+    expectRow({u"b"_qs, u"c"_qs}, {2, 3});
+    ASSERT_TRUE(db.exec(QStringLiteral("RELEASE s")));
+
+    // Changed by another connection: the table made again, wider.
+    {
+        Database other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral("DROP TABLE T")));
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE T (p, q, r, s, t)")));
+        ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO T VALUES ('p', 'q', 'r', 's', 't')")));
+    }
+    expectRow({u"p"_qs, u"q"_qs, u"r"_qs, u"s"_qs, u"t"_qs}, {u"p"_qs, u"q"_qs, u"r"_qs, u"s"_qs, u"t"_qs});
+}
+
+// Values come back typed as the QtSql layer gives them, and go in as it binds
+// them, so that every caller reads the same whichever path ran a statement.
+TEST_F(DatabaseTest, ValuesKeepTheirTypesBothWays)
+{
+    Database db(path, Database::Mode::Create);
+    const auto r = db.rows(QStringLiteral("SELECT NULL, 7, 1.5, 'é', x'00ff', typeof(?), typeof(?), typeof(?), "
+                                          "typeof(?), typeof(?), ?"),
+                           {QString(), QString(u""_qs), QVariant(true), QByteArray(), QVariant(), u"x"_qs});
+    ASSERT_TRUE(r) << db.lastError().toStdString();
+    const QVariantList row = r->value(0);
+    EXPECT_EQ(row.value(0).typeId(), QMetaType::QString);
+    EXPECT_TRUE(row.value(0).isNull());
+    EXPECT_EQ(row.value(1).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(row.value(2).typeId(), QMetaType::Double);
+    EXPECT_EQ(row.value(3), QVariant(u"é"_qs));
+    EXPECT_EQ(row.value(4), QVariant(QByteArray("\x00\xff", 2)));
+    EXPECT_EQ(row.mid(5, 5),
+              (QVariantList{u"null"_qs, u"text"_qs, u"integer"_qs, u"null"_qs, u"null"_qs}));
+    EXPECT_EQ(row.value(10), QVariant(u"x"_qs));
+    // A statement of two is refused, as the QtSql layer refuses it.
+    EXPECT_FALSE(db.exec(QStringLiteral("SELECT 1; SELECT 2")));
+    EXPECT_TRUE(db.lastError().contains(u"multiple statements"_qs));
+}
