@@ -12,6 +12,7 @@
 #include "shell/frmDifferences.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSiteHistory.h"
+#include "ui/HelpScope.h"
 
 #include <QAction>
 #include <QFile>
@@ -73,6 +74,7 @@ void ToolTools::showDifferences(const QString &title, const QString &summary, co
 
 void ToolTools::mnuCompareFile_Click()
 {
+    const HelpScope help(u"compare"_s);
     if (!configurationOpen() || !m_menu.SaveOpenForms(m_context.state.variant.ProductTitle))
         return;
     const std::optional<QString> chosen = m_menu.chooseOpenFile(u"Database Files (*.mdb)|*.mdb"_s);
@@ -114,6 +116,7 @@ void ToolTools::compareWithFile(const QString &file)
 
 void ToolTools::mnuCompareController_Click()
 {
+    const HelpScope help(u"compare"_s);
     if (!configurationOpen() || !m_menu.SaveOpenForms(m_context.state.variant.ProductTitle))
         return;
     const QString title = u"Compare with Controller"_s;
@@ -177,6 +180,7 @@ void ToolTools::mnuConnectionCheck_Click()
 
 void ToolTools::mnuSiteHistory_Click()
 {
+    const HelpScope help(u"site-history"_s);
     if (configurationOpen() && !m_menu.SaveOpenForms(m_context.state.variant.ProductTitle))
         return;
     frmSiteHistory window(m_context, m_files, &m_menu);

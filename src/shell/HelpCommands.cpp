@@ -7,12 +7,14 @@
 #include "shell/frmAbout.h"
 #include "shell/frmDebug.h"
 #include "shell/frmHelp.h"
+#include "ui/HelpScope.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowUtil.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QVariant>
 
 #include <utility>
 
@@ -22,6 +24,7 @@ const std::pair<const char *, const char *> kShellPages[] = {
     {"frmMenu", "main-window"},
     {"frmSwitchBoard", "switchboard"},
     {"frmConnectionCheck", "connection-check"},
+    {"frmSiteHistory", "site-history"},
     {"frmDifferences", "compare"},
     {"frmAbout", "about"},
     {"frmDebug", "debug"},
@@ -31,6 +34,9 @@ const std::pair<const char *, const char *> kShellPages[] = {
     {"frmHelp", "contents"},
 };
 const QString kContents = QStringLiteral("contents");
+// The page a window without one of its own (a message box, a file or print
+// dialog) takes from the window it was opened from, noted when it is shown.
+const char *const kOpenerPage = "linnetHelpPage";
 
 bool isF1(const QEvent *event)
 {
@@ -70,23 +76,54 @@ QStringList HelpCommands::shellWindows()
     return out;
 }
 
+QString HelpCommands::ownPage(const QWidget *widget) const
+{
+    const QString name = widget->objectName();
+    if (name.isEmpty())
+        return {};
+    const QString page = m_windows.helpPage(name);
+    return page.isEmpty() ? shellHelpPage(name) : page;
+}
+
 QString HelpCommands::helpPageFor(const QWidget *widget) const
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        const QString name = w->objectName();
-        if (name.isEmpty())
-            continue;
-        QString page = m_windows.helpPage(name);
+        QString page = ownPage(w);
         if (page.isEmpty())
-            page = shellHelpPage(name);
+            page = w->property(kOpenerPage).toString();
         if (!page.isEmpty())
             return page;
     }
     return kContents;
 }
 
+void HelpCommands::noteOpener(QWidget *window)
+{
+    // Popups, tool tips and the windows inside the main window are not
+    // opened from another window.
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)
+        return;
+    if (window == m_helpWindow || !ownPage(window).isEmpty())
+        return;
+    // The page of the command that opens it, when it named one; else that of
+    // the window the user is in (shown before it takes the focus, the focus
+    // is still there).
+    QString page = HelpScope::current();
+    if (page.isEmpty()) {
+        QWidget *opener = QApplication::focusWidget();
+        if (!opener || opener->window() == window)
+            opener = QApplication::activeWindow();
+        if (opener && opener->window() != window)
+            page = helpPageFor(opener);
+    }
+    window->setProperty(kOpenerPage, page.isEmpty() ? QVariant() : QVariant(page));
+}
+
 bool HelpCommands::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+        noteOpener(static_cast<QWidget *>(watched));
     // F1 is taken before the menu's shortcut sees it: the shortcut would open
     // the contents, and cannot reach past a modal dialog at all.
     if (event->type() == QEvent::ShortcutOverride && isF1(event)) {
@@ -114,13 +151,13 @@ void HelpCommands::logError(int number, const QString &description)
 
 void HelpCommands::mnuHelpContents_Click()
 {
+    if (BusyRules::helpBusy(m_context.state))
+        return;
     showHelp({});
 }
 
 void HelpCommands::showHelp(const QString &anchor)
 {
-    if (BusyRules::helpBusy(m_context.state))
-        return;
     const QString name = m_context.state.variant.HelpFileName;
     const QString path = FileOps::resolve(m_context.paths.appDir() + QLatin1Char('/') + name);
     if (!QFileInfo(path).isFile()) {

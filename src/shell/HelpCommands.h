@@ -12,13 +12,19 @@ class WindowRegistry;
 struct AppContext;
 
 // The Help menu: the help viewer on the variant's help file, the about box and
-// the debug window. Contents and About do nothing while a transfer runs.
+// the debug window. Contents and About do nothing while a transfer runs or a
+// modem is being dialled.
 //
 // F1 opens the help at the page of the window or dialog that has the focus,
 // also in a modal dialog (an application-wide key filter, since a modal
 // dialog blocks the menu's shortcut): the page is the one the focused
 // widget's window names (WindowRegistry::helpPage, or the shell's own windows
-// here), looking outwards from the focus to the main window.
+// here), looking outwards from the focus to the main window. A window that
+// names none (a message box, a file, print or preview dialog) shows the page
+// of the command that opened it (HelpScope), else that of the window it was
+// opened from. F1 only reads the help, so it works also
+// while a transfer runs or a modem is dialled: the phone list open for
+// dialling and the progress window show their pages.
 class HelpCommands : public QObject {
 public:
     HelpCommands(AppContext &context, MainWindowHost &host, ModalCommands &modal, QWidget &mainWindow,
@@ -32,7 +38,7 @@ public:
     void closeHelp();
 
     // Shows the help at anchor ("" for the contents), in front of a modal
-    // dialog when one is open.
+    // dialog when one is open, whatever the tool is busy with.
     void showHelp(const QString &anchor);
     // The page for a widget: that of the first window outwards from it that
     // names one; the contents when none does.
@@ -48,6 +54,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The page a window names by itself; "" when it names none.
+    QString ownPage(const QWidget *widget) const;
+    // A window being shown that names no page takes the page of the window
+    // the user is in.
+    void noteOpener(QWidget *window);
     void logError(int number, const QString &description);
 
     AppContext &m_context;

@@ -1,19 +1,47 @@
 #include "MainWindowUnderTest.h"
 #include "ScheduleWindowFixture.h"
 
+#include "config/stations/StationsImportPlan.h"
 #include "core/Variant.h"
+#include "editors/options/frmDipSw.h"
+#include "editors/schedules/ScheduleEvents.h"
+#include "editors/stations/StationsCsvCommands.h"
+#include "editors/stations/frmAuto.h"
+#include "editors/stations/frmClid.h"
+#include "editors/stations/frmConflict.h"
+#include "editors/stations/frmImportPreview.h"
+#include "editors/stations/frmStation.h"
 #include "modemui/ModemWindowsRegistration.h"
+#include "modemui/connect/frmManConnect.h"
+#include "modemui/phonelist/frmPhoneList.h"
+#include "modemui/phonelist/frmPhoneUpdate.h"
 #include "shell/HelpCommands.h"
+#include "shell/MessageBoxPrompter.h"
+#include "shell/frmAbout.h"
+#include "shell/frmConnectionCheck.h"
+#include "shell/frmDebug.h"
+#include "shell/frmDifferences.h"
 #include "shell/frmHelp.h"
 #include "shell/frmMenu.h"
+#include "shell/frmMsgWait.h"
+#include "shell/frmMyMsgBox.h"
+#include "shell/frmNotePad.h"
+#include "shell/frmSiteHistory.h"
+#include "shell/frmSwitchBoard.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTimer>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -159,4 +187,231 @@ TEST_F(HelpKey, F1WithoutAWindowOpenShowsTheMainWindowsPageAndContentsTheTop)
     EXPECT_EQ(help()->page(), u"main-window"_s);
     menu->menuItem(u"mnuHelpContents"_s)->trigger();
     EXPECT_EQ(help()->page(), QString());
+}
+
+// F1 in each window of the tool, made as the tool makes it: the page it shows
+// is the window's own, and the help holds it.
+class HelpKeyInEveryWindow : public HelpKey {
+protected:
+    void TearDown() override
+    {
+        for (const QPointer<QWidget> &w : made)
+            delete w.data();
+        menu->unloadAllChildren();
+        settle();
+        HelpKey::TearDown();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 2; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    QWidget *keep(QWidget *window)
+    {
+        made << window;
+        return window;
+    }
+
+    // F1 in the control of window that would have the focus (the window
+    // itself when it has none); the page shown, "" when no help opened.
+    QString pageOfF1In(QWidget *window)
+    {
+        // Not in another window it owns (the main window owns the switchboard).
+        const auto inWindow = [window](const QWidget *w) { return w && w->window() == window->window(); };
+        QWidget *target = inWindow(window->focusWidget()) ? window->focusWidget() : nullptr;
+        if (!target)
+            for (QWidget *child : window->findChildren<QWidget *>())
+                if (inWindow(child) && child->isVisibleTo(window) && child->focusPolicy() != Qt::NoFocus) {
+                    target = child;
+                    break;
+                }
+        QTest::keyClick(target ? target : window, Qt::Key_F1);
+        frmHelp *shown = help();
+        const QString page = shown ? shown->page() : QString();
+        if (shown)
+            shown->close();
+        settle();
+        return page;
+    }
+
+    // Shows window top-level, as its opener would, and presses F1 in it.
+    QString pageOfF1InShown(QWidget *window)
+    {
+        window->show();
+        window->activateWindow();
+        settle();
+        const QString page = pageOfF1In(window);
+        window->hide();
+        return page;
+    }
+
+    // Runs open, which shows a modal window without a page of its own (a
+    // message box, a file dialog); F1 in it, then the window is closed. The
+    // page F1 showed there.
+    QString pageOfF1InModal(const std::function<void()> &open)
+    {
+        QString page = u"(no modal window)"_s;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            page = pageOfF1In(modal);
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        });
+        open();
+        return page;
+    }
+
+    QList<QPointer<QWidget>> made;
+    std::unique_ptr<ScheduleEvents> events;
+};
+
+TEST_F(HelpKeyInEveryWindow, F1InEveryWindowShowsItsOwnPage)
+{
+    ctx().state.ExpansionBoards = 3;
+    ctx().state.ClockBoard = true;
+    menu->File_Menu_Options();
+    QMap<QString, QString> shown; // window → the page F1 showed in it
+
+    // The programming windows, as their menu items open them.
+    for (const EditorEntry &entry : registry.editors()) {
+        menu->openEditor(entry.window, entry.numbered > 0 ? 1 : 0);
+        settle();
+        QMdiSubWindow *frame = menu->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(frame) << entry.window.toStdString();
+        shown[entry.window] = pageOfF1In(frame->widget());
+    }
+    menu->unloadAllChildren();
+    settle();
+
+    // The windows opened by name; the phone list open for dialling, as Modem
+    // Connect opens it, with the entry dialog it opens itself.
+    QWidget *phoneList = nullptr;
+    for (const QString &name : registry.names()) {
+        if (registry.editor(name) || name == u"frmPhoneUpdate"_s)
+            continue;
+        QWidget *w = keep(registry.create(name, ctx(), nullptr));
+        ASSERT_TRUE(w) << name.toStdString();
+        if (name == u"frmPhoneList"_s) {
+            phoneList = w;
+            w->show();
+            ASSERT_TRUE(ctx().state.busyWith(BusyWith::ModemDialling)) << "the list is not open for dialling";
+        }
+        shown[name] = pageOfF1InShown(w);
+    }
+    ASSERT_TRUE(phoneList);
+    phoneList->show();
+    auto *entryDialog = keep(registry.create(u"frmPhoneUpdate"_s, ctx(), phoneList));
+    shown[u"frmPhoneUpdate"_s] = pageOfF1InShown(entryDialog);
+    phoneList->hide();
+
+    // The dialogs other windows open, and the shell's own windows.
+    events = std::make_unique<ScheduleEvents>(*db, 1);
+    auto *stations = static_cast<frmClid *>(keep(new frmClid(ctx(), nullptr)));
+    StationsImportPlan plan;
+    plan.changes = {{7, 2, u"arch number"_s, u"0107"_s, u"107"_s, u"the leading zeros are gone"_s, {}}};
+    const QList<QWidget *> others = {
+        new frmEvent(ctx(), *events, -1, nullptr),
+        new frmStation(ctx(), *stations, 7, u"1007"_s, u"Lobby"_s),
+        new frmAuto(ctx(), 1, u"1001"_s, nullptr),
+        new frmConflict(7, u"1007"_s, {}, nullptr),
+        new frmDipSw(DipOptions{}, nullptr),
+        new frmManConnect({}, nullptr),
+        new frmImportPreview(u"st.csv"_s, plan),
+        new frmConnectionCheck([] { return QList<ConnectionFinding>{}; }, nullptr),
+        new frmDifferences(u"Compare with File"_s, u"1 difference(s)"_s, {u"Station 7"_s}, nullptr),
+        new frmAbout(ctx(), nullptr),
+        new frmDebug(ctx(), nullptr),
+        new frmMyMsgBox(ctx(), {}, nullptr),
+        new frmMsgWait(u"Linnet"_s, nullptr),
+        new frmNotePad(nullptr),
+        new frmSiteHistory(ctx(), nullptr),
+    };
+    for (QWidget *w : others)
+        shown[w->objectName()] = pageOfF1InShown(keep(w));
+    menu->showSwitchBoard();
+    ASSERT_TRUE(menu->switchBoard());
+    shown[u"frmSwitchBoard"_s] = pageOfF1In(menu->switchBoard());
+    menu->activateWindow();
+    shown[u"frmMenu"_s] = pageOfF1In(menu.get());
+    // In the help itself, its top.
+    QTest::keyClick(menu.get(), Qt::Key_F1);
+    ASSERT_TRUE(help());
+    shown[u"frmHelp"_s] = pageOfF1In(help());
+
+    // Every window the tool knows was tried: a window added without a way
+    // to make it here fails until it is added above.
+    QStringList known = registry.namesWithHelp() + HelpCommands::shellWindows();
+    for (const EditorEntry &entry : registry.editors())
+        known << entry.window;
+    known.removeDuplicates();
+    known.sort();
+    EXPECT_EQ(QStringList(shown.keys()).join(u' ').toStdString(), known.join(u' ').toStdString());
+
+    QStringList wrong;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        const QString &window = it.key();
+        QString own = registry.helpPage(window);
+        if (own.isEmpty())
+            own = HelpCommands::shellHelpPage(window);
+        // Only the main window has the main window's page, only the help the top.
+        const bool generic =
+            (own == u"main-window"_s && window != u"frmMenu"_s) || (own == u"contents"_s && window != u"frmHelp"_s);
+        if (it.value() != own || generic || !anchors.contains(own))
+            wrong << window + u": F1 showed \""_s + it.value() + u"\", its page is \""_s + own + u"\""_s +
+                         (anchors.contains(own) ? QString() : u" (not in the help)"_s);
+    }
+    EXPECT_EQ(wrong.join(u'\n').toStdString(), "");
+    // The windows that once showed another window's page, by name.
+    EXPECT_EQ(shown.value(u"frmSiteHistory"_s), u"site-history"_s);
+    EXPECT_EQ(shown.value(u"frmImportPreview"_s), u"import-preview"_s);
+    EXPECT_EQ(shown.value(u"frmPhoneList"_s), u"phone-list"_s);
+    EXPECT_EQ(shown.value(u"frmPhoneUpdate"_s), u"phone-list"_s);
+}
+
+// While a modem is dialled F1 only reads the help, so it still shows the
+// phone list's page; the Contents command waits, as the other commands do.
+TEST_F(HelpKeyInEveryWindow, WhileAModemIsDialledF1ShowsThePhoneListsPageAndContentsWaits)
+{
+    QWidget *list = keep(registry.create(u"frmPhoneList"_s, ctx(), nullptr));
+    ASSERT_TRUE(list);
+    list->show();
+    ASSERT_TRUE(ctx().state.busyWith(BusyWith::ModemDialling));
+    EXPECT_EQ(pageOfF1In(list->findChild<QWidget *>(u"grid1"_s)), u"phone-list"_s);
+    menu->menuItem(u"mnuHelpContents"_s)->trigger();
+    EXPECT_FALSE(help()) << "Contents opened while a modem is being dialled";
+}
+
+// A message box or a file dialog names no page: F1 there shows the page of
+// the command that opened it, else that of the window the user was in.
+TEST_F(HelpKeyInEveryWindow, F1InAMessageBoxOrFileDialogShowsThePageOfWhatOpenedIt)
+{
+    menu->openEditor(u"frmSched"_s, 1);
+    settle();
+    QWidget *schedule = menu->mdiArea()->activeSubWindow()->widget();
+    ASSERT_EQ(schedule->objectName(), u"frmSched"_s);
+    control<QWidget>(schedule, u"lstEvent"_s)->setFocus();
+
+    MessageBoxPrompter boxes(menu.get());
+    EXPECT_EQ(pageOfF1InModal([&] { boxes.message(u"Cannot save current event."_s, u"Linnet"_s); }), u"schedules"_s);
+    // Tools > Import Stations' file dialog, chosen while the schedule has the focus.
+    QString dialogClass;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            dialogClass = QString::fromLatin1(modal->metaObject()->className());
+    });
+    EXPECT_EQ(pageOfF1InModal([&] { StationsCsvCommands::importStations(ctx(), menu.get()); }), u"stations-csv"_s);
+    EXPECT_EQ(dialogClass, u"QFileDialog"_s);
+    // A message box the main window asks shows its page.
+    control<QWidget>(schedule, u"lstEvent"_s)->clearFocus();
+    menu->unloadAllChildren();
+    settle();
+    menu->activateWindow();
+    settle();
+    EXPECT_EQ(pageOfF1InModal([&] { boxes.message(u"Close"_s, u"Linnet"_s); }), u"main-window"_s);
 }

@@ -23,4 +23,6 @@ void registerStationWindows(WindowRegistry &registry)
     registry.addHelpPage(u"frmStation"_s, u"station-dialog"_s);
     registry.addHelpPage(u"frmConflict"_s, u"arch-conflicts"_s);
     registry.addHelpPage(u"frmAuto"_s, u"auto-numbering"_s);
+    // The preview of a stations import (Tools > Import Stations).
+    registry.addHelpPage(u"frmImportPreview"_s, u"import-preview"_s);
 }

@@ -5,6 +5,7 @@
 #include "core/MainWindowHost.h"
 #include "core/OwnFiles.h"
 #include "editors/stations/frmImportPreview.h"
+#include "ui/HelpScope.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,7 @@ const QString kCrLf = u"\r\n"_s;
 const QString kStationWindow = u"frmClid"_s;
 const QString kExportTitle = u"Export Stations"_s;
 const QString kImportTitle = u"Import Stations"_s;
+const QString kHelpPage = u"stations-csv"_s;
 
 std::optional<QString> chooseSaveFile(AppContext &context, QWidget *parent, const QString &proposed)
 {
@@ -71,6 +73,7 @@ QString refusal(const QString &file, const QStringList &problems)
 
 void exportStations(AppContext &context, QWidget *parent)
 {
+    const HelpScope help(kHelpPage);
     AppState &state = context.state;
     if (!state.configurationOpen())
         return;
@@ -115,6 +118,7 @@ bool showPreview(const QString &file, const StationsImportPlan &plan, QWidget *p
 
 void importStations(AppContext &context, QWidget *parent, const Confirm &confirm)
 {
+    const HelpScope help(kHelpPage);
     AppState &state = context.state;
     if (!state.configurationOpen())
         return;
