@@ -11,6 +11,8 @@
 #include <QApplication>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -298,4 +300,28 @@ TEST_F(ImportWithConflict, TheConflictIsShownWithTheEditorsChoiceAndTheUsersAnsw
         EXPECT_EQ(prompter().texts(), c.told);
         EXPECT_EQ(ctx().state.UnsavedChanges, !c.told.isEmpty());
     }
+}
+
+TEST_F(ImportWithConflict, AFieldOfAMillionCharactersIsRefusedAtOnceAndQuotedShort)
+{
+    const QString csv = folder.file(u"huge.csv"_s);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Station,Board,ArchNumber,CallerID\r\n1,0,\"" + QByteArray(999'999, '7') + "x\",\"\"\r\n");
+    file.close();
+    chooser.chosen = csv;
+    QStringList problems;
+    onModal<frmImportPreview>([&](frmImportPreview *preview) {
+        problems = lines(control<QTreeWidget>(preview, u"lstProblems"_s));
+        click(preview, u"cmdCancel"_s);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    StationsCsvCommands::importStations(ctx(), nullptr);
+    EXPECT_LT(timer.elapsed(), 10'000) << "minutes before, with the whole value in the list";
+    // The refused line, then the note of the conflict the fixture's stations hold.
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems.first(),
+              u"line 2: the arch number \""_s + QString(40, u'7') + u"\u2026\" may hold only the digits 0-9"_s);
+    EXPECT_EQ(archnum(1), u"    "_s);
 }
