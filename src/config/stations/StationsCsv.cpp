@@ -3,6 +3,7 @@
 #include "config/Schema.h"
 #include "config/stations/ClidTable.h"
 #include "config/stations/CsvRecords.h"
+#include "config/stations/CsvText.h"
 #include "core/AppContext.h"
 #include "platform/Database.h"
 
@@ -16,7 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kModule = u"StationsCsv"_s;
-constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
+// A stations file is a few kilobytes (96 short lines); anything near this
+// size is some other file, refused before it is parsed.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
 } // namespace
 
 const std::array<QString, 4> &StationsCsv::columns()
@@ -90,10 +93,21 @@ StationsImportPlan StationsCsv::planImport(const QString &path)
         plan.problems << u"%1 cannot be read: %2"_s.arg(path, file.errorString());
         return plan;
     }
-    QByteArray bytes = file.readAll();
+    // Read up to one byte beyond the limit, so that a device or a pipe that
+    // never ends is refused as surely as a huge file.
+    const QByteArray raw = file.read(kMaxFileBytes + 1);
     file.close();
-    if (bytes.startsWith(kByteOrderMark))
-        bytes.remove(0, kByteOrderMark.size());
+    if (raw.size() > kMaxFileBytes) {
+        plan.problems << u"%1 is too large for a stations file: more than %2 bytes (1 MB)"_s.arg(path).arg(
+            kMaxFileBytes);
+        return plan;
+    }
+    CsvText::Decoded decoded = CsvText::toUtf8(raw);
+    if (!decoded.problem.isEmpty()) {
+        plan.problems << decoded.problem;
+        return plan;
+    }
+    const QByteArray bytes = std::move(decoded.utf8);
     if (bytes.trimmed().isEmpty()) {
         plan.problems << u"line 1: the file is empty; it must begin with the line %1"_s.arg(header());
         return plan;
@@ -131,7 +145,8 @@ StationsImportPlan StationsCsv::planImport(const QString &path)
         return plan;
 
     parsed.records.removeFirst(); // the header line
-    return planStationsImport(parsed.records, *current, m_context.state.ExpansionBoards);
+    return planStationsImport(parsed.records, *current, m_context.state.ExpansionBoards,
+                              decoded.windows1252 ? CsvTextEncoding::Windows1252 : CsvTextEncoding::Utf8);
 }
 
 StationsCsv::Result StationsCsv::apply(const StationsImportPlan &plan, bool acceptFlagged, bool clearConflicts)

@@ -40,8 +40,13 @@ struct AppContext;
 // value are dropped, as the editor drops them.
 //
 // A round trip through a spreadsheet changes values silently (a text of digits
-// loses its leading zeros, a formula is replaced by its result, a long number
-// is written in exponent form); such changes are flagged in the plan.
+// loses its leading zeros, a number, date, time, percentage or amount is
+// written in the spreadsheet's own form, a formula is replaced by its result,
+// UTF-8 is read as another encoding); such changes are flagged in the plan
+// (spreadsheetRetyping). The file is read as UTF-8, UTF-16 with its
+// byte-order mark, or, when it is not UTF-8, as Windows-1252, said in a note
+// and with its changed texts beyond ASCII flagged (CsvText). A file beyond
+// 1 MB is refused unread.
 //
 // Works on the working database (context.paths.TempDbPath()), which is the
 // open configuration in the tool and the opened file in the command line. No

@@ -1,10 +1,10 @@
 #include "config/stations/StationsImportPlan.h"
 
 #include "config/Schema.h"
+#include "config/stations/SpreadsheetRetyping.h"
 #include "config/stations/StationChangeLine.h"
 #include "config/stations/StationsCsv.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -23,6 +23,23 @@ QString describe(char32_t c)
 {
     const QString code = u"U+"_s + QString::number(c, 16).toUpper().rightJustified(4, u'0');
     return QChar::isPrint(c) ? u"\""_s + QString::fromUcs4(&c, 1) + u"\" ("_s + code + u')' : code;
+}
+
+// A value of the file as a problem quotes it: at most kQuotedLength
+// characters and "…", so that a huge field (a file that is no stations file,
+// or a spreadsheet's runaway cell) cannot flood a message box or a terminal.
+constexpr qsizetype kQuotedLength = 40;
+// The problems listed of a file that is hardly a stations file at all (every
+// line of a megabyte wrong): the first ones, then how many more, so that the
+// preview and the terminal get a list a person can read.
+constexpr qsizetype kListedProblems = 100;
+
+QString quotable(const QString &value)
+{
+    if (value.size() <= kQuotedLength)
+        return value;
+    const qsizetype length = value.at(kQuotedLength - 1).isHighSurrogate() ? kQuotedLength - 1 : kQuotedLength;
+    return value.left(length) + u'\u2026';
 }
 
 // The first character of text the controller cannot show.
@@ -79,7 +96,7 @@ void RowChecker::check(const Record &record)
     bool numeric = false;
     const int station = stationText.toInt(&numeric);
     if (!numeric || station < 1 || station > Schema::kStations) {
-        add(line, u"\"%1\" is not a station number from 1 to %2"_s.arg(stationText).arg(Schema::kStations));
+        add(line, u"\"%1\" is not a station number from 1 to %2"_s.arg(quotable(stationText)).arg(Schema::kStations));
         return;
     }
     if (const int earlier = m_lineOf[station - 1]) {
@@ -95,7 +112,7 @@ void RowChecker::check(const Record &record)
     bool passed = true;
     const int board = (station - 1) / StationsCsv::kStationsPerBoard;
     if (values.at(1) != QString::number(board)) {
-        add(line, u"station %1 is on board %2, not \"%3\""_s.arg(station).arg(board).arg(values.at(1)));
+        add(line, u"station %1 is on board %2, not \"%3\""_s.arg(station).arg(board).arg(quotable(values.at(1))));
         passed = false;
     }
     const QString &archnum = values.at(2);
@@ -106,10 +123,11 @@ void RowChecker::check(const Record &record)
         passed = false;
     }
     if (std::any_of(archnum.begin(), archnum.end(), [](QChar c) { return c < u'0' || c > u'9'; })) {
-        add(line, u"the arch number \"%1\" may hold only the digits 0-9"_s.arg(archnum));
+        add(line, u"the arch number \"%1\" may hold only the digits 0-9"_s.arg(quotable(archnum)));
         passed = false;
     } else if (archnum.size() > Schema::kArchNumWidth) {
-        add(line, u"the arch number \"%1\" is longer than %2 digits"_s.arg(archnum).arg(Schema::kArchNumWidth));
+        add(line,
+            u"the arch number \"%1\" is longer than %2 digits"_s.arg(quotable(archnum)).arg(Schema::kArchNumWidth));
         passed = false;
     }
     if (const auto refused = firstRefused(clid)) {
@@ -124,41 +142,16 @@ void RowChecker::check(const Record &record)
         rows.append({line, {0, station, archnum, clid}});
 }
 
-// What a spreadsheet does to a text it takes for a number or a formula, as
-// found by comparing the value now held (from) with the file's (to).
-bool isNumber(const QString &text)
+// Why a changed text needs the user's word: a spreadsheet may have re-typed
+// it, or it came from a file that is not UTF-8 and was read as Windows-1252
+// (right for a spreadsheet's "Western" export, wrong for any other code page).
+QString flagOf(const QString &from, const QString &to, CsvTextEncoding encoding)
 {
-    static const QRegularExpression number(u"^[+-]?[0-9]+([.,][0-9]+)?$"_s);
-    return number.match(text).hasMatch();
-}
-
-bool isExponentForm(const QString &text)
-{
-    static const QRegularExpression exponent(u"^[+-]?[0-9]+([.,][0-9]+)?[eE][+-]?[0-9]+$"_s);
-    return exponent.match(text).hasMatch();
-}
-
-// The error values spreadsheets write for a formula they cannot compute.
-bool isFormulaError(const QString &text)
-{
-    static const QRegularExpression error(u"^(#[A-Z0-9/]+[!?]|#N/A|Err:[0-9]+)$"_s);
-    return error.match(text).hasMatch();
-}
-
-QString spreadsheetFlag(const QString &from, const QString &to)
-{
-    if (from.startsWith(u'0') && isNumber(to)) {
-        qsizetype zeros = 0;
-        while (zeros < from.size() && from.at(zeros) == u'0')
-            ++zeros;
-        const QString rest = zeros == from.size() ? u"0"_s : from.mid(zeros);
-        if (rest == to)
-            return u"the leading zeros are gone, as when a spreadsheet reads the text as a number"_s;
-    }
-    if (from.startsWith(u'=') || isFormulaError(to))
-        return u"this looks like the result of a formula a spreadsheet computed"_s;
-    if (isExponentForm(to) || (isExponentForm(from) && isNumber(to)))
-        return u"this looks like a number a spreadsheet rewrote in or from exponent form"_s;
+    if (const QString retyped = spreadsheetRetyping(from, to); !retyped.isEmpty())
+        return retyped;
+    if (encoding == CsvTextEncoding::Windows1252 &&
+        std::any_of(to.begin(), to.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return u"the file is not UTF-8: this text was read as Windows-1252 (Western European)"_s;
     return {};
 }
 
@@ -168,7 +161,8 @@ QString spreadsheetFlag(const QString &from, const QString &to)
 // and the conflicts the table holds already among numbers the import leaves as
 // they are (noted only). A station without a row in the table cannot be
 // written and is left out.
-void compare(const QList<StationEntry> &current, RowChecker &checker, StationsImportPlan &plan)
+void compare(const QList<StationEntry> &current, RowChecker &checker, CsvTextEncoding encoding,
+             StationsImportPlan &plan)
 {
     std::map<int, StationEntry> held; // by station, values without their padding
     for (const StationEntry &row : current)
@@ -242,13 +236,13 @@ void compare(const QList<StationEntry> &current, RowChecker &checker, StationsIm
                                      u"arch number"_s,
                                      now.archnum,
                                      next.archnum,
-                                     spreadsheetFlag(now.archnum, next.archnum),
+                                     flagOf(now.archnum, next.archnum, encoding),
                                      {}});
             changed = true;
         }
         if (now.clid != next.clid) {
             plan.changes.append(
-                {station, line, u"caller ID"_s, now.clid, next.clid, spreadsheetFlag(now.clid, next.clid), {}});
+                {station, line, u"caller ID"_s, now.clid, next.clid, flagOf(now.clid, next.clid, encoding), {}});
             changed = true;
         }
         if (changed)
@@ -316,16 +310,21 @@ QString StationConflict::text() const
 }
 
 StationsImportPlan planStationsImport(const QList<Record> &records, const QList<StationEntry> &current,
-                                      int expansionBoards)
+                                      int expansionBoards, CsvTextEncoding encoding)
 {
     StationsImportPlan plan;
+    if (encoding == CsvTextEncoding::Windows1252)
+        plan.notes << u"The file is not UTF-8: it was read as Windows-1252 (Western European), and its changed texts "
+                      u"beyond ASCII are marked; save it as UTF-8 to avoid the question"_s;
     RowChecker checker(expansionBoards);
     for (const Record &record : records)
         checker.check(record);
-    compare(current, checker, plan);
+    compare(current, checker, encoding, plan);
     std::stable_sort(checker.problems.begin(), checker.problems.end(),
                      [](const Problem &a, const Problem &b) { return a.line < b.line; });
-    for (const Problem &problem : std::as_const(checker.problems))
-        plan.problems << problem.text;
+    for (qsizetype i = 0; i < checker.problems.size() && i < kListedProblems; ++i)
+        plan.problems << checker.problems.at(i).text;
+    if (checker.problems.size() > kListedProblems)
+        plan.problems << u"and %1 more problems"_s.arg(checker.problems.size() - kListedProblems);
     return plan;
 }

@@ -60,10 +60,16 @@ struct StationsImportPlan {
     QStringList conflictLines() const; // every conflict's text
 };
 
+// How the file's bytes became text: UTF-8, or, for a file that is not UTF-8,
+// the Western code page Windows-1252 (then its changed texts beyond ASCII are
+// flagged, since another code page would read them differently).
+enum class CsvTextEncoding { Utf8, Windows1252 };
+
 // What the data lines of a stations CSV file (the header line left out) would
 // change in the stations held now, with expansionBoards boards: every line
 // checked, the changes compared with what is held, spreadsheet-looking changes
 // flagged, and the conflicts sorted into the import's own (the user's choice),
-// the file's own (a problem) and those already held (a note).
+// the file's own (a problem) and those already held (a note). The records'
+// fields are UTF-8.
 StationsImportPlan planStationsImport(const QList<CsvRecords::Record> &records, const QList<StationEntry> &current,
-                                      int expansionBoards);
+                                      int expansionBoards, CsvTextEncoding encoding = CsvTextEncoding::Utf8);

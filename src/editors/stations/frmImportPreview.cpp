@@ -1,9 +1,11 @@
 #include "editors/stations/frmImportPreview.h"
 
 #include "config/stations/StationsCsv.h"
+#include "ui/Contrast.h"
 #include "ui/WindowUtil.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,7 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int kWidthTwips = 9000;
 constexpr int kHeightTwips = 6000;
-const QColor kFlaggedShade(255, 243, 205);
+constexpr int kWhy = 1; // the column of a marked line's reason
 } // namespace
 
 frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan &plan, QWidget *parent)
@@ -73,19 +75,32 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
     m_lstChanges = listView(u"lstChanges"_s, u"Changes"_s, {u"Change"_s, u"Why it is marked"_s},
                             QAbstractItemView::NoSelection, this);
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    QTreeWidgetItem *firstMarked = nullptr;
     for (const StationChange &change : plan.changes) {
         const QString why = change.cleared.isEmpty() ? change.flag : change.cleared;
         auto *item = new QTreeWidgetItem({change.text(), why});
         if (!why.isEmpty()) {
             item->setIcon(0, warning);
-            for (int c = 0; c < 2; ++c) {
-                item->setBackground(c, kFlaggedShade);
+            for (int c = 0; c <= kWhy; ++c)
                 item->setToolTip(c, why);
-            }
+            firstMarked = firstMarked ? firstMarked : item;
         }
         m_lstChanges->addTopLevelItem(item);
     }
     m_lstChanges->resizeColumnToContents(0);
+    shadeMarkedLines();
+
+    // The reason column is cut where the window is narrow; the whole reason
+    // of the current line is here, wrapped.
+    m_lblReason = new QLabel(this);
+    m_lblReason->setObjectName(u"lblReason"_s);
+    m_lblReason->setWordWrap(true);
+    m_lblReason->setTextFormat(Qt::PlainText);
+    m_lblReason->setVisible(firstMarked != nullptr);
+    if (firstMarked)
+        m_lstChanges->setCurrentItem(firstMarked);
+    showReason();
+    connect(m_lstChanges, &QTreeWidget::currentItemChanged, this, &frmImportPreview::showReason);
 
     m_chkAcceptChanges = new QCheckBox(u"Import the &marked values as they are"_s, this);
     m_chkAcceptChanges->setObjectName(u"chkAcceptChanges"_s);
@@ -115,6 +130,7 @@ frmImportPreview::frmImportPreview(const QString &file, const StationsImportPlan
     layout->addWidget(m_lblSummary);
     layout->addWidget(m_lstProblems, 1);
     layout->addWidget(m_lstChanges, 2);
+    layout->addWidget(m_lblReason);
     layout->addWidget(m_chkAcceptChanges);
     layout->addWidget(m_chkClearConflicts);
     layout->addLayout(buttons);
@@ -128,4 +144,33 @@ void frmImportPreview::updateImport()
 {
     m_cmdImport->setEnabled(!m_refused && (!m_flagged || m_chkAcceptChanges->isChecked()) &&
                             (!m_conflicts || m_chkClearConflicts->isChecked()));
+}
+
+void frmImportPreview::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_lstChanges)
+        shadeMarkedLines();
+}
+
+void frmImportPreview::shadeMarkedLines()
+{
+    // The window's palette: on a change it reaches the window before the list.
+    const Contrast::Shade shade = Contrast::attention(palette());
+    for (int i = 0; i < m_lstChanges->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_lstChanges->topLevelItem(i);
+        if (item->text(kWhy).isEmpty())
+            continue;
+        for (int c = 0; c <= kWhy; ++c) {
+            item->setBackground(c, shade.background);
+            item->setForeground(c, shade.foreground);
+        }
+    }
+}
+
+void frmImportPreview::showReason()
+{
+    const QTreeWidgetItem *item = m_lstChanges->currentItem();
+    const QString why = item ? item->text(kWhy) : QString();
+    m_lblReason->setText(why.isEmpty() ? QString() : item->text(0) + u": "_s + why);
 }

@@ -24,8 +24,13 @@ class frmImportPreview : public QDialog {
 public:
     frmImportPreview(const QString &file, const StationsImportPlan &plan, QWidget *parent = nullptr);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void updateImport();
+    void shadeMarkedLines();
+    void showReason();
 
     bool m_refused = false;
     bool m_flagged = false;   // Import waits for chkAcceptChanges
@@ -33,6 +38,7 @@ private:
     QLabel *m_lblSummary = nullptr;
     QTreeWidget *m_lstProblems = nullptr;
     QTreeWidget *m_lstChanges = nullptr;
+    QLabel *m_lblReason = nullptr;
     QCheckBox *m_chkAcceptChanges = nullptr;
     QCheckBox *m_chkClearConflicts = nullptr;
     QPushButton *m_cmdImport = nullptr;

@@ -3,6 +3,8 @@
 #include "Programs.h"
 #include "StationsCsvFixture.h"
 
+#include <QElapsedTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -200,5 +202,103 @@ TEST_F(StationsCsvCommandLine, ConflictsTheFileHeldAreNotesAndOnesItBringsWaitFo
         EXPECT_EQ(stationOf(mdb, 35).left(4), c.station35);
         EXPECT_EQ(stationOf(mdb, 50).left(4), c.station50);
         EXPECT_EQ(stationOf(mdb, 35).mid(5), u"Lobby          "_s) << "a deletion leaves the caller ID";
+    }
+}
+
+TEST_F(StationsCsvCommandLine, ValuesASpreadsheetReTypedAreImportedOnlyWithAcceptChanges)
+{
+    // Caller IDs as the configuration holds them, and as a spreadsheet writes
+    // them back (default settings, "special numbers", a UTF-8 file opened as
+    // Latin-1); the last is an ordinary edit.
+    struct Case {
+        int station;
+        QString held;
+        QByteArray written;
+        QString why; // how the warning's reason ends; empty: no warning
+    };
+    const QList<Case> cases = {
+        {1, u"2.10"_s, "2.1", u"as a number"_s},
+        {2, u"+44"_s, "44", u"as a number"_s},
+        {3, u"1,234"_s, "1234", u"as a number"_s},
+        {4, u"0.50"_s, "0.5", u"as a number"_s},
+        {5, u"1/2"_s, "01/02/26", u"as a date"_s},
+        {6, u"12:30"_s, "12:30:00 PM", u"as a time"_s},
+        {7, u"50%"_s, "50.00%", u"as a percentage"_s},
+        {8, u"(5)"_s, "-5", u"as an amount"_s},
+        {9, u"$5"_s, "5.00", u"as money"_s},
+        {10, u"Caf\u00E9"_s, "Caf\xC3\x83\xC2\xA9", u"as Windows-1252 or Latin-1"_s},
+        {11, u"Desk"_s, "Front desk", {}},
+    };
+    const QString mdb = folder.copyTemplate(u"DEFAULT"_s, u"site.mdb"_s);
+    QByteArray text = "Station\tBoard\tArchNumber\tCallerID\r\n";
+    {
+        Database db(mdb);
+        for (const Case &c : cases) {
+            ASSERT_TRUE(ClidTable(db).write(c.station, {}, c.held));
+            text += QByteArray::number(c.station) + "\t0\t\t" + c.written + "\r\n";
+        }
+    }
+    const QByteArray before = readFile(mdb);
+    const QString csv = writeFile(u"retyped.csv"_s, text);
+
+    const CliRun refused = stations(u"import"_s, mdb, csv);
+    EXPECT_EQ(refused.status, 8);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.station);
+        const QString line =
+            u"Station %1: caller ID \"%2\" \u2192 \"%3\""_s.arg(c.station).arg(c.held, QString::fromUtf8(c.written));
+        EXPECT_TRUE(refused.out.contains(line + u'\n')) << refused.out.toStdString();
+        const qsizetype warning = refused.err.indexOf(u"warning: "_s + line + u": "_s);
+        EXPECT_EQ(warning >= 0, !c.why.isEmpty()) << refused.err.toStdString();
+        if (warning >= 0) {
+            EXPECT_TRUE(refused.err.sliced(warning).section(u'\n', 0, 0).endsWith(c.why)) << refused.err.toStdString();
+        }
+    }
+    EXPECT_TRUE(refused.err.contains(u"\n10 change(s) look like a spreadsheet's doing; nothing was imported."_s))
+        << refused.err.toStdString();
+    EXPECT_EQ(readFile(mdb), before);
+
+    const CliRun accepted =
+        runCli({u"--app-dir"_s, folder.file(u"cli"_s), u"stations"_s, u"import"_s, u"--accept-changes"_s, mdb, csv});
+    EXPECT_EQ(accepted.status, 0) << accepted.err.toStdString();
+    for (const Case &c : cases)
+        EXPECT_EQ(stationOf(mdb, c.station), u"    |"_s + QString::fromUtf8(c.written).leftJustified(15));
+}
+
+TEST_F(StationsCsvCommandLine, AHugeFileOrFieldIsRefusedAtOnceAndNeverEchoedWhole)
+{
+    const QString mdb = folder.copyTemplate(u"DEFAULT"_s, u"site.mdb"_s);
+    const QByteArray before = readFile(mdb);
+    const QByteArray header = "Station,Board,ArchNumber,CallerID\r\n";
+    const auto line = [](const QByteArray &archnum) { return "1,0,\"" + archnum + "\",\"Desk\"\r\n"; };
+    QString hundredProblems;
+    for (int i = 2; i <= 101; ++i)
+        hundredProblems += u"line %1: 1 fields where 4 are expected\n"_s.arg(i);
+    struct Case {
+        const char *name;
+        QByteArray data; // after the header line
+        QString problems;
+    };
+    const QList<Case> cases = {
+        // Beyond any stations file: refused before it is parsed.
+        {"a 10 MB field", line(QByteArray(10 * 1024 * 1024, '7')),
+         u"%1 is too large for a stations file: more than 1048576 bytes (1 MB)\n"_s},
+        // Within the file's limit: the value is quoted up to 40 characters.
+        {"a field of a million characters", line(QByteArray(999'999, '7') + 'x'),
+         u"line 2: the arch number \""_s + QString(40, u'7') + u"\u2026\" may hold only the digits 0-9\n"_s},
+        {"300000 bad lines", QByteArray(300'000, '1').replace("1", "1\n"),
+         hundredProblems + u"and 299900 more problems\n"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString csv = writeFile(u"huge.csv"_s, header + c.data);
+        QElapsedTimer timer;
+        timer.start();
+        const CliRun run = stations(u"import"_s, mdb, csv);
+        // Minutes before in the tool; well under a second now, given room for a busy machine.
+        EXPECT_LT(timer.elapsed(), 10'000);
+        EXPECT_EQ(run.status, 8);
+        EXPECT_EQ(run.err, csv + u" was refused; nothing was imported:\n"_s + c.problems.arg(csv));
+        EXPECT_EQ(readFile(mdb), before);
     }
 }

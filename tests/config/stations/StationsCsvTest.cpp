@@ -77,7 +77,6 @@ TEST_F(StationsCsvFile, OneBadLineAppliesNothingAndNamesTheLine)
          31,
          "30,1,\"1030\",\"Room \xE2\x98\x8E\"",
          {u"line 31: the caller-ID text holds the character \"\u260E\" (U+260E), which the controller cannot show"_s}},
-        {"not UTF-8", 31, "30,1,\"1030\",\"Caf\xE9\"", {u"line 31: the text is not UTF-8"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

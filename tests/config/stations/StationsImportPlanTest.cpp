@@ -74,11 +74,41 @@ TEST_F(StationsImportPlanTest, OnlyChangesThatLookLikeASpreadsheetsAreFlagged)
     };
     // Caller IDs, from the table's value to the file's.
     const QList<Case> cases = {
-        {u"0"_s, u""_s, false},        {u"000"_s, u"0"_s, true},       {u"007"_s, u"Room 7"_s, false},
-        {u"0012"_s, u"13"_s, false},   {u"Desk"_s, u"#NAME?"_s, true}, {u"Desk"_s, u"Err:502"_s, true},
-        {u"Desk"_s, u"#REF!"_s, true}, {u"=B2+1"_s, u"7"_s, true},     {u"Desk"_s, u"1.23457E+13"_s, true},
-        {u"1e5"_s, u"1e6"_s, true},    {u"2.5E3"_s, u"2500"_s, true},  {u"Desk 1"_s, u"Desk 2"_s, false},
-        {u"#5"_s, u"# 5"_s, false},    {u""_s, u"12"_s, false},
+        {u"0"_s, u""_s, false},
+        {u"000"_s, u"0"_s, true},
+        {u"007"_s, u"Room 7"_s, false},
+        {u"0012"_s, u"13"_s, false},
+        {u"Desk"_s, u"#NAME?"_s, true},
+        {u"Desk"_s, u"Err:502"_s, true},
+        {u"Desk"_s, u"#REF!"_s, true},
+        {u"=B2+1"_s, u"7"_s, true},
+        {u"Desk"_s, u"1.23457E+13"_s, true},
+        {u"1e5"_s, u"1e6"_s, true},
+        {u"2.5E3"_s, u"2500"_s, true},
+        {u"Desk 1"_s, u"Desk 2"_s, false},
+        {u"#5"_s, u"# 5"_s, false},
+        {u""_s, u"12"_s, false},
+        // Numbers, dates and times in a spreadsheet's forms, in either locale,
+        // and near misses that are the user's own edits.
+        {u"1.5"_s, u"1,5"_s, true},
+        {u"1,000"_s, u"1"_s, true},
+        {u"2.10"_s, u"2.11"_s, false},
+        {u"1,23"_s, u"123"_s, false},
+        {u"12"_s, u"12 %"_s, false},
+        {u"50 %"_s, u"0.5"_s, true},
+        {u"€ 5"_s, u"5"_s, true},
+        {u"(5)"_s, u"-6"_s, false},
+        {u"1/2"_s, u"2026-01-02"_s, true},
+        {u"1/2"_s, u"02-Jan"_s, true},
+        {u"1/2/2026"_s, u"01/02/26"_s, true},
+        {u"1/2"_s, u"01/03/26"_s, false},
+        {u"1/2/2025"_s, u"01/02/26"_s, false},
+        {u"1-2"_s, u"12"_s, false},
+        {u"9:05"_s, u"09:05:00 AM"_s, true},
+        {u"12:30"_s, u"00:30"_s, false},
+        {u"Room 1 2"_s, u"Room 2 1"_s, false},
+        {u"Desk"_s, u"Désk"_s, false},
+        {u"Desk"_s, u"ZÃ¼rich"_s, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.from + u" -> "_s + c.to).toStdString());
@@ -117,4 +147,56 @@ TEST_F(StationsImportPlanTest, TheSeparatorIsTheOneThatSplitsTheHeader)
         csv.planImport(writeFile(u"p.csv"_s, "Station|Board|ArchNumber|CallerID\n5|0|55|Hall\n"));
     EXPECT_EQ(pipes.problems, QStringList{u"line 1: the first line must be the header Station,Board,ArchNumber,"
                                           u"CallerID (separated by commas, semicolons or tabs)"_s});
+}
+
+TEST_F(StationsImportPlanTest, AFileThatIsNotUtf8IsReadAsWhatItIsOrRefused)
+{
+    // Station 9 holds "Café"; each file gives it the caller ID after the header line.
+    struct Case {
+        const char *name;
+        QByteArray file;
+        QStringList lines;    // the changes
+        bool flagged;         // the change waits for the user's word
+        QStringList problems; // refused
+        bool noted;           // a note says how the file was read
+    };
+    const QByteArray tabs = "Station\tBoard\tArchNumber\tCallerID\r\n";
+    const auto utf16 = [](const QString &text) {
+        return "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    const QString held = u"Station 9: caller ID \"Caf\u00E9\" \u2192 "_s;
+    const QList<Case> cases = {
+        {"Latin-1, unchanged", tabs + "9\t0\t9\tCaf\xE9\r\n", {}, false, {}, true},
+        {"Windows-1252, changed",
+         tabs + "9\t0\t9\tCaf\xE9 \x80\r\n",
+         {held + u"\"Caf\u00E9 \u20AC\""_s},
+         true,
+         {},
+         true},
+        {"UTF-16 with its mark",
+         utf16(u"Station\tBoard\tArchNumber\tCallerID\r\n9\t0\t9\tSe\u00F1or\r\n"_s),
+         {held + u"\"Se\u00F1or\""_s},
+         false,
+         {},
+         false},
+        {"UTF-8 and Latin-1 mixed",
+         tabs + "8\t0\t8\tZo\xC3\xAB\r\n9\t0\t9\tCaf\xE9\r\n",
+         {},
+         false,
+         {u"line 3: the text is not UTF-8, but line 2 is: the file mixes two encodings; save it again as UTF-8"_s},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorkingCopy(0);
+        {
+            Database db(ctx().paths.TempDbPath());
+            ASSERT_TRUE(ClidTable(db).write(9, u"9"_s, u"Caf\u00E9"_s));
+        }
+        const StationsImportPlan plan = StationsCsv(ctx()).planImport(writeFile(u"e.csv"_s, c.file));
+        EXPECT_EQ(plan.problems, c.problems);
+        EXPECT_EQ(plan.lines(), c.lines);
+        EXPECT_EQ(plan.flaggedCount() > 0, c.flagged);
+        EXPECT_EQ(plan.notes.join(u' ').contains(u"it was read as Windows-1252"_s), c.noted);
+    }
 }

@@ -6,8 +6,13 @@
 #include "config/stations/StationsCsv.h"
 #include "editors/stations/StationsCsvCommands.h"
 #include "editors/stations/frmImportPreview.h"
+#include "ui/Contrast.h"
+
+#include <QApplication>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -57,6 +62,68 @@ TEST_F(ImportPreviewWindow, ListsTheChangesAndAsksBeforeImportingMarkedOnes)
     EXPECT_TRUE(control<QCheckBox>(&plain, u"chkAcceptChanges"_s)->isHidden());
     click(&plain, u"cmdCancel"_s);
     EXPECT_EQ(plain.result(), QDialog::Rejected);
+}
+
+namespace {
+// The contrast of a line's text as the list paints it: its own colours, or
+// the palette's where it has none.
+double contrastOf(const QTreeWidget *list, const QTreeWidgetItem *item, int column)
+{
+    const QVariant fg = item->data(column, Qt::ForegroundRole);
+    const QVariant bg = item->data(column, Qt::BackgroundRole);
+    return Contrast::ratio(fg.isValid() ? fg.value<QBrush>().color() : list->palette().color(QPalette::Text),
+                           bg.isValid() ? bg.value<QBrush>().color() : list->palette().color(QPalette::Base));
+}
+} // namespace
+
+TEST_F(ImportPreviewWindow, AMarkedLineIsReadableOnLightAndDarkPalettesAndItsReasonIsShownWhole)
+{
+    const QString reason = u"\"Z\u00C3\u00BCrich\" is \"Z\u00FCrich\" read in the wrong encoding, as when a "
+                           u"spreadsheet opens a UTF-8 file as Windows-1252 or Latin-1"_s;
+    const StationsImportPlan plan =
+        planOf({{5, 6, u"caller ID"_s, u"Desk"_s, u"Office"_s, {}, {}},
+                {6, 7, u"caller ID"_s, u"Z\u00FCrich"_s, u"Z\u00C3\u00BCrich"_s, reason, {}}});
+    QPalette dark;
+    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(45, 45, 45)},
+                                       {QPalette::WindowText, QColor(230, 230, 230)},
+                                       {QPalette::Base, QColor(30, 30, 30)},
+                                       {QPalette::Text, QColor(240, 240, 240)},
+                                       {QPalette::Button, QColor(53, 53, 53)},
+                                       {QPalette::ButtonText, QColor(230, 230, 230)}})
+        dark.setColor(role, colour);
+    QPalette light;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    const QPalette before = QApplication::palette();
+    for (const auto &[name, palette] : {std::pair{"light", light}, {"dark", dark}}) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        frmImportPreview window(u"a.csv"_s, plan);
+        auto *list = control<QTreeWidget>(&window, u"lstChanges"_s);
+        const QTreeWidgetItem *marked = list->topLevelItem(1);
+        for (int column = 0; column < 2; ++column)
+            EXPECT_GE(contrastOf(list, marked, column), Contrast::kNormalText);
+        EXPECT_NE(marked->background(0).color(), list->palette().color(QPalette::Base)) << "the line stands out";
+
+        // The whole reason, wrapped within the window.
+        window.show();
+        auto *why = control<QLabel>(&window, u"lblReason"_s);
+        EXPECT_TRUE(why->isVisible());
+        EXPECT_EQ(why->text(), marked->text(0) + u": "_s + reason);
+        EXPECT_LE(why->width(), window.width());
+        EXPECT_GE(why->height(), why->heightForWidth(why->width())) << "no line of it is cut off";
+        list->setCurrentItem(list->topLevelItem(0));
+        EXPECT_TRUE(why->text().isEmpty()) << "an unmarked line has no reason";
+        list->setCurrentItem(list->topLevelItem(1));
+        EXPECT_EQ(why->text(), marked->text(0) + u": "_s + reason);
+    }
+    // A desktop that turns dark while the window is open.
+    QApplication::setPalette(light);
+    frmImportPreview window(u"a.csv"_s, plan);
+    window.setPalette(dark);
+    auto *list = control<QTreeWidget>(&window, u"lstChanges"_s);
+    EXPECT_GE(contrastOf(list, list->topLevelItem(1), 0), Contrast::kNormalText);
+    QApplication::setPalette(before);
 }
 
 namespace {
@@ -233,4 +300,28 @@ TEST_F(ImportWithConflict, TheConflictIsShownWithTheEditorsChoiceAndTheUsersAnsw
         EXPECT_EQ(prompter().texts(), c.told);
         EXPECT_EQ(ctx().state.UnsavedChanges, !c.told.isEmpty());
     }
+}
+
+TEST_F(ImportWithConflict, AFieldOfAMillionCharactersIsRefusedAtOnceAndQuotedShort)
+{
+    const QString csv = folder.file(u"huge.csv"_s);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Station,Board,ArchNumber,CallerID\r\n1,0,\"" + QByteArray(999'999, '7') + "x\",\"\"\r\n");
+    file.close();
+    chooser.chosen = csv;
+    QStringList problems;
+    onModal<frmImportPreview>([&](frmImportPreview *preview) {
+        problems = lines(control<QTreeWidget>(preview, u"lstProblems"_s));
+        click(preview, u"cmdCancel"_s);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    StationsCsvCommands::importStations(ctx(), nullptr);
+    EXPECT_LT(timer.elapsed(), 10'000) << "minutes before, with the whole value in the list";
+    // The refused line, then the note of the conflict the fixture's stations hold.
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems.first(),
+              u"line 2: the arch number \""_s + QString(40, u'7') + u"\u2026\" may hold only the digits 0-9"_s);
+    EXPECT_EQ(archnum(1), u"    "_s);
 }

@@ -57,7 +57,13 @@ int main(int argc, char **argv)
     // conflict the configuration already held.
     StationsImportPlan plan;
     plan.changes = {
-        {1, 2, u"arch number"_s, u"0012"_s, u"12"_s, u"the leading zeros are gone"_s, {}},
+        {1,
+         2,
+         u"arch number"_s,
+         u"0012"_s,
+         u"12"_s,
+         u"the leading zeros are gone, as when a spreadsheet reads the text as a number"_s,
+         {}},
         {35, 51, u"arch number"_s, u"035"_s, u""_s, {}, u"deleted: it conflicts with \"0351\" of station 50"_s},
         {50, 51, u"arch number"_s, u"0350"_s, u"0351"_s, {}, {}}};
     plan.conflicts = {{50, 51, u"0351"_s, {{35, u"035 "_s}}}};
@@ -66,5 +72,20 @@ int main(int argc, char **argv)
     frmImportPreview preview(u"site stations.csv"_s, plan, &clid);
     preview.show();
     run.save(preview, u"import_preview.png"_s);
+    preview.hide();
+
+    // The same on a dark desktop.
+    QPalette dark;
+    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(45, 45, 45)},
+                                       {QPalette::WindowText, QColor(230, 230, 230)},
+                                       {QPalette::Base, QColor(30, 30, 30)},
+                                       {QPalette::Text, QColor(240, 240, 240)},
+                                       {QPalette::Button, QColor(53, 53, 53)},
+                                       {QPalette::ButtonText, QColor(230, 230, 230)}})
+        dark.setColor(role, colour);
+    QApplication::setPalette(dark);
+    frmImportPreview darkPreview(u"site stations.csv"_s, plan, &clid);
+    darkPreview.show();
+    run.save(darkPreview, u"import_preview_dark.png"_s);
     return 0;
 }
