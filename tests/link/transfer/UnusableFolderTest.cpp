@@ -88,6 +88,7 @@ TEST(UnusableApplicationFolder, AFullOrReadOnlyFolderIsNamedNotTakenForAnotherIn
     fs.fill();
     const CliRun fullStale = dump();
     ASSERT_TRUE(QFile::remove(lock));
+    fs.fill(); // the lock's block, freed
     const CliRun full = dump();
     EXPECT_EQ(full.status, 3);
     EXPECT_FALSE(full.err.contains(QStringLiteral("already running"))) << full.err.toStdString();
