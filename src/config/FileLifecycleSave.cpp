@@ -18,8 +18,7 @@ AtomicDatabaseWriter::Outcome FileLifecycle::writeWorkingDatabaseTo(const QStrin
     if (outcome != AtomicDatabaseWriter::Outcome::Written)
         log(ErrNo::PathFileAccessError, file + QStringLiteral(": ") + m_writer.lastError(),
             QStringLiteral("SaveWorkingDatabase"));
-    else
-        // The tool's own write is not another program's change.
+    else // the tool's own write is not another program's change
         m_fileRead = FileIdentity::of(path);
     return outcome;
 }
@@ -37,14 +36,14 @@ bool FileLifecycle::writeOverChangedFile(const QString &file)
     const QString procedure = QStringLiteral("mnuFileSave");
     switch (answer) {
     case Prompter::AnswerSaveOver:
-        log(ErrNo::None, file + QStringLiteral(" changed by another program: saved over it"), procedure);
+        log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save Over It"), procedure);
         return true;
     case Prompter::AnswerSaveAs:
-        log(ErrNo::None, file + QStringLiteral(" changed by another program: saved as another file"), procedure);
+        log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save As"), procedure);
         saveAs(); // sets CancelClose when nothing was written
         return false;
     case Prompter::AnswerReopen:
-        log(ErrNo::None, file + QStringLiteral(" changed by another program: reopened"), procedure);
+        log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Reopen"), procedure);
         // The file is opened again only if it can be: otherwise it has been
         // said why, and the configuration stays open with its changes.
         open(file, CloseFirst::DropChanges);
