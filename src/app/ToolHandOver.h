@@ -12,8 +12,10 @@ class QWidget;
 
 // Files handed over by a second start of the tool (a file manager's "Open"
 // while the tool runs). Each opens as File > Open opens a file, through
-// FileCommands::OpenDatabase, which first closes the open configuration with
-// Close's question. A file arriving while the tool is busy (a transfer, a
+// FileCommands::OpenDatabase: a file that cannot be opened (missing, not a
+// configuration, a Jet file that cannot be imported) is refused with its own
+// message and the open configuration stays as it is; otherwise the open
+// configuration is closed first, with Close's question. A file arriving while the tool is busy (a transfer, a
 // modem dial, a dialog or message box waiting for an answer) waits until it
 // is free, so that nothing the user is in the middle of is interrupted.
 class ToolHandOver : public QObject {

@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace LifecycleSupport;
 
@@ -188,6 +189,47 @@ FileLifecycle::ImportResult FileLifecycle::ImportData(const QString &source, con
 
 bool FileLifecycle::OpenDatabase(QString file)
 {
+    return open(file, CloseFirst::AskToSave);
+}
+
+bool FileLifecycle::refusedBeforeClose(const QString &file, ConfigFileProbe::Kind kind, const QString &importTarget)
+{
+    const QString path = FileOps::resolve(file);
+    Prompter &prompter = m_context.prompter;
+    const auto invalid = [&](const QStringList &problems) {
+        for (const QString &problem : problems)
+            log(ErrNo::DatabaseError, problem, QStringLiteral("ValidDatabase"));
+        log(ErrNo::DatabaseError, file + kInvalid, QStringLiteral("OpenDatabase"));
+        prompter.message(file + kCrLf + kInvalid, kOpenTitle, Prompter::Exclamation);
+        return true;
+    };
+    switch (kind) {
+    case ConfigFileProbe::Kind::Current: {
+        Database db(path, Database::Mode::ReadOnly);
+        const ValidityCheck::Result result = ValidityCheck::check(db);
+        return !result.valid && invalid(result.problems);
+    }
+    case ConfigFileProbe::Kind::OldFormat: {
+        if (refusedAsReadOnlyOldFile(file))
+            return true;
+        Database db(path, Database::Mode::ReadOnly);
+        const ValidityCheck::Result result = ValidityCheck::check(db, ValidityCheck::Names::Ignored);
+        return !result.valid && invalid(result.problems);
+    }
+    case ConfigFileProbe::Kind::Jet:
+        // Imported now, into a scratch copy the open then takes: a file
+        // that cannot be imported is refused before anything is closed.
+        if (const QString refused = importJetRefusal(file, importTarget); !refused.isEmpty()) {
+            prompter.message(refused, kOpenTitle, Prompter::Exclamation);
+            return true;
+        }
+        return false;
+    default: return false; // refused by open() before this
+    }
+}
+
+bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
+{
     const QString procedure = QStringLiteral("OpenDatabase");
     Prompter &prompter = m_context.prompter;
     AppState &state = m_context.state;
@@ -197,13 +239,53 @@ bool FileLifecycle::OpenDatabase(QString file)
         prompter.message(file + kCrLf + kRequired, kOpenTitle, Prompter::Exclamation);
         return false;
     }
-    // Whatever asked for the open (a recent item, the command line, a menu
-    // left enabled by mistake), the open configuration is closed first, with
-    // Close's question: its unsaved changes are never dropped silently.
+    const QString path = FileOps::resolve(file);
+    const ConfigFileProbe::Kind kind = ConfigFileProbe::probe(path);
+    // A file that cannot be opened is refused before the open configuration
+    // is touched: Close's question would be asked for nothing, and its No
+    // would leave the user with nothing open.
+    const auto refuse = [&](int number, const QString &text, const QString &message, const QString &messageTitle) {
+        log(number, text, procedure);
+        if (!state.configurationOpen())
+            discardWorkingDatabase();
+        prompter.message(message, messageTitle, Prompter::Exclamation);
+        return false;
+    };
+    switch (kind) {
+    case ConfigFileProbe::Kind::Missing:
+        return refuse(ErrNo::FileNotFound, ErrorLog::standardMessage(ErrNo::FileNotFound) + QStringLiteral(": ") + file,
+                      file + kCrLf + QStringLiteral(" does not exist."), kOpenTitle);
+    case ConfigFileProbe::Kind::Unreadable: {
+        // A folder, a device, a link loop or a file without read permission:
+        // the message says which, so the user knows what to put right.
+        const QString why = FileProblems::whyNotReadable(path);
+        return refuse(ErrNo::PermissionDenied, file + QStringLiteral(": ") + why,
+                      QStringLiteral("File ") + file + QStringLiteral(" did not open: ") + why, title());
+    }
+    case ConfigFileProbe::Kind::NotADatabase:
+        // Not even an older format: it is refused as it is, never converted.
+        return refuse(ErrNo::NotADatabase, file, file + kCrLf + kInvalid, kOpenTitle);
+    default: break;
+    }
+
+    // Whatever asked for the open (a recent item, a file handed over by a
+    // second start, the command line), the open configuration is closed
+    // first, with Close's question: its unsaved changes are never dropped
+    // silently. The file is looked at whole before that question.
+    QTemporaryDir scratch;
+    QString imported; // a Jet file's configuration, imported before the close
     if (state.configurationOpen()) {
-        mnuFileClose_Click();
-        if (state.CancelClose || busyForSave())
+        if (kind == ConfigFileProbe::Kind::Jet)
+            imported = scratch.filePath(QStringLiteral("imported"));
+        if (refusedBeforeClose(file, kind, imported))
             return false;
+        if (closeFirst == CloseFirst::AskToSave) {
+            mnuFileClose_Click();
+            if (state.CancelClose || busyForSave())
+                return false;
+        } else {
+            closeWithoutQuestions();
+        }
     }
     BusyCursor cursor(h);
     const QString work = m_context.paths.TempDbPath();
@@ -214,7 +296,7 @@ bool FileLifecycle::OpenDatabase(QString file)
         return false;
     }
 
-    const QString path = FileOps::resolve(file);
+    m_fileRead = {};
     const auto fail = [&](int number, const QString &text, const QString &message, const QString &messageTitle) {
         if (number != ErrNo::None)
             log(number, text, procedure);
@@ -224,22 +306,15 @@ bool FileLifecycle::OpenDatabase(QString file)
             prompter.message(message, messageTitle, Prompter::Exclamation);
         return false;
     };
-    bool imported = false;
-    switch (ConfigFileProbe::probe(path)) {
+    bool isImport = false;
+    switch (kind) {
     case ConfigFileProbe::Kind::Missing:
-        return fail(ErrNo::FileNotFound, ErrorLog::standardMessage(ErrNo::FileNotFound) + QStringLiteral(": ") + file,
-                    file + kCrLf + QStringLiteral(" does not exist."), kOpenTitle);
-    case ConfigFileProbe::Kind::Unreadable: {
-        // A folder, a device, a link loop or a file without read permission:
-        // the message says which, so the user knows what to put right.
-        const QString why = FileProblems::whyNotReadable(path);
-        return fail(ErrNo::PermissionDenied, file + QStringLiteral(": ") + why,
-                    QStringLiteral("File ") + file + QStringLiteral(" did not open: ") + why, title());
-    }
-    case ConfigFileProbe::Kind::NotADatabase:
-        // Not even an older format: it is refused as it is, never converted.
-        return fail(ErrNo::NotADatabase, file, file + kCrLf + kInvalid, kOpenTitle);
+    case ConfigFileProbe::Kind::Unreadable:
+    case ConfigFileProbe::Kind::NotADatabase: return false; // refused above
     case ConfigFileProbe::Kind::Current:
+        // What the file holds is remembered before it is copied: a change
+        // made after this moment is one Save asks about.
+        m_fileRead = FileIdentity::of(path);
         if (!m_context.files.fcnCopyFile(path, work))
             return fail(ErrNo::PathFileAccessError, QStringLiteral("cannot copy ") + file,
                         QStringLiteral("File ") + file + QStringLiteral(" did not open."), title());
@@ -249,17 +324,22 @@ bool FileLifecycle::OpenDatabase(QString file)
             return fail(ErrNo::None, {}, {}, {}); // declined, refused or failed: already reported
         break;
     case ConfigFileProbe::Kind::Jet:
-        // Read and checked before the question, so that only a file that
-        // can be imported is offered.
-        if (const QString refused = importJetRefusal(file); !refused.isEmpty())
-            return fail(ErrNo::None, {}, refused, kOpenTitle); // logged by the import
+        if (imported.isEmpty()) {
+            // Read and checked before the question, so that only a file that
+            // can be imported is offered.
+            if (const QString refused = importJetRefusal(file, work); !refused.isEmpty())
+                return fail(ErrNo::None, {}, refused, kOpenTitle); // logged by the import
+        } else if (!m_context.files.fcnCopyFile(imported, work)) {
+            return fail(ErrNo::PathFileAccessError, QStringLiteral("cannot copy ") + imported,
+                        QStringLiteral("Error opening Work database."), title());
+        }
         cursor.release();
         if (!importJet(file))
             return fail(ErrNo::None, {}, {}, {}); // declined
         // An Access file holds no site id: the imported configuration is a
         // site of its own, as a new one is.
         startNewSite();
-        imported = true;
+        isImport = true;
         break;
     }
 
@@ -267,7 +347,7 @@ bool FileLifecycle::OpenDatabase(QString file)
         return fail(ErrNo::DatabaseError, file + kInvalid, file + kCrLf + kInvalid, kOpenTitle);
 
     h.File_Menu_Options();
-    if (imported) {
+    if (isImport) {
         // A new configuration: the Jet file is never the one a Save writes,
         // and it does not join the recent files.
         state.CurrentFileName = state.untitled();
@@ -338,7 +418,6 @@ void FileLifecycle::mnuFileClose_Click()
     if (busyForSave())
         return;
     AppState &state = m_context.state;
-    MainWindowHost &h = host();
     state.CancelClose = false;
     state.AcceptAllChanges = false;
     if (state.CurrentFileName == state.untitled() || state.UnsavedChanges || state.saveEnabled()) {
@@ -356,7 +435,14 @@ void FileLifecycle::mnuFileClose_Click()
                 return;
         }
     }
+    closeWithoutQuestions();
+}
+
+void FileLifecycle::closeWithoutQuestions()
+{
+    MainWindowHost &h = host();
     h.unloadAllChildren();
     discardWorkingDatabase();
+    m_fileRead = {};
     h.Initialize();
 }

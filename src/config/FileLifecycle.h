@@ -1,6 +1,8 @@
 #pragma once
 
 #include "config/AtomicDatabaseWriter.h"
+#include "config/ConfigFileProbe.h"
+#include "config/FileIdentity.h"
 #include "config/FormatImport.h"
 #include "config/UnsavedMarker.h"
 #include "config/ValueCheck.h"
@@ -98,6 +100,26 @@ public:
     void setSaveObserver(AtomicDatabaseWriter::Observer observer) { m_writer.setObserver(std::move(observer)); }
 
 private:
+    // What happens to the open configuration before another file opens.
+    enum class CloseFirst {
+        AskToSave,   // Close's question (File > Open, a recent file, a file handed over)
+        DropChanges, // the user chose to reopen the file as it is on disk
+    };
+    bool open(const QString &file, CloseFirst closeFirst);
+    // With a configuration open: the checks that a file of this kind can be
+    // opened, made before the configuration is closed; true (the user has been
+    // told) when it cannot. A Jet file is imported into importTarget.
+    bool refusedBeforeClose(const QString &file, ConfigFileProbe::Kind kind, const QString &importTarget);
+    bool refusedAsReadOnlyOldFile(const QString &file);
+    // Close's steps after its question: windows unloaded, working copy deleted,
+    // back to the state with no configuration open.
+    void closeWithoutQuestions();
+    // The user's file changed on disk since it was read or written here: asks
+    // whether to write over it, save elsewhere or reopen it. True when the
+    // save goes on; otherwise the chosen command has run and CancelClose says
+    // whether a Close that asked for the save may go on.
+    bool writeOverChangedFile(const QString &file);
+
     bool isReservedForOpen(const QString &file) const;
     bool isReservedForSave(const QString &name) const;
     bool busyForOpen() const;
@@ -107,9 +129,10 @@ private:
     bool removeWorkingDatabase();
     void discardWorkingDatabase();
     bool convert(const QString &file);
-    // The import itself: "" when the working database holds the file's
-    // configuration, else the message that refuses it (already logged).
-    QString importJetRefusal(const QString &file);
+    // The import itself into work (the working database, or a scratch copy):
+    // "" when work holds the file's configuration, else the message that
+    // refuses it (already logged).
+    QString importJetRefusal(const QString &file, const QString &work);
     bool importJet(const QString &file);
     AtomicDatabaseWriter::Outcome writeWorkingDatabaseTo(const QString &file);
     void saveAs();
@@ -121,6 +144,9 @@ private:
     AppContext &m_context;
     AtomicDatabaseWriter m_writer;
     UnsavedMarker m_marker;
+    // What the user's file (CurrentFileName) held when it was last copied to
+    // the working database or written from it; unknown for a new configuration.
+    FileIdentity m_fileRead;
     QString m_importCleared; // the message of reportImportCleared, until shown
     QMetaObject::Connection m_followingUnsaved;
     // What the last import did not take as the file holds it, for ReportImportedValues.

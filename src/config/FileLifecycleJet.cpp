@@ -37,7 +37,7 @@ int errorNumber(JetImport::Outcome outcome)
 
 bool FileLifecycle::ImportJetToWorkingDatabase(const QString &file)
 {
-    const QString refused = importJetRefusal(file);
+    const QString refused = importJetRefusal(file, m_context.paths.TempDbPath());
     if (!refused.isEmpty())
         m_context.prompter.message(refused, kOpenTitle, Prompter::Exclamation);
     else
@@ -51,10 +51,9 @@ void FileLifecycle::reportImportCleared()
         m_context.prompter.message(std::exchange(m_importCleared, {}), kOpenTitle, Prompter::Information);
 }
 
-QString FileLifecycle::importJetRefusal(const QString &file)
+QString FileLifecycle::importJetRefusal(const QString &file, const QString &work)
 {
     const QString procedure = QStringLiteral("OpenDatabase");
-    const QString work = m_context.paths.TempDbPath();
     if (!m_context.files.fcnCopyFile(m_context.paths.DefaultDbPath(), work)) {
         log(ErrNo::FileNotFound, QStringLiteral("cannot copy ") + m_context.paths.DefaultDbPath(), procedure);
         return QStringLiteral("Unable to open Default table.") + kLfCr;

@@ -13,11 +13,46 @@ using namespace LifecycleSupport;
 
 AtomicDatabaseWriter::Outcome FileLifecycle::writeWorkingDatabaseTo(const QString &file)
 {
-    const auto outcome = m_writer.write(m_context.paths.TempDbPath(), FileOps::resolve(file));
+    const QString path = FileOps::resolve(file);
+    const auto outcome = m_writer.write(m_context.paths.TempDbPath(), path);
     if (outcome != AtomicDatabaseWriter::Outcome::Written)
         log(ErrNo::PathFileAccessError, file + QStringLiteral(": ") + m_writer.lastError(),
             QStringLiteral("SaveWorkingDatabase"));
+    else // the tool's own write is not another program's change
+        m_fileRead = FileIdentity::of(path);
     return outcome;
+}
+
+bool FileLifecycle::writeOverChangedFile(const QString &file)
+{
+    AppState &state = m_context.state;
+    const QString question =
+        file + QStringLiteral(" was changed by another program since it was opened or saved here.") + kCrLf + kCrLf +
+        QStringLiteral("Save Over It: your changes replace the other program's.") + kCrLf +
+        QStringLiteral("Save As: your changes go to another file; ") + file + QStringLiteral(" stays as it is.") +
+        kCrLf + QStringLiteral("Reopen: your changes are dropped and ") + file + QStringLiteral(" opens as it is now.");
+    const Prompter::Answer answer =
+        m_context.prompter.ask(question, title(), Prompter::SaveOverSaveAsReopen, Prompter::Exclamation);
+    const QString procedure = QStringLiteral("mnuFileSave");
+    switch (answer) {
+    case Prompter::AnswerSaveOver:
+        log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save Over It"), procedure);
+        return true;
+    case Prompter::AnswerSaveAs:
+        log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save As"), procedure);
+        saveAs(); // sets CancelClose when nothing was written
+        return false;
+    case Prompter::AnswerReopen:
+        log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Reopen"), procedure);
+        // The file is opened again only if it can be: otherwise it has been
+        // said why, and the configuration stays open with its changes.
+        open(file, CloseFirst::DropChanges);
+        // A Close or shut-down that asked for this save stops: the user now
+        // looks at the reopened file, not at what they asked to close.
+        state.CancelClose = true;
+        return false;
+    default: state.CancelClose = true; return false;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -53,6 +88,10 @@ void FileLifecycle::mnuFileSave_Click()
         state.CancelClose = true;
         return;
     }
+    // Another program's change to the file (the command line's import, a
+    // copy) is not written over without a word.
+    if (m_fileRead.changedOnDisk(FileOps::resolve(file)) && !writeOverChangedFile(file))
+        return;
     BusyCursor cursor(h);
     const auto outcome = writeWorkingDatabaseTo(file);
     cursor.release();

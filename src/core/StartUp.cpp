@@ -9,10 +9,28 @@
 
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
+
+#include <cerrno>
+
+#include <signal.h>
 
 namespace {
 constexpr int kSmallScreenHeight = 8000; // twips
 constexpr int kSmallScreenWidth = 10000;
+
+// Whether the lock names a process that still runs on this machine. A lock of
+// another machine's (a shared folder) is taken as held: it cannot be checked.
+bool heldByARunningProcess(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString hostName, application;
+    if (!lock.getLockInfo(&pid, &hostName, &application) || pid <= 0)
+        return false;
+    if (!hostName.isEmpty() && hostName != QSysInfo::machineHostName())
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
 
 bool soundDatabase(const QString &path)
 {
@@ -94,14 +112,17 @@ bool StartUp::acquireSingleInstance()
     if (m_lock->tryLock(0))
         return true;
     const QLockFile::LockError error = m_lock->error();
+    // A lock left by a process that has ended is removed by tryLock, unless
+    // the folder cannot be written (read-only, full, another user's): then it
+    // is that folder's problem, not another instance.
+    const bool held = error == QLockFile::LockFailedError && heldByARunningProcess(*m_lock);
     m_lock.reset();
     const QString title = m_context.state.variant.ProductTitle;
     // "Already running" only when another process holds the lock: a folder
     // the lock cannot be written in is a problem of its own, said as it is.
-    const QString text = error == QLockFile::LockFailedError
-                             ? QStringLiteral("'") + title + QStringLiteral("' is already running.")
-                             : QStringLiteral("The application folder %1 cannot be used: %2")
-                                   .arg(m_context.paths.appDir(), FileProblems::describe(m_context.paths.appDir()));
+    const QString text = held ? QStringLiteral("'") + title + QStringLiteral("' is already running.")
+                              : QStringLiteral("The application folder %1 cannot be used: %2")
+                                    .arg(m_context.paths.appDir(), FileProblems::describe(m_context.paths.appDir()));
     m_context.prompter.message(text, title, Prompter::Exclamation);
     return false;
 }

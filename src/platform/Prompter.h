@@ -10,8 +10,11 @@ public:
     enum Icon { NoIcon, Exclamation, Information, Question, Critical };
     // RecoverDiscard: buttons "Recover" (answers Yes) and "Discard" (answers No),
     // for the working copy a crash left behind.
-    enum Buttons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscard };
-    enum Answer { AnswerOk, AnswerCancel, AnswerYes, AnswerNo };
+    // SaveOverSaveAsReopen: buttons "Save Over It", "Save As...", "Reopen" and
+    // Cancel (answers AnswerSaveOver, AnswerSaveAs, AnswerReopen, AnswerCancel),
+    // for a file another program changed since the tool read it.
+    enum Buttons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscard, SaveOverSaveAsReopen };
+    enum Answer { AnswerOk, AnswerCancel, AnswerYes, AnswerNo, AnswerSaveOver, AnswerSaveAs, AnswerReopen };
 
     virtual ~Prompter() = default;
 

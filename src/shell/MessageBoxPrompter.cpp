@@ -20,6 +20,7 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
     case NoIcon: box.setIcon(QMessageBox::NoIcon); break;
     }
     QAbstractButton *discard = nullptr;
+    QAbstractButton *saveOver = nullptr, *saveAs = nullptr, *reopen = nullptr;
     switch (buttons) {
     case Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
@@ -33,10 +34,25 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
         box.setEscapeButton(recover);
         break;
     }
+    case SaveOverSaveAsReopen: {
+        saveOver = box.addButton(QStringLiteral("&Save Over It"), QMessageBox::DestructiveRole);
+        saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::AcceptRole);
+        reopen = box.addButton(QStringLiteral("&Reopen"), QMessageBox::ResetRole);
+        // Neither side's work is lost unless a button says so.
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        break;
+    }
     }
     const int result = box.exec();
     if (buttons == RecoverDiscard)
         return discard && box.clickedButton() == discard ? AnswerNo : AnswerYes;
+    if (buttons == SaveOverSaveAsReopen) {
+        const QAbstractButton *clicked = box.clickedButton();
+        return clicked == saveOver ? AnswerSaveOver
+               : clicked == saveAs ? AnswerSaveAs
+               : clicked == reopen ? AnswerReopen
+                                   : AnswerCancel;
+    }
     switch (result) {
     case QMessageBox::Yes: return AnswerYes;
     case QMessageBox::No: return AnswerNo;

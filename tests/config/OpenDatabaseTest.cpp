@@ -1,4 +1,5 @@
 #include "CaseNames.h"
+#include "JetFixtures.h"
 #include "LifecycleFixture.h"
 #include "OldFormatFile.h"
 #include "config/ValidityCheck.h"
@@ -389,4 +390,116 @@ TEST(ValidityCheckBoards, TheStoredValueIsNamed)
         Database db(file, Database::Mode::ReadOnly);
         EXPECT_TRUE(ValidityCheck::check(db).valid) << whole;
     }
+}
+
+namespace {
+// A file that cannot be opened, named while a changed configuration is open
+// (a file handed over by a second start, a recent file): refused with its own
+// message, before Close's question.
+struct UnopenableCase {
+    const char *name;
+    // Makes the file in folder; returns its name.
+    std::function<QString(const QString &folder, const QString &defaultDb)> make;
+    // The message, after the file's name.
+    QString message;
+};
+
+class OpenOverChanges : public LifecycleTest, public ::testing::WithParamInterface<UnopenableCase> {
+protected:
+    // Opens A and changes it in the working copy, as an editor's OK does.
+    QString openChangedA()
+    {
+        const QString a = openValidFile(QStringLiteral("A.mdb"));
+        exec(paths().TempDbPath(), {QStringLiteral("UPDATE Clid SET archnum = '2002' WHERE clid_station = 2")});
+        state().markUnsaved();
+        return a;
+    }
+    void expectAStillOpen(const QString &a)
+    {
+        EXPECT_EQ(state().CurrentFileName, a);
+        EXPECT_TRUE(state().UnsavedChanges);
+        EXPECT_EQ(window.unloaded, 0);
+        EXPECT_EQ(
+            value(paths().TempDbPath(), QStringLiteral("SELECT archnum FROM Clid WHERE clid_station = 2")).toString(),
+            QStringLiteral("2002"));
+    }
+};
+} // namespace
+
+TEST_P(OpenOverChanges, IsRefusedBeforeCloseAsksAndTheConfigurationStays)
+{
+    const QString a = openChangedA();
+    const QString file = GetParam().make(app.path(), paths().DefaultDbPath());
+
+    EXPECT_FALSE(files.OpenDatabase(file));
+
+    ASSERT_EQ(prompter().asked().size(), 1) << prompter().texts().join(u'|').toStdString();
+    EXPECT_TRUE(lastPrompt().startsWith(file + GetParam().message)) << lastPrompt().toStdString();
+    expectAStillOpen(a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenOverChanges,
+    ::testing::Values(
+        UnopenableCase{"Missing",
+                       [](const QString &folder, const QString &) { return folder + QStringLiteral("/none.mdb"); },
+                       QStringLiteral("\r\n does not exist.")},
+        UnopenableCase{"NotADatabase",
+                       [](const QString &folder, const QString &) {
+                           const QString file = folder + QStringLiteral("/notes.mdb");
+                           QFile f(file);
+                           EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+                           f.write("shopping list");
+                           return file;
+                       },
+                       QStringLiteral("\r\n is an invalid database.")},
+        UnopenableCase{"AStationMissing",
+                       [](const QString &folder, const QString &defaultDb) {
+                           const QString file = folder + QStringLiteral("/short.mdb");
+                           EXPECT_TRUE(QFile::copy(defaultDb, file));
+                           Database db(file);
+                           EXPECT_TRUE(db.exec(QStringLiteral("DELETE FROM Clid WHERE clid_station = 96")));
+                           return file;
+                       },
+                       QStringLiteral("\r\n is an invalid database.")},
+        UnopenableCase{"ReadOnlyOlderFormat",
+                       [](const QString &folder, const QString &defaultDb) {
+                           const QString file = folder + QStringLiteral("/old.mdb");
+                           writeOldFormatFile(defaultDb, file);
+                           QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+                           return file;
+                       },
+                       QStringLiteral(" is in Read-Only mode.")},
+        UnopenableCase{"ForeignJetFile",
+                       [](const QString &, const QString &) {
+                           return JetFixtures::path(QStringLiteral("foreign-access97.jet3.mdb"));
+                       },
+                       QStringLiteral("\r\n is a Jet (Access) database, but not a configuration file")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file that can be opened gets Close's question first, as before; a Jet
+// file's import, checked before the question, opens after it.
+TEST_F(OpenOverChanges, AnOpenableFileIsOpenedAfterClosesQuestion)
+{
+    const QString a = openChangedA();
+    const QString b = validFile(QStringLiteral("B.mdb"));
+    const QString save = QStringLiteral("Do you want to save changes to ") + a + QStringLiteral("?");
+    prompter().answer(Prompter::AnswerNo);
+    ASSERT_TRUE(files.OpenDatabase(b));
+    EXPECT_EQ(prompter().texts(), QStringList{save});
+    EXPECT_EQ(state().CurrentFileName, b);
+
+    prompter().clear();
+    exec(paths().TempDbPath(), {QStringLiteral("UPDATE Clid SET archnum = '2002' WHERE clid_station = 2")});
+    state().markUnsaved();
+    const QString jet = JetFixtures::path(QStringLiteral("rich-site.jet4.mdb"));
+    prompter().answer(Prompter::AnswerNo);  // save B?
+    prompter().answer(Prompter::AnswerYes); // import?
+    ASSERT_TRUE(files.OpenDatabase(jet));
+    ASSERT_EQ(prompter().asked().size(), 2) << prompter().texts().join(u'|').toStdString();
+    EXPECT_TRUE(prompter().asked()[0].text.startsWith(QStringLiteral("Do you want to save changes to ") + b));
+    EXPECT_TRUE(prompter().asked()[1].text.startsWith(jet + QStringLiteral("\r\n is a Jet (Access) configuration")));
+    EXPECT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));
+    EXPECT_EQ(state().TotalEvents, 120);
+    EXPECT_TRUE(files.ValidDatabase(paths().TempDbPath()));
 }

@@ -3,6 +3,7 @@
 #include "core/CompactErrors.h"
 
 #include "QtPrinters.h"
+#include "StaleLock.h"
 #include "TempAppFolder.h"
 #include "platform/Database.h"
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 // Records which start-up steps reached the main window.
@@ -203,6 +206,43 @@ TEST(StartUp, ASecondInstanceOnTheSameFolderIsRefused)
     FakeHost third;
     StartUp elsewhere(otherFolder.context());
     EXPECT_TRUE(elsewhere.run(third, false));
+}
+
+// A lock left by a process that has ended is no other instance: in a folder
+// that can be written it is taken over; in one that cannot, start-up says
+// what is wrong with the folder, in the words it uses without a stale lock.
+TEST(StartUp, AStaleLockIsNotAnotherInstance)
+{
+    TempAppFolder app;
+    const QString lock = app.context().paths.file(StartUp::lockFileName());
+    ASSERT_TRUE(writeStaleLock(lock));
+    {
+        FakeHost host;
+        StartUp startUp(app.context());
+        EXPECT_TRUE(startUp.run(host, false)) << app.prompter().texts().join(u'|').toStdString();
+        EXPECT_TRUE(app.prompter().asked().isEmpty()) << app.prompter().texts().join(u'|').toStdString();
+    }
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: a read-only folder does not stop root from writing in it";
+    const QString folder = app.context().paths.appDir();
+    const auto readOnlyRun = [&](bool staleLock) {
+        QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner);
+        QFile::remove(lock);
+        if (staleLock)
+            EXPECT_TRUE(writeStaleLock(lock));
+        EXPECT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        app.prompter().clear();
+        FakeHost host;
+        StartUp startUp(app.context());
+        EXPECT_FALSE(startUp.run(host, false));
+        QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner);
+        return app.prompter().texts();
+    };
+    const QStringList withoutLock = readOnlyRun(false);
+    ASSERT_EQ(withoutLock.size(), 1);
+    EXPECT_TRUE(withoutLock[0].startsWith(QStringLiteral("The application folder ") + folder))
+        << withoutLock[0].toStdString();
+    EXPECT_EQ(readOnlyRun(true), withoutLock);
 }
 
 TEST(StartUp, AMissingDefaultDatabaseIsReportedOnceAndStartUpGoesOn)

@@ -3,6 +3,7 @@
 #include "CliSession.h"
 #include "ConfigurationFile.h"
 #include "config/AtomicDatabaseWriter.h"
+#include "config/FileIdentity.h"
 #include "config/FileLifecycle.h"
 #include "config/stations/StationsCsv.h"
 #include "core/OwnFiles.h"
@@ -48,6 +49,9 @@ int importStations(CliSession &session, const QString &configuration, const QStr
         session.err() << configuration << " is read-only; nothing was imported." << Qt::endl;
         return CliExit::Refused;
     }
+    // What the file holds now: a change another program makes while the
+    // import runs is not written over.
+    const FileIdentity read = FileIdentity::of(configuration);
     if (!openConfiguration(session, configuration))
         return CliExit::Refused;
     AppContext &context = session.context();
@@ -96,6 +100,11 @@ int importStations(CliSession &session, const QString &configuration, const QStr
     // Saved as Save saves: the tool's revision stored, then the working copy
     // written beside the file, checked, flushed and renamed over it.
     FileLifecycle(context).UpdateRev();
+    if (read.changedOnDisk(configuration)) {
+        session.err() << configuration << " was changed by another program while the import ran; nothing was imported."
+                      << Qt::endl;
+        return CliExit::OutputNotWritten;
+    }
     AtomicDatabaseWriter writer;
     if (writer.write(context.paths.TempDbPath(), configuration) != AtomicDatabaseWriter::Outcome::Written) {
         session.err() << "cannot write " << configuration << ": " << writer.lastError() << Qt::endl;

@@ -2,6 +2,7 @@
 // what is wrong with the folder, instead of taking it for another instance.
 // Needs root for its own small tmpfs; skipped where mounting is not allowed.
 #include "Programs.h"
+#include "StaleLock.h"
 #include "TempAppFolder.h"
 
 #include <QDir>
@@ -52,6 +53,8 @@ private:
 };
 } // namespace
 
+// Start-up says what is wrong with the folder, and says it the same with a
+// lock left behind by a process that has ended (killed, or the power cut).
 TEST(UnusableApplicationFolder, AFullOrReadOnlyFolderIsNamedNotTakenForAnotherInstance)
 {
     SmallFileSystem fs;
@@ -60,21 +63,36 @@ TEST(UnusableApplicationFolder, AFullOrReadOnlyFolderIsNamedNotTakenForAnotherIn
     TempAppFolder app;
     const QString site = app.copyTemplate(QStringLiteral("DEFAULT"), QStringLiteral("site.mdb"));
     const QString appDir = fs.path(QStringLiteral("app"));
+    const QString lock = appDir + QStringLiteral("/.linnet-tool.lock");
     // A folder in use before the disk filled or went read-only.
     ASSERT_EQ(runCli({QStringLiteral("--app-dir"), appDir, QStringLiteral("dump"), site}).status, 0);
-    QFile::remove(appDir + QStringLiteral("/.linnet-tool.lock"));
+    QFile::remove(lock);
+    const auto dump = [&] { return runCli({QStringLiteral("--app-dir"), appDir, QStringLiteral("dump"), site}); };
 
     ASSERT_TRUE(fs.remount(MS_RDONLY));
-    CliRun run = runCli({QStringLiteral("--app-dir"), appDir, QStringLiteral("dump"), site});
-    EXPECT_EQ(run.status, 3);
-    EXPECT_FALSE(run.err.contains(QStringLiteral("already running"))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("read-only"))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(appDir)) << run.err.toStdString();
-
+    const CliRun readOnly = dump();
+    EXPECT_EQ(readOnly.status, 3);
+    EXPECT_FALSE(readOnly.err.contains(QStringLiteral("already running"))) << readOnly.err.toStdString();
+    EXPECT_TRUE(readOnly.err.contains(QStringLiteral("read-only"))) << readOnly.err.toStdString();
+    EXPECT_TRUE(readOnly.err.contains(appDir)) << readOnly.err.toStdString();
     ASSERT_TRUE(fs.remount(0));
+    ASSERT_TRUE(writeStaleLock(lock));
+    ASSERT_TRUE(fs.remount(MS_RDONLY));
+    const CliRun readOnlyStale = dump();
+    EXPECT_EQ(readOnlyStale.status, 3);
+    EXPECT_EQ(readOnlyStale.err, readOnly.err);
+
+    // On a full disk the lock cannot be written: the stale one is left first.
+    ASSERT_TRUE(fs.remount(0));
+    ASSERT_TRUE(writeStaleLock(lock));
     fs.fill();
-    run = runCli({QStringLiteral("--app-dir"), appDir, QStringLiteral("dump"), site});
-    EXPECT_EQ(run.status, 3);
-    EXPECT_FALSE(run.err.contains(QStringLiteral("already running"))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("no space"))) << run.err.toStdString();
+    const CliRun fullStale = dump();
+    ASSERT_TRUE(QFile::remove(lock));
+    fs.fill(); // the lock's block, freed
+    const CliRun full = dump();
+    EXPECT_EQ(full.status, 3);
+    EXPECT_FALSE(full.err.contains(QStringLiteral("already running"))) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("no space"))) << full.err.toStdString();
+    EXPECT_EQ(fullStale.status, 3);
+    EXPECT_EQ(fullStale.err, full.err);
 }
