@@ -10,7 +10,9 @@ public:
     enum Icon { NoIcon, Exclamation, Information, Question, Critical };
     // RecoverDiscard: buttons "Recover" (answers Yes) and "Discard" (answers No),
     // for the working copy a crash left behind.
-    enum Buttons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscard };
+    // OtherPrinterPdf: buttons "Other Printer..." (answers Yes), "Save as PDF"
+    // (answers No) and Cancel, for a print job the printer would not take.
+    enum Buttons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscard, OtherPrinterPdf };
     enum Answer { AnswerOk, AnswerCancel, AnswerYes, AnswerNo };
 
     virtual ~Prompter() = default;

@@ -20,6 +20,8 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
     case NoIcon: box.setIcon(QMessageBox::NoIcon); break;
     }
     QAbstractButton *discard = nullptr;
+    QPushButton *otherPrinter = nullptr;
+    QAbstractButton *pdf = nullptr;
     switch (buttons) {
     case Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
@@ -33,10 +35,18 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
         box.setEscapeButton(recover);
         break;
     }
+    case OtherPrinterPdf:
+        otherPrinter = box.addButton(QStringLiteral("Other &Printer..."), QMessageBox::AcceptRole);
+        pdf = box.addButton(QStringLiteral("Save as P&DF"), QMessageBox::AcceptRole);
+        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+        box.setDefaultButton(otherPrinter);
+        break;
     }
     const int result = box.exec();
     if (buttons == RecoverDiscard)
         return discard && box.clickedButton() == discard ? AnswerNo : AnswerYes;
+    if (buttons == OtherPrinterPdf)
+        return box.clickedButton() == otherPrinter ? AnswerYes : box.clickedButton() == pdf ? AnswerNo : AnswerCancel;
     switch (result) {
     case QMessageBox::Yes: return AnswerYes;
     case QMessageBox::No: return AnswerNo;
