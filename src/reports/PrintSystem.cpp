@@ -36,8 +36,9 @@ QString PrintSystem::sendJob(QPrinter &printer, const std::function<bool()> &pai
 
 namespace {
 // The parts of libcups's public types read here, as the library (libcups.so.2)
-// lays them out. libcups is loaded when first needed, as Qt's own print
-// support does, so that the tool runs, and prints to PDF files, without it.
+// lays them out. libcups is loaded when first needed rather than linked: the
+// build needs no print-system headers, and without the library the tool still
+// runs and prints to PDF files.
 struct CupsOption {
     char *name;
     char *value;
