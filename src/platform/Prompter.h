@@ -13,7 +13,9 @@ public:
     // SaveOverSaveAsReopen: buttons "Save Over It", "Save As...", "Reopen" and
     // Cancel (answers AnswerSaveOver, AnswerSaveAs, AnswerReopen, AnswerCancel),
     // for a file another program changed since the tool read it.
-    enum Buttons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscard, SaveOverSaveAsReopen };
+    // OtherPrinterPdf: buttons "Other Printer..." (answers Yes), "Save as PDF"
+    // (answers No) and Cancel, for a print job the printer would not take.
+    enum Buttons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscard, SaveOverSaveAsReopen, OtherPrinterPdf };
     enum Answer { AnswerOk, AnswerCancel, AnswerYes, AnswerNo, AnswerSaveOver, AnswerSaveAs, AnswerReopen };
 
     virtual ~Prompter() = default;

@@ -10,7 +10,9 @@
 
 #include <functional>
 
+class PrintSystem;
 class QPagedPaintDevice;
+class QPrinter;
 struct ReportContent;
 
 // The outcome of printing several reports one after the other.
@@ -21,6 +23,8 @@ struct PrintOutcome {
     QString error;       // why it failed
     // Every entry that failed with its reason, when the run went on after a failure.
     QList<QPair<int, QString>> failures;
+    // The print system refused or lost the whole job: nothing was printed.
+    bool jobRefused = false;
 };
 
 // Where the printed reports go: the system's default printer, or one PDF file
@@ -82,6 +86,12 @@ public:
     // one job on device (a printer the user chose, or a print preview); the
     // first failure ends it. pages: the pages painted.
     PrintOutcome renderAll(QList<int> indices, QPagedPaintDevice &device, int *pages = nullptr) const;
+
+    // Prints the entries as renderAll does on printer, a printer the user
+    // chose. When the job goes to the print system, it is first asked whether
+    // the printer takes jobs, and afterwards whether it took this one; a
+    // refusal fails the whole job (jobRefused) with the print system's reason.
+    PrintOutcome printJob(QList<int> indices, QPrinter &printer, const PrintSystem &system) const;
 
     // The name of a print job (what a print queue lists) or a PDF file's
     // title: the reports' captions, then the configuration's file name

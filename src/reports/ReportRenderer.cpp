@@ -24,6 +24,10 @@ QFont font(int points, bool bold = false)
 {
     QFont f(u"DejaVu Sans"_s, points);
     f.setStyleHint(QFont::SansSerif);
+    // Latin text is set without shaping, so without ligatures: a PDF's text
+    // then reads back as typed ("files", not the one glyph of "fi"), and
+    // searching or copying it finds the words.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setBold(bold);
     return f;
 }

@@ -21,6 +21,8 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
     }
     QAbstractButton *discard = nullptr;
     QAbstractButton *saveOver = nullptr, *saveAs = nullptr, *reopen = nullptr;
+    QPushButton *otherPrinter = nullptr;
+    QAbstractButton *pdf = nullptr;
     switch (buttons) {
     case Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
@@ -42,6 +44,12 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
         box.setDefaultButton(box.addButton(QMessageBox::Cancel));
         break;
     }
+    case OtherPrinterPdf:
+        otherPrinter = box.addButton(QStringLiteral("Other &Printer..."), QMessageBox::AcceptRole);
+        pdf = box.addButton(QStringLiteral("Save as P&DF"), QMessageBox::AcceptRole);
+        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+        box.setDefaultButton(otherPrinter);
+        break;
     }
     const int result = box.exec();
     if (buttons == RecoverDiscard)
@@ -53,6 +61,8 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
                : clicked == reopen ? AnswerReopen
                                    : AnswerCancel;
     }
+    if (buttons == OtherPrinterPdf)
+        return box.clickedButton() == otherPrinter ? AnswerYes : box.clickedButton() == pdf ? AnswerNo : AnswerCancel;
     switch (result) {
     case QMessageBox::Yes: return AnswerYes;
     case QMessageBox::No: return AnswerNo;

@@ -4,6 +4,7 @@
 #include "config/SiteIdentity.h"
 #include "core/AppContext.h"
 #include "reports/ChangeReport.h"
+#include "reports/PrintSystem.h"
 #include "ui/PrintChoice.h"
 #include "ui/WindowUtil.h"
 
@@ -235,7 +236,15 @@ void frmSiteHistory::cmdPrintChanges_Click()
         printer.setDocName(report->content().definition.title);
         if (!PrintChoice::choosePrinter(this, printer, kTitle))
             return;
-        printed = report->render(printer, m_context.clock.wallNow(), &error) > 0;
+        // A job the print system refuses or loses is a failure, not a print.
+        const QString refused = PrintSystem::standard()->sendJob(printer, [&] {
+            printed = report->render(printer, m_context.clock.wallNow(), &error) > 0;
+            return printed;
+        });
+        if (!refused.isEmpty()) {
+            printed = false;
+            error = refused;
+        }
     } else {
         printed = report->print(destination, m_context.clock.wallNow(), &error, &output);
     }

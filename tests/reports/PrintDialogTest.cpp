@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "ReportFixture.h"
+#include "ScriptedPrintSystem.h"
 #include "WindowControls.h"
 
 #include "editors/EditorsRegistration.h"
@@ -306,4 +307,90 @@ TEST_F(PrintDialogTest, WithoutAPrinterThePdfFolderIsOfferedToOpen)
     }
     EXPECT_EQ(opened, out.path());
     EXPECT_EQ(written(), QStringList{u"Class of Service.pdf"_s});
+}
+
+// A printer that will not take the job: the dialog says so, logs it, and
+// offers another printer or PDF files; it never closes as if printed.
+class RefusedJobTest : public PrintDialogTest {
+protected:
+    std::unique_ptr<frmPrint> openForPrinter()
+    {
+        auto dialog = open();
+        dialog->show();
+        dialog->setDestination(PrintDestination{});
+        dialog->setPrintSystem(system);
+        dialog->setFolderOpener([this](const QString &dir) { opened = dir; });
+        dialog->setPrinterChooser([this](QPrinter &printer) {
+            // Standing in for the printer the user picks: the first is
+            // "office", another one "hall".
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out.filePath(u"job.pdf"_s));
+            system->printer = chosen++ == 0 ? u"office"_s : u"hall"_s;
+            return true;
+        });
+        dialog->chkPrint(7)->setChecked(true);
+        dialog->chkPrint(0)->setChecked(true);
+        return dialog;
+    }
+    QString printedFolder() { return ctx().paths.file(u"printed"_s); }
+
+    std::shared_ptr<ScriptedPrintSystem> system = std::make_shared<ScriptedPrintSystem>();
+    int chosen = 0;
+    QString opened;
+};
+
+TEST_F(RefusedJobTest, TheRefusalIsSaidAndLoggedAndAnotherPrinterTakesTheJob)
+{
+    system->refuse = u"the printer \"office\" does not accept jobs"_s;
+    system->refusing = u"office"_s;
+    auto dialog = openForPrinter();
+    folder.prompter().answer(Prompter::AnswerYes); // another printer: "hall"
+    click(dialog.get(), u"cmdPrint"_s);
+    ASSERT_EQ(folder.prompter().asked().size(), 1);
+    const auto &prompt = folder.prompter().asked().first();
+    EXPECT_EQ(prompt.text, u"\"Audio Connections, System Options\" could not be printed: the printer \"office\" does "
+                           "not accept jobs.\r\nChoose another printer, or save the reports as PDF files."_s);
+    EXPECT_EQ(prompt.title, u"Print"_s);
+    EXPECT_EQ(prompt.buttons, Prompter::OtherPrinterPdf);
+    EXPECT_EQ(prompt.icon, Prompter::Exclamation);
+    EXPECT_EQ(loggedErrors(u"cmdPrint"_s), 1);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(system->asked.first(), u"refusal office"_s);
+    EXPECT_TRUE(system->asked.contains(u"refusal hall"_s));
+    EXPECT_TRUE(QFile::exists(out.filePath(u"job.pdf"_s)));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(RefusedJobTest, AJobLostAfterPrintingOffersPdfFilesOrNothing)
+{
+    system->fail = u"the print system did not take the job for \"office\""_s;
+    for (const auto answer : {Prompter::AnswerNo, Prompter::AnswerCancel}) {
+        SCOPED_TRACE(answer == Prompter::AnswerNo ? "Save as PDF" : "Cancel");
+        folder.prompter().clear();
+        QDir(printedFolder()).removeRecursively();
+        folder.prompter().answer(answer);
+        folder.prompter().answer(Prompter::AnswerYes); // open the folder
+        chosen = 0;
+        opened.clear();
+        auto dialog = openForPrinter();
+        click(dialog.get(), u"cmdPrint"_s);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(chosen, 1);
+        const QStringList texts = folder.prompter().texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.first().startsWith(u"\"Audio Connections, System Options\" could not be printed: the print "
+                                             "system did not take the job for \"office\".\r\n"_s))
+            << texts.first().toStdString();
+        const QStringList pdfs = QDir(printedFolder()).entryList(QDir::Files, QDir::Name);
+        if (answer == Prompter::AnswerNo) {
+            EXPECT_EQ(pdfs, (QStringList{u"Audio Connections.pdf"_s, u"System Options.pdf"_s}));
+            EXPECT_EQ(texts.value(1), u"The reports were saved as PDF files in "_s + printedFolder() +
+                                          u".\r\nDo you want to open the folder?"_s);
+            EXPECT_EQ(opened, printedFolder());
+        } else {
+            EXPECT_TRUE(pdfs.isEmpty());
+            EXPECT_EQ(texts.size(), 1);
+        }
+    }
+    EXPECT_EQ(loggedErrors(u"cmdPrint"_s), 2);
 }

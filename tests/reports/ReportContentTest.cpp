@@ -199,3 +199,24 @@ TEST_F(ReportContentTest, ALongPathWrapsAndKeepsItsFileNameDateAndTime)
     EXPECT_TRUE(text.join(u'\n').contains(QLocale().toString(QFileInfo(file).lastModified(), QLocale::ShortFormat)))
         << "the date and time on one line";
 }
+
+// Text in a PDF is found by searching and copied as typed: "fi", "ff", "fl"
+// and "ffi" are letters, not the one glyph of a ligature, in the rows and in
+// the database line alike (a file's path read "programming ﬁles").
+TEST_F(ReportContentTest, PdfTextReadsBackWithoutLigatures)
+{
+    SKIP_WITHOUT_PDFTOTEXT();
+    const QString dir = out.filePath(u"programming files"_s);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString file = dir + u"/offices-flat.mdb"_s;
+    ASSERT_TRUE(QFile::copy(ctx().paths.DefaultDbPath(), file));
+    ctx().state.CurrentFileName = file;
+    exec(u"UPDATE DipSwitch SET PriorityGlobal = 1"_s);
+
+    const QString text = printedText(7);
+    static const QRegularExpression ligature(u"[\\x{FB00}-\\x{FB06}]"_s);
+    EXPECT_FALSE(text.contains(ligature)) << text.toStdString();
+    const QStringList rows = lines(text);
+    EXPECT_TRUE(rows.contains(u"12 Priority Phone Offhook Global All Call ON"_s)) << text.toStdString();
+    EXPECT_EQ(rows.value(1), databaseLine(file));
+}

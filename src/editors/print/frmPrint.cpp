@@ -1,12 +1,14 @@
 #include "editors/print/frmPrint.h"
 
 #include "core/AppContext.h"
+#include "reports/PrintSystem.h"
 #include "ui/PrintChoice.h"
 #include "ui/WindowUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPrinter>
@@ -64,6 +66,7 @@ frmPrint::frmPrint(AppContext &context, QWidget *parent) : QDialog(parent), m_co
     layout->addLayout(buttons);
 
     m_choosePrinter = [this](QPrinter &printer) { return PrintChoice::choosePrinter(this, printer, kTitle); };
+    m_printSystem = PrintSystem::standard();
     m_openFolder = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     Form_Load();
 }
@@ -128,32 +131,64 @@ void frmPrint::cmdPrint_Click()
 {
     const QList<int> checked = checkedReports();
     if (!checked.isEmpty()) {
-        PrintOutcome outcome;
         if (m_destination.toPrinter()) {
-            // The printer is asked for first; cancelling it leaves the dialog open.
-            QPrinter printer(QPrinter::HighResolution);
-            // The print queue names the job by its reports and file.
-            printer.setDocName(printing().jobTitle(checked));
-            if (!m_choosePrinter(printer))
+            // Cancelling the printer's choice leaves the dialog open.
+            if (!printOnPrinter(checked))
                 return;
-            setEnabled(false);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            outcome = printing().renderAll(checked, printer);
         } else {
-            setEnabled(false);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            outcome = printing().printAll(checked, m_destination, [] { QCoreApplication::processEvents(); });
+            // A folder set aside because there is no printer is offered to open.
+            printToPdf(checked, m_destination, m_destination.noPrinter, u"No printer is available. "_s);
         }
-        QApplication::restoreOverrideCursor();
-        setEnabled(true);
-        reportFailure(outcome, u"cmdPrint"_s);
-        if (m_destination.noPrinter && !outcome.printed.isEmpty() &&
-            m_context.prompter.ask(u"No printer is available. The reports were saved as PDF files in "_s +
-                                       m_destination.pdfDir + u".\r\nDo you want to open the folder?"_s,
-                                   kTitle, Prompter::YesNo, Prompter::Information) == Prompter::AnswerYes)
-            m_openFolder(m_destination.pdfDir);
     }
     accept();
+}
+
+bool frmPrint::printOnPrinter(const QList<int> &checked)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // The print queue names the job by its reports and file.
+    printer.setDocName(printing().jobTitle(checked));
+    for (;;) {
+        if (!m_choosePrinter(printer))
+            return false;
+        setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const PrintOutcome outcome = printing().printJob(checked, printer, *m_printSystem);
+        QApplication::restoreOverrideCursor();
+        setEnabled(true);
+        if (!outcome.jobRefused) {
+            reportFailure(outcome, u"cmdPrint"_s);
+            return true;
+        }
+        m_context.log.LogError(ErrNo::InvalidProcedureCall, outcome.error, kWindowName, kWindowName, u"cmdPrint"_s);
+        QStringList captions;
+        for (int index : checked)
+            captions << ReportList::caption(index).trimmed();
+        const Prompter::Answer answer =
+            m_context.prompter.ask(u"\""_s + captions.join(u", "_s) + u"\" could not be printed: "_s + outcome.error +
+                                       u".\r\nChoose another printer, or save the reports as PDF files."_s,
+                                   kTitle, Prompter::OtherPrinterPdf, Prompter::Exclamation);
+        if (answer == Prompter::AnswerNo)
+            printToPdf(checked, PrintDestination::pdf(QDir(m_context.paths.appDir()).filePath(u"printed"_s)), true);
+        if (answer != Prompter::AnswerYes)
+            return true;
+    }
+}
+
+void frmPrint::printToPdf(const QList<int> &checked, const PrintDestination &destination, bool offerFolder,
+                          const QString &lead)
+{
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const PrintOutcome outcome = printing().printAll(checked, destination, [] { QCoreApplication::processEvents(); });
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    reportFailure(outcome, u"cmdPrint"_s);
+    if (offerFolder && !outcome.printed.isEmpty() &&
+        m_context.prompter.ask(lead + u"The reports were saved as PDF files in "_s + destination.pdfDir +
+                                   u".\r\nDo you want to open the folder?"_s,
+                               kTitle, Prompter::YesNo, Prompter::Information) == Prompter::AnswerYes)
+        m_openFolder(destination.pdfDir);
 }
 
 void frmPrint::cmdPreview_Click()
