@@ -3,13 +3,18 @@
 #include "editors/schedules/frmEvent.h"
 #include "editors/schedules/frmSched.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include <memory>
@@ -197,4 +202,85 @@ TEST_F(Keyboard, EscapeInAnOpenDropDownLeavesEveryWindowOpen)
         });
     }
     EXPECT_GE(lists, 3); // class of service, the clocks, the port window
+}
+
+namespace {
+// The controls Tab must reach: every command and tool button, check box and
+// tab bar, and of a group of option buttons the checked one (the arrow keys
+// move within the group).
+bool mustBeReached(QWidget *w)
+{
+    if (!w->isVisible() || !w->isEnabled())
+        return false;
+    if (auto *option = qobject_cast<QRadioButton *>(w))
+        return option->isChecked();
+    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QTabBar *>(w);
+}
+
+// An unchecked option of a group that has a checked one: Tab must not land
+// there, where Space would change the setting.
+bool mustNotBeReached(QWidget *w)
+{
+    auto *option = qobject_cast<QRadioButton *>(w);
+    return option && !option->isChecked() && option->group() && option->group()->checkedButton();
+}
+
+QString nameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+} // namespace
+
+// Tab, forward only, reaches every button of every window, on each of its
+// pages, from where the window puts the focus, and enters a group of options
+// on its checked one.
+TEST_F(Keyboard, TabReachesEveryButtonOfEveryWindow)
+{
+    QStringList missed;
+    const auto walk = [&](QWidget *window, const QString &page) {
+        // Round the window's Tab order once: until a control comes again.
+        QList<QWidget *> reached;
+        for (int i = 0; i < 400; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            if (f && reached.contains(f))
+                break;
+            reached << f;
+            press(Qt::Key_Tab);
+        }
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (mustBeReached(w) && !reached.contains(w))
+                missed << window->objectName() + u" "_s + page + u": not reached "_s + nameOf(w);
+            if (mustNotBeReached(w) && reached.contains(w))
+                missed << window->objectName() + u" "_s + page + u": unchecked option reached "_s + nameOf(w);
+        }
+    };
+    // Each group of options set to its last option, so that the first one,
+    // where Tab would come in by the layout, is not the checked one.
+    const auto checkLastOptions = [](QWidget *window) {
+        for (QButtonGroup *group : window->findChildren<QButtonGroup *>())
+            if (!group->buttons().isEmpty() && group->buttons().last()->isEnabled())
+                group->buttons().last()->setChecked(true);
+    };
+    for (const EditorEntry *entry : catalogue()) {
+        QWidget *child = KeyboardFixture::openChild(*entry);
+        ASSERT_TRUE(child) << entry->window.toStdString();
+        checkLastOptions(child);
+        forEachPage(child, [&](const QString &page) { walk(child, page); });
+    }
+    menu->unloadAllChildren();
+    settle();
+    for (QWidget *w : namedWindows()) {
+        // The date dialog is shown filled in with the controller's date: an
+        // empty field keeps the focus until it holds a number.
+        for (QLineEdit *field : w->findChildren<QLineEdit *>(QRegularExpression(u"^txt(Date|Time)\\("_s)))
+            field->setText(u"01"_s);
+        checkLastOptions(w);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+        forEachPage(w, [&](const QString &page) { walk(w, page); });
+        w->close();
+        settle();
+    }
+    EXPECT_TRUE(missed.isEmpty()) << missed.join(u'\n').toStdString();
 }

@@ -98,7 +98,7 @@ void frmBgm::Form_Load()
         else
             m_panels[s]->setEnabled(false); // nothing to edit that could be written back
     }
-    setFocusProxy(m_panels[0]->box(0));
+    opensOn(m_panels[0]->box(0));
 }
 
 void frmBgm::boxClicked(int source, int k)

@@ -5,6 +5,7 @@
 #include "editors/options/BoundRow.h"
 #include "platform/Database.h"
 #include "ui/DropDownCombo.h"
+#include "ui/RadioGroupFocus.h"
 #include "ui/SubWindowActivation.h"
 #include "ui/WindowUtil.h"
 
@@ -142,6 +143,7 @@ frmClock::frmClock(AppContext &context, QWidget *parent) : AreaWindow(context, k
     layout->addWidget(m_sss, 1);
     layout->addLayout(buttons);
 
+    RadioGroupFocus::followChecked(this);
     Form_Load();
 }
 
