@@ -2,19 +2,25 @@
 
 #include "editors/schedules/frmEvent.h"
 #include "editors/schedules/frmSched.h"
+#include "shell/frmHelp.h"
+#include "ui/PrintChoice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -283,4 +289,60 @@ TEST_F(Keyboard, TabReachesEveryButtonOfEveryWindow)
         settle();
     }
     EXPECT_TRUE(missed.isEmpty()) << missed.join(u'\n').toStdString();
+}
+
+namespace {
+// The controls Tab reaches from the focus, once round.
+QList<QWidget *> tabRound()
+{
+    QList<QWidget *> reached;
+    for (int i = 0; i < 200; ++i) {
+        QWidget *f = QApplication::focusWidget();
+        if (!f || reached.contains(f))
+            break;
+        reached << f;
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    return reached;
+}
+} // namespace
+
+// Tab reaches the buttons of the windows other windows open: the help
+// window's Close past the links of its page, and every button of the print
+// preview's tool bar.
+TEST_F(Keyboard, TabReachesTheButtonsOfTheHelpAndThePrintPreview)
+{
+    frmHelp help;
+    ASSERT_TRUE(help.showFile(QStringLiteral(LINNET_TEST_DATA_DIR "/../../data/help/Linnets.chm"), true));
+    help.showPage(u"main-window"_s); // scrolled into the page, as F1 opens it
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    settle();
+    auto *close = help.findChild<QPushButton *>(u"cmdClose"_s);
+    int presses = 0;
+    while (QApplication::focusWidget() != close && presses < 200) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ++presses;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), close) << presses;
+    help.close();
+
+    QStringList missed;
+    QTimer::singleShot(0, menu.get(), [&missed] {
+        QWidget *preview = QApplication::activeModalWidget();
+        ASSERT_TRUE(preview && preview->objectName() == QLatin1String(PrintChoice::kPreviewName));
+        preview->resize(1000, 700); // the whole tool bar shown
+        settle();
+        const QList<QWidget *> reached = tabRound();
+        for (QToolButton *b : preview->findChildren<QToolButton *>())
+            if (b->isVisible() && b->isEnabled() && !reached.contains(b))
+                missed << b->objectName() + u" "_s + b->text();
+        preview->close();
+    });
+    PrintChoice::preview(nullptr, u"Print Preview"_s, u"Linnet report"_s, [](QPrinter &printer) {
+        QPainter painter(&printer);
+        painter.drawText(100, 100, u"Stations"_s);
+        return 1;
+    });
+    EXPECT_TRUE(missed.isEmpty()) << missed.join(u", "_s).toStdString();
 }
