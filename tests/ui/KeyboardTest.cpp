@@ -346,3 +346,25 @@ TEST_F(Keyboard, TabReachesTheButtonsOfTheHelpAndThePrintPreview)
     });
     EXPECT_TRUE(missed.isEmpty()) << missed.join(u", "_s).toStdString();
 }
+
+// Alt and a tab's letter bring its page forward in the tabbed windows.
+TEST_F(Keyboard, AltAndATabsLetterShowsItsPage)
+{
+    const struct {
+        const char *window, *tabs;
+        Qt::Key letter;
+        int page;
+    } cases[] = {{"frmBgm", "tabAudio", Qt::Key_N, 1},
+                 {"frmBgm", "tabAudio", Qt::Key_E, 2},
+                 {"frmClock", "sss", Qt::Key_B, 2},
+                 {"frmClock", "sss", Qt::Key_G, 0},
+                 {"frmClid", "tabClid", Qt::Key_2, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget *w = openChild(QString::fromLatin1(c.window));
+        ASSERT_TRUE(w);
+        press(c.letter, Qt::AltModifier);
+        EXPECT_EQ(control<QTabWidget>(w, QString::fromLatin1(c.tabs))->currentIndex(), c.page);
+    }
+    EXPECT_TRUE(commands.isEmpty());
+}
