@@ -368,3 +368,39 @@ TEST_F(Keyboard, AltAndATabsLetterShowsItsPage)
     }
     EXPECT_TRUE(commands.isEmpty());
 }
+
+// Ctrl+F4 closes the active child window.
+TEST_F(Keyboard, CtrlF4ClosesTheActiveChildWindow)
+{
+    QPointer<QWidget> options = openChild(u"frmDip"_s);
+    QPointer<QWidget> service = openChild(u"frmClassService"_s);
+    ASSERT_TRUE(options && service);
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(service.isNull() || !service->isVisible());
+    EXPECT_TRUE(options && options->isVisible());
+    EXPECT_TRUE(commands.isEmpty());
+}
+
+// After Save's question round the open windows, and after the print window,
+// the main window has the focus again, not the switchboard.
+TEST_F(Keyboard, SaveAndPrintLeaveTheFocusWithTheMainWindow)
+{
+    menu->showSwitchBoard();
+    ASSERT_TRUE(openChild(u"frmClassService"_s));
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+
+    EXPECT_TRUE(menu->SaveOpenForms(u"Save"_s));
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), menu.get());
+
+    ASSERT_TRUE(openChild(u"frmClassService"_s));
+    QTimer::singleShot(0, menu.get(), [] {
+        QWidget *print = QApplication::activeModalWidget();
+        ASSERT_TRUE(print && print->objectName() == u"frmPrint"_s);
+        print->close();
+    });
+    menu->mnuPrint_Click();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), menu.get());
+}
