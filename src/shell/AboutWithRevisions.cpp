@@ -19,6 +19,7 @@ AboutWithRevisions::AboutWithRevisions(AppContext &context, const QStringList &r
 {
     m_grid = new QTableWidget(0, 2, this);
     m_grid->setObjectName(QStringLiteral("flexAbout"));
+    m_grid->setAccessibleName(QStringLiteral("Revisions"));
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

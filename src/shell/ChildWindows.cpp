@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QStyle>
 
 namespace {
@@ -48,6 +49,8 @@ QString numberedKey(const QString &name, int number)
     return name + QLatin1Char('#') + QString::number(number);
 }
 
+const QKeySequence kCloseChildKey(Qt::CTRL | Qt::Key_F4);
+
 bool isSwitchBoard(const QWidget *w)
 {
     return w->windowTitle() == frmSwitchBoard::kCaption;
@@ -57,6 +60,12 @@ bool isSwitchBoard(const QWidget *w)
 ChildWindows::ChildWindows(AppContext &context, const WindowRegistry &windows, QWidget &frame, QMdiArea &mdi)
     : QObject(&frame), m_context(context), m_windows(windows), m_frame(frame), m_mdi(mdi)
 {
+    // Ctrl+F4 closes the active child window, as its frame's close box does.
+    auto *closeChild = new QShortcut(kCloseChildKey, &frame);
+    connect(closeChild, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow *active = m_mdi.activeSubWindow())
+            active->close();
+    });
     qApp->installEventFilter(this);
 }
 
@@ -131,6 +140,14 @@ QWidget *ChildWindows::open(const QString &name, int arg)
         QMdiSubWindow *frame =
             m_mdi.addSubWindow(w, hints.testFlag(Qt::CustomizeWindowHint) ? hints : Qt::WindowFlags());
         frame->setWindowIcon(m_frame.windowIcon());
+        // Ctrl+F4 belongs to the main window (it closes the active child):
+        // each frame's own menu would claim it too, and a key claimed twice
+        // does nothing.
+        for (QAction *action : frame->systemMenu()->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(kCloseChildKey) > 0)
+                action->setShortcuts(keys);
+        }
         if (w->testAttribute(Qt::WA_Resized))
             frame->resize(wanted + (frame->sizeHint() - w->sizeHint()));
         slotOf() = w;
@@ -197,12 +214,14 @@ bool ChildWindows::SaveOpenForms(const QString &title)
         QWidget *w = windows[i];
         if (!w)
             continue;
-        bringToTop(w);
+        // Only a window asked about comes to the front: raising the others
+        // on the way (the switchboard) left the focus with the last of them.
         if (!uncommittedChanges(w).value_or(false)) {
             if (!isSwitchBoard(w))
                 unload(w);
             continue;
         }
+        bringToTop(w);
         const Prompter::Answer answer =
             s.AcceptAllChanges
                 ? Prompter::AnswerYes

@@ -100,6 +100,10 @@ void ModalCommands::mnuPrint_Click()
     if (BusyRules::saveBusy(m_context.state) || !m_host.SaveOpenForms(QStringLiteral("Print")))
         return;
     showModal(QStringLiteral("frmPrint"));
+    // Back to the main window, not to whichever window of the tool the
+    // system activates when the print window goes (the switchboard).
+    m_mainWindow.raise();
+    m_mainWindow.activateWindow();
 }
 
 void ModalCommands::mnuComPort_Click(bool modemLinked)

@@ -1,5 +1,6 @@
 #include "shell/frmHelp.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/WindowUtil.h"
 
 #include <QFile>
@@ -22,8 +23,10 @@ frmHelp::frmHelp(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setProperty("linnetNotAForm", true);
+    AccessibleNames::announceAsWindow(this);
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("txtHelp"));
+    m_browser->setAccessibleName(QStringLiteral("Help text"));
     m_browser->setOpenExternalLinks(true);
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("cmdClose"));

@@ -1,5 +1,6 @@
 #include "shell/frmMsgWait.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/WindowUtil.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ constexpr int kWidthTwips = 5400;
 frmMsgWait::frmMsgWait(const QString &title, QWidget *parent) : QWidget(parent, Qt::Dialog), m_title(title)
 {
     setObjectName(QStringLiteral("frmMsgWait"));
+    AccessibleNames::announceAsWindow(this);
     setWindowTitle(title);
     // Nothing to type into: the window never takes the keyboard from a message box.
     setWindowFlag(Qt::WindowCloseButtonHint, false);

@@ -52,17 +52,19 @@ QString announced(QWidget *widget)
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
     if (!iface)
         return {};
-    if (qobject_cast<QComboBox *>(widget)) {
-        // Here a drop-down list's own name is what it shows; what it is comes
-        // from its accessible name or from the label that labels it.
-        if (!widget->accessibleName().isEmpty())
-            return widget->accessibleName();
-        for (const auto &[label, relation] : iface->relations(QAccessible::Label))
-            if (label)
-                return label->text(QAccessible::Name).trimmed();
-        return {};
-    }
-    return iface->text(QAccessible::Name).trimmed();
+    // A value is not a name: a drop-down list on this desktop gives what it
+    // shows as its name, whatever name the code set, and a screen reader then
+    // names it by the label that labels it (a label whose buddy it is, or the
+    // titled frame it stands in).
+    const QString name = iface->text(QAccessible::Name).trimmed();
+    const bool nameIsValue =
+        iface->role() == QAccessible::ComboBox && name == iface->text(QAccessible::Value).trimmed();
+    if (!name.isEmpty() && !nameIsValue)
+        return name;
+    for (const auto &[label, relation] : iface->relations(QAccessible::Label))
+        if (label)
+            return label->text(QAccessible::Name).trimmed();
+    return {};
 }
 
 bool isInteractive(const QWidget *widget)

@@ -19,7 +19,9 @@ void numbered(const QList<QWidget *> &controls, const QString &pattern, int firs
 // bare panel.
 void announceAsWindow(QWidget *window);
 
-// The name a screen reader is given for the widget.
+// The name a screen reader announces for the widget: its accessible name,
+// or, where that is only its value (a drop-down list's current entry), the
+// name of the label that labels it.
 QString announced(QWidget *widget);
 // The widget takes input from the user: a button, box, list, table, slider or
 // tab bar (a control the user can reach with Tab or a mnemonic).

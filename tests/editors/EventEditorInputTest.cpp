@@ -159,6 +159,48 @@ TEST_F(EventEditor, ATypedTimeIsCompletedBeforeABarStepsIt)
     EXPECT_TRUE(startTime(e)->hasFocus());
 }
 
+// Up and Down in the boxes step their numbers as the bars do: the start
+// time's minutes (Page Up and Page Down its hour), carrying into the hour; a
+// typed time is completed first; the duration's seconds within their range.
+TEST_F(EventEditor, UpAndDownStepTheNumbersInTheBoxes)
+{
+    frmEvent *e = editorOn();
+    ASSERT_TRUE(e);
+    typeInto(startTime(e), u"0759"_s); // left: completed to 07:59
+    const struct {
+        Qt::Key key;
+        const char *to;
+    } steps[] = {{Qt::Key_Up, "08:00"},
+                 {Qt::Key_Down, "07:59"},
+                 {Qt::Key_PageUp, "08:59"},
+                 {Qt::Key_PageDown, "07:59"},
+                 {Qt::Key_PageDown, "06:59"}};
+    for (const auto &s : steps) {
+        QTest::keyClick(startTime(e), s.key);
+        EXPECT_EQ(startTime(e)->text(), QString::fromUtf8(s.to)) << s.to;
+        EXPECT_EQ(QApplication::focusWidget(), startTime(e));
+    }
+    // Typed and not yet left: completed, then stepped.
+    startTime(e)->selectAll();
+    sendText(startTime(e), u"930"_s);
+    QTest::keyClick(startTime(e), Qt::Key_Up);
+    EXPECT_EQ(startTime(e)->text(), u"09:31"_s);
+    // No time: refused, not stepped.
+    startTime(e)->selectAll();
+    sendText(startTime(e), u"2460"_s);
+    QTest::keyClick(startTime(e), Qt::Key_Down);
+    EXPECT_EQ(lastPrompt(), u"Invalid 'Start Time' entry"_s);
+    EXPECT_EQ(startTime(e)->text(), u"24:60"_s);
+
+    typeInto(duration(e), u"%1"_s.arg(ScheduleEvent::kMaxDuration));
+    QTest::keyClick(duration(e), Qt::Key_Up); // at the top already
+    EXPECT_EQ(duration(e)->text(), QString::number(ScheduleEvent::kMaxDuration));
+    QTest::keyClick(duration(e), Qt::Key_Down);
+    EXPECT_EQ(duration(e)->text(), QString::number(ScheduleEvent::kMaxDuration - 1));
+    QTest::keyClick(duration(e), Qt::Key_Up);
+    EXPECT_EQ(duration(e)->text(), QString::number(ScheduleEvent::kMaxDuration));
+}
+
 TEST_F(EventEditor, TabIntoTheRelayTypesLandsOnTheCheckedOne)
 {
     addEvent(1, u"07:30"_s, 3);

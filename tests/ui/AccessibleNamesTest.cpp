@@ -12,17 +12,24 @@
 #include "modemui/connect/frmManConnect.h"
 #include "modemui/phonelist/frmPhoneList.h"
 #include "modemui/phonelist/frmPhoneUpdate.h"
+#include "shell/AboutWithRevisions.h"
 #include "shell/frmAbout.h"
 #include "shell/frmConnectionCheck.h"
 #include "shell/frmDebug.h"
 #include "shell/frmDifferences.h"
+#include "shell/frmHelp.h"
 #include "shell/frmMsgWait.h"
 #include "shell/frmMyMsgBox.h"
 #include "shell/frmSiteHistory.h"
 #include "ui/AccessibleNames.h"
+#include "ui/PrintChoice.h"
 
 #include <QAccessible>
+#include <QMap>
+#include <QPainter>
 #include <QPointer>
+#include <QPrinter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -36,21 +43,55 @@ bool saysWhatItIs(const QString &name)
     return std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); });
 }
 
+QString nameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The interactive controls of the window that are shown with it.
+QList<QWidget *> shownControls(QWidget *window)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (AccessibleNames::isInteractive(w) && w->isVisibleTo(window) && w->window() == window->window())
+            out << w;
+    return out;
+}
+
 // "window/control: name" for each interactive control of the window, shown
-// with it, that a screen reader would announce without a name in words.
+// with it, that a screen reader would announce without a name in words, and
+// "window: name (control, control)" for a name that two controls shown
+// together share (one name for a row of boxes says which row, not which box).
 QStringList unnamed(QWidget *window, const QString &scope)
 {
     QStringList out;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!AccessibleNames::isInteractive(w) || !w->isVisibleTo(window) || w->window() != window->window())
-            continue;
-        if (const QString name = AccessibleNames::announced(w); !saysWhatItIs(name))
-            out << scope + u"/"_s +
-                       (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                  : w->objectName()) +
-                       u": \""_s + name + u"\""_s;
+    QMap<QString, QStringList> byName;
+    for (QWidget *w : shownControls(window)) {
+        const QString name = AccessibleNames::announced(w);
+        if (!saysWhatItIs(name))
+            out << scope + u"/"_s + nameOf(w) + u": \""_s + name + u"\""_s;
+        else
+            byName[name] << nameOf(w);
     }
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        if (it.value().size() > 1)
+            out << scope + u": \""_s + it.key() + u"\" ("_s + it.value().join(u", "_s) + u")"_s;
     return out;
+}
+
+// A window of its own is announced as a window or dialog, with its caption,
+// not as a bare panel.
+QString notAnnouncedAsWindow(QWidget *window)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+    if (!iface)
+        return nameOf(window) + u": no accessible interface"_s;
+    const QAccessible::Role role = iface->role();
+    if (role != QAccessible::Window && role != QAccessible::Dialog)
+        return nameOf(window) + u": role "_s + QString::number(int(role));
+    if (iface->text(QAccessible::Name) != window->windowTitle() || window->windowTitle().isEmpty())
+        return nameOf(window) + u": named \""_s + iface->text(QAccessible::Name) + u"\""_s;
+    return {};
 }
 } // namespace
 
@@ -63,11 +104,19 @@ protected:
         out.removeDuplicates();
         return out;
     }
+    // A window shown top-level: announced as a window, every control named.
+    QStringList checkShown(QWidget *window)
+    {
+        QStringList out = unnamedOnEveryPage(window, window->objectName());
+        if (const QString why = notAnnouncedAsWindow(window); !why.isEmpty())
+            out << why;
+        return out;
+    }
     // A window made here, shown top-level.
     QStringList check(QWidget *window)
     {
         keep(window)->show();
-        return unnamedOnEveryPage(window, window->objectName());
+        return checkShown(window);
     }
 
     std::unique_ptr<ScheduleEvents> events;
@@ -89,7 +138,7 @@ TEST_F(AccessibleNames_, EveryControlOfEveryWindowHasAName)
         if (auto *entry = qobject_cast<frmPhoneUpdate *>(w)) // as the phone list opens it
             entry->Initialize(u"Edit Phone Number"_s, u"&Description: "_s, u"&Phone Number: "_s);
         w->show();
-        found << unnamedOnEveryPage(w, w->objectName());
+        found << checkShown(w);
     }
 
     // The windows other windows open.
@@ -108,6 +157,22 @@ TEST_F(AccessibleNames_, EveryControlOfEveryWindowHasAName)
     found << check(new frmConnectionCheck([] { return QList<ConnectionFinding>{}; }, nullptr));
     found << check(new frmDifferences(u"Compare with File"_s, u"1 difference(s)"_s, {u"Station 7"_s}, nullptr));
     found << check(new frmAbout(ctx(), nullptr));
+    found << check(new AboutWithRevisions(ctx(), {u"Main Board\t2.00"_s, u"Expansion 1\t2.00"_s}, nullptr));
+    auto *help = new frmHelp(nullptr);
+    help->setWindowTitle(u"Linnet - Help"_s);
+    found << check(help);
+    // The print preview, while it is open.
+    QTimer::singleShot(0, menu.get(), [&found, this] {
+        QWidget *preview = QApplication::activeModalWidget();
+        ASSERT_TRUE(preview && preview->objectName() == QLatin1String(PrintChoice::kPreviewName));
+        found << checkShown(preview);
+        preview->close();
+    });
+    PrintChoice::preview(nullptr, u"Print Preview"_s, u"Linnet report"_s, [](QPrinter &printer) {
+        QPainter painter(&printer);
+        painter.drawText(100, 100, u"Stations"_s);
+        return 1;
+    });
     found << check(new frmDebug(ctx(), nullptr));
     found << check(new frmMyMsgBox(ctx(), {}, nullptr));
     found << check(new frmMsgWait(u"Linnet"_s, nullptr));

@@ -2,14 +2,25 @@
 
 #include "editors/schedules/frmEvent.h"
 #include "editors/schedules/frmSched.h"
+#include "shell/frmHelp.h"
+#include "ui/PrintChoice.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -197,4 +208,199 @@ TEST_F(Keyboard, EscapeInAnOpenDropDownLeavesEveryWindowOpen)
         });
     }
     EXPECT_GE(lists, 3); // class of service, the clocks, the port window
+}
+
+namespace {
+// The controls Tab must reach: every command and tool button, check box and
+// tab bar, and of a group of option buttons the checked one (the arrow keys
+// move within the group).
+bool mustBeReached(QWidget *w)
+{
+    if (!w->isVisible() || !w->isEnabled())
+        return false;
+    if (auto *option = qobject_cast<QRadioButton *>(w))
+        return option->isChecked();
+    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QTabBar *>(w);
+}
+
+// An unchecked option of a group that has a checked one: Tab must not land
+// there, where Space would change the setting.
+bool mustNotBeReached(QWidget *w)
+{
+    auto *option = qobject_cast<QRadioButton *>(w);
+    return option && !option->isChecked() && option->group() && option->group()->checkedButton();
+}
+
+QString nameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+} // namespace
+
+// Tab, forward only, reaches every button of every window, on each of its
+// pages, from where the window puts the focus, and enters a group of options
+// on its checked one.
+TEST_F(Keyboard, TabReachesEveryButtonOfEveryWindow)
+{
+    QStringList missed;
+    const auto walk = [&](QWidget *window, const QString &page) {
+        // Round the window's Tab order once: until a control comes again.
+        QList<QWidget *> reached;
+        for (int i = 0; i < 400; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            if (f && reached.contains(f))
+                break;
+            reached << f;
+            press(Qt::Key_Tab);
+        }
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (mustBeReached(w) && !reached.contains(w))
+                missed << window->objectName() + u" "_s + page + u": not reached "_s + nameOf(w);
+            if (mustNotBeReached(w) && reached.contains(w))
+                missed << window->objectName() + u" "_s + page + u": unchecked option reached "_s + nameOf(w);
+        }
+    };
+    // Each group of options set to its last option, so that the first one,
+    // where Tab would come in by the layout, is not the checked one.
+    const auto checkLastOptions = [](QWidget *window) {
+        for (QButtonGroup *group : window->findChildren<QButtonGroup *>())
+            if (!group->buttons().isEmpty() && group->buttons().last()->isEnabled())
+                group->buttons().last()->setChecked(true);
+    };
+    for (const EditorEntry *entry : catalogue()) {
+        QWidget *child = KeyboardFixture::openChild(*entry);
+        ASSERT_TRUE(child) << entry->window.toStdString();
+        checkLastOptions(child);
+        forEachPage(child, [&](const QString &page) { walk(child, page); });
+    }
+    menu->unloadAllChildren();
+    settle();
+    for (QWidget *w : namedWindows()) {
+        // The date dialog is shown filled in with the controller's date: an
+        // empty field keeps the focus until it holds a number.
+        for (QLineEdit *field : w->findChildren<QLineEdit *>(QRegularExpression(u"^txt(Date|Time)\\("_s)))
+            field->setText(u"01"_s);
+        checkLastOptions(w);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+        forEachPage(w, [&](const QString &page) { walk(w, page); });
+        w->close();
+        settle();
+    }
+    EXPECT_TRUE(missed.isEmpty()) << missed.join(u'\n').toStdString();
+}
+
+namespace {
+// The controls Tab reaches from the focus, once round.
+QList<QWidget *> tabRound()
+{
+    QList<QWidget *> reached;
+    for (int i = 0; i < 200; ++i) {
+        QWidget *f = QApplication::focusWidget();
+        if (!f || reached.contains(f))
+            break;
+        reached << f;
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    return reached;
+}
+} // namespace
+
+// Tab reaches the buttons of the windows other windows open: the help
+// window's Close past the links of its page, and every button of the print
+// preview's tool bar.
+TEST_F(Keyboard, TabReachesTheButtonsOfTheHelpAndThePrintPreview)
+{
+    frmHelp help;
+    ASSERT_TRUE(help.showFile(QStringLiteral(LINNET_TEST_DATA_DIR "/../../data/help/Linnets.chm"), true));
+    help.showPage(u"main-window"_s); // scrolled into the page, as F1 opens it
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    settle();
+    auto *close = help.findChild<QPushButton *>(u"cmdClose"_s);
+    int presses = 0;
+    while (QApplication::focusWidget() != close && presses < 200) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ++presses;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), close) << presses;
+    help.close();
+
+    QStringList missed;
+    QTimer::singleShot(0, menu.get(), [&missed] {
+        QWidget *preview = QApplication::activeModalWidget();
+        ASSERT_TRUE(preview && preview->objectName() == QLatin1String(PrintChoice::kPreviewName));
+        preview->resize(1000, 700); // the whole tool bar shown
+        settle();
+        const QList<QWidget *> reached = tabRound();
+        for (QToolButton *b : preview->findChildren<QToolButton *>())
+            if (b->isVisible() && b->isEnabled() && !reached.contains(b))
+                missed << b->objectName() + u" "_s + b->text();
+        preview->close();
+    });
+    PrintChoice::preview(nullptr, u"Print Preview"_s, u"Linnet report"_s, [](QPrinter &printer) {
+        QPainter painter(&printer);
+        painter.drawText(100, 100, u"Stations"_s);
+        return 1;
+    });
+    EXPECT_TRUE(missed.isEmpty()) << missed.join(u", "_s).toStdString();
+}
+
+// Alt and a tab's letter bring its page forward in the tabbed windows.
+TEST_F(Keyboard, AltAndATabsLetterShowsItsPage)
+{
+    const struct {
+        const char *window, *tabs;
+        Qt::Key letter;
+        int page;
+    } cases[] = {{"frmBgm", "tabAudio", Qt::Key_N, 1},
+                 {"frmBgm", "tabAudio", Qt::Key_E, 2},
+                 {"frmClock", "sss", Qt::Key_B, 2},
+                 {"frmClock", "sss", Qt::Key_G, 0},
+                 {"frmClid", "tabClid", Qt::Key_2, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget *w = openChild(QString::fromLatin1(c.window));
+        ASSERT_TRUE(w);
+        press(c.letter, Qt::AltModifier);
+        EXPECT_EQ(control<QTabWidget>(w, QString::fromLatin1(c.tabs))->currentIndex(), c.page);
+    }
+    EXPECT_TRUE(commands.isEmpty());
+}
+
+// Ctrl+F4 closes the active child window.
+TEST_F(Keyboard, CtrlF4ClosesTheActiveChildWindow)
+{
+    QPointer<QWidget> options = openChild(u"frmDip"_s);
+    QPointer<QWidget> service = openChild(u"frmClassService"_s);
+    ASSERT_TRUE(options && service);
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(service.isNull() || !service->isVisible());
+    EXPECT_TRUE(options && options->isVisible());
+    EXPECT_TRUE(commands.isEmpty());
+}
+
+// After Save's question round the open windows, and after the print window,
+// the main window has the focus again, not the switchboard.
+TEST_F(Keyboard, SaveAndPrintLeaveTheFocusWithTheMainWindow)
+{
+    menu->showSwitchBoard();
+    ASSERT_TRUE(openChild(u"frmClassService"_s));
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+
+    EXPECT_TRUE(menu->SaveOpenForms(u"Save"_s));
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), menu.get());
+
+    ASSERT_TRUE(openChild(u"frmClassService"_s));
+    QTimer::singleShot(0, menu.get(), [] {
+        QWidget *print = QApplication::activeModalWidget();
+        ASSERT_TRUE(print && print->objectName() == u"frmPrint"_s);
+        print->close();
+    });
+    menu->mnuPrint_Click();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), menu.get());
 }

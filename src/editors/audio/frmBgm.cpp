@@ -30,17 +30,17 @@ frmBgm::frmBgm(AppContext &context, QWidget *parent) : AreaWindow(context, u"frm
 {
     setWindowTitle(u"Audio Connections"_s);
     const TabNames tabNames[kSources] = {
-        {u"BGM"_s,
+        {u"&BGM"_s,
          u"Label1"_s,
          u"Select Page Groups to receive background music :"_s,
          {u"fraPageGroup"_s, u"Page Groups"_s, u"chkPageGroup"_s, 0, u"cmdInclude"_s, u"Include All"_s, u"cmdRemove"_s,
           u"Remove All"_s}},
-        {u"Time Tone"_s,
+        {u"Time To&ne"_s,
          u"Label2"_s,
          u"Select Page Groups to receive Clock Tone:"_s,
          {u"Frame1"_s, u"Page Groups"_s, u"chkCTPageGroup"_s, 0, u"cmdCTInclude"_s, u"Include All"_s, u"cmdCTRemove"_s,
           u"Remove All"_s}},
-        {u"Emergency"_s,
+        {u"&Emergency"_s,
          u"Label3"_s,
          u"Select Page Groups to receive Emergency Tone:"_s,
          {u"Frame2"_s, u"Page Groups"_s, u"chkEPageGroup"_s, 0, u"cmdEInclude"_s, u"Include All"_s, u"cmdERemove"_s,
@@ -98,7 +98,7 @@ void frmBgm::Form_Load()
         else
             m_panels[s]->setEnabled(false); // nothing to edit that could be written back
     }
-    setFocusProxy(m_panels[0]->box(0));
+    opensOn(m_panels[0]->box(0));
 }
 
 void frmBgm::boxClicked(int source, int k)

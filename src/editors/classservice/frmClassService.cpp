@@ -47,6 +47,10 @@ frmClassService::frmClassService(AppContext &context, QWidget *parent)
             combo->setObjectName(u"cboServGroup"_s + QString::number(n - 1));
             combo->addItems(choices);
             combo->setAccessibleName(u"Group %1 Class Of Service"_s.arg(n));
+            // On this desktop a drop-down list is announced by its value; a
+            // screen reader names it by the label whose buddy it is.
+            number->setAccessibleName(combo->accessibleName());
+            number->setBuddy(combo);
             connect(combo, &DropDownCombo::droppedDown, this, [this, n] { cboServGroup_DropDown(n - 1); });
             connect(combo, &QComboBox::activated, this, [this, n] { cboServGroup_DropDown(n - 1); });
             m_cboServGroup[n - 1] = combo;

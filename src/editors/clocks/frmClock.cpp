@@ -5,6 +5,7 @@
 #include "editors/options/BoundRow.h"
 #include "platform/Database.h"
 #include "ui/DropDownCombo.h"
+#include "ui/RadioGroupFocus.h"
 #include "ui/SubWindowActivation.h"
 #include "ui/WindowUtil.h"
 
@@ -111,8 +112,8 @@ frmClock::frmClock(AppContext &context, QWidget *parent) : AreaWindow(context, k
     digitalLayout->addWidget(fraDirection);
     digitalLayout->addWidget(m_fraBCDType, 1);
     m_sss->addTab(digital, u"BCD"_s);
-    m_sss->addTab(clockPage(u"cbClockA"_s, m_cbClockA, u"lblCorrection"_s, m_lblCorrection), u"Clock A"_s);
-    m_sss->addTab(clockPage(u"cbClockB"_s, m_cbClockB, u"lblCorrectionB"_s, m_lblCorrectionB), u"Clock B"_s);
+    m_sss->addTab(clockPage(u"cbClockA"_s, m_cbClockA, u"lblCorrection"_s, m_lblCorrection), u"Clock &A"_s);
+    m_sss->addTab(clockPage(u"cbClockB"_s, m_cbClockB, u"lblCorrectionB"_s, m_lblCorrectionB), u"Clock &B"_s);
 
     connect(m_cbClockA, &QComboBox::currentIndexChanged, this, [this](int index) { cbClock_Click(ClockA, index); });
     connect(m_cbClockB, &QComboBox::currentIndexChanged, this, [this](int index) { cbClock_Click(ClockB, index); });
@@ -142,6 +143,7 @@ frmClock::frmClock(AppContext &context, QWidget *parent) : AreaWindow(context, k
     layout->addWidget(m_sss, 1);
     layout->addLayout(buttons);
 
+    RadioGroupFocus::followChecked(this);
     Form_Load();
 }
 
@@ -152,7 +154,7 @@ void frmClock::Form_Load()
     m_loaded = false;
     // The design size, grown where the fonts need more room than it gives.
     resize(QSize(twips(kWidthTwips), twips(kHeightTwips)).expandedTo(minimumSizeHint()));
-    m_sss->setTabText(0, u"Digital"_s);
+    m_sss->setTabText(0, u"Di&gital"_s);
     m_fraBCDType->setTitle(u"Digital Type"_s);
     LoadClockAListBox();
     LoadClockBListBox();

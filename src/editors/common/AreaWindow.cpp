@@ -94,6 +94,8 @@ void AreaWindow::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     m_unloaded = false;
     followFrame();
+    if (m_opensOn && !isAncestorOf(focusWidget()))
+        m_opensOn->setFocus(Qt::OtherFocusReason);
 }
 
 void AreaWindow::closeEvent(QCloseEvent *e)

@@ -2,6 +2,7 @@
 
 #include "ui/EditorWindow.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QPushButton;
@@ -47,6 +48,12 @@ protected:
     // The window holds edits not yet committed with OK (or holds none again).
     void setUncommitted(bool changes);
 
+    // The control the window opens on when the focus is not already inside
+    // it. Unlike a focus proxy on the window, it leaves the Tab order alone:
+    // a proxy would send Tab coming round from the last control straight to
+    // it, past the controls before it (a tab bar).
+    void opensOn(QWidget *control) { m_opensOn = control; }
+
     // A push button of the window: Enter presses it while it has the focus.
     QPushButton *button(const QString &name, const QString &caption, QWidget *parent);
     // Closes the window with its frame: the main window's sub-window, or the
@@ -59,6 +66,7 @@ protected:
 private:
     void followFrame();
 
+    QPointer<QWidget> m_opensOn;
     bool m_uncommitted = false;
     bool m_unloaded = false;
 };

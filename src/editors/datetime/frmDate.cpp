@@ -38,6 +38,9 @@ frmDate::frmDate(AppContext &context, QWidget *parent) : QDialog(parent), m_cont
     const char *names[2] = {"txtDate(%1)", "txtTime(%1)"};
     const QString separators[2] = {QStringLiteral("/"), QStringLiteral(":")};
     const char *scrollNames[2] = {"scrollDate", "scrollTime"};
+    // The frame's caption names the row; each box is named for what it holds.
+    const QString fieldNames[2][3] = {{QStringLiteral("Month"), QStringLiteral("Day"), QStringLiteral("Year")},
+                                      {QStringLiteral("Hours"), QStringLiteral("Minutes"), QStringLiteral("Seconds")}};
     for (int g = 0; g < 2; ++g) {
         auto *frame = new QGroupBox(captions[g], this);
         auto *row = new QHBoxLayout(frame);
@@ -46,6 +49,7 @@ frmDate::frmDate(AppContext &context, QWidget *parent) : QDialog(parent), m_cont
                 row->addWidget(new QLabel(separators[g], frame));
             auto *edit = new QLineEdit(frame);
             edit->setObjectName(QString::fromLatin1(names[g]).arg(i));
+            edit->setAccessibleName(fieldNames[g][i]);
             edit->setMaxLength(2);
             edit->setAlignment(Qt::AlignCenter);
             edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
@@ -137,8 +141,16 @@ bool frmDate::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Up and Down step the number as the group's scroll bar does.
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
+            // The bar holds the negated value: its step up raises the number.
+            scroll(f->group)->triggerAction(key->key() == Qt::Key_Up ? QAbstractSlider::SliderSingleStepSub
+                                                                     : QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        }
         // Digits and editing keys only: any other character is dropped.
-        const QString text = static_cast<QKeyEvent *>(event)->text();
+        const QString text = key->text();
         if (!text.isEmpty() && text.front().isPrint() && !text.front().isDigit())
             return true;
         break;

@@ -4,6 +4,7 @@
 #include "editors/options/BoundRow.h"
 #include "editors/options/frmDipSw.h"
 #include "platform/Database.h"
+#include "ui/RadioGroupFocus.h"
 #include "ui/SubWindowActivation.h"
 #include "ui/WindowUtil.h"
 
@@ -188,6 +189,7 @@ frmDip::frmDip(AppContext &context, QWidget *parent) : AreaWindow(context, kWind
 
     // The design size, grown where the fonts need more room than it gives.
     resize(QSize(twips(kWidthTwips), twips(kHeightTwips)).expandedTo(minimumSizeHint()));
+    RadioGroupFocus::followChecked(this);
     Form_Load();
 }
 

@@ -89,7 +89,7 @@ void frmPage::Form_Load()
         logError(u"Form_Load"_s, db.isOpen() ? table.lastError() : db.lastError());
     }
     m_Loaded = true;
-    setFocusProxy(m_panels[0]->box(0));
+    opensOn(m_panels[0]->box(0));
 }
 
 void frmPage::chkPageGroup_Click(int)

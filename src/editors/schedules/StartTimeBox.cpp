@@ -118,6 +118,19 @@ void StartTimeBox::complete()
     setTimeBars(*StartTime::parse(entry.text));
 }
 
+QScrollBar *StartTimeBox::barForKey(const QKeyEvent &key)
+{
+    if (key.modifiers() != Qt::NoModifier)
+        return nullptr;
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: return &m_minute;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return &m_hour;
+    default: return nullptr;
+    }
+}
+
 bool StartTimeBox::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched != &m_box) {
@@ -134,6 +147,19 @@ bool StartTimeBox::eventFilter(QObject *watched, QEvent *e)
     switch (e->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(e);
+        if (QScrollBar *bar = barForKey(*key)) {
+            // As a click on the bar: a typed time is completed first, and an
+            // entry that is no time is refused instead of stepped.
+            if (m_StartTimeTyped) {
+                txtStartTime_LostFocus();
+                if (!StartTime::parse(m_box.text()))
+                    return true;
+            }
+            // The bars hold negated values: a step up raises the time.
+            const bool up = key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp;
+            bar->triggerAction(up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        }
         const QString text = key->text();
         if (!text.isEmpty() || key->key() == Qt::Key_Delete)
             m_StartTimeTyped = true;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Prompter;
+class QKeyEvent;
 class QLineEdit;
 class QScrollBar;
 class QWidget;
@@ -15,7 +16,8 @@ class QWidget;
 // The event editor's start-time box and its hour and minute bars, kept in
 // step: the box takes digits and ":" only; a typed entry is completed to
 // "hh:mm" (or refused) when the box is left, or before a bar steps it; a time
-// shown or stepped moves the bars; the bars step the time with carry.
+// shown or stepped moves the bars; the bars, or Up and Down (the minutes) and
+// Page Up and Page Down (the hour) in the box, step the time with carry.
 class StartTimeBox : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +46,9 @@ private:
     void txtStartTime_LostFocus();
     void vsbStartTime_Change();
     void setTimeBars(TimeOfDay time);
+    // The bar a key steps from the box: Up and Down the minutes (carrying
+    // into the hour), Page Up and Page Down the hour; nullptr for other keys.
+    QScrollBar *barForKey(const QKeyEvent &key);
 
     QLineEdit &m_box;
     QScrollBar &m_hour;

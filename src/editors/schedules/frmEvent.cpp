@@ -407,9 +407,17 @@ bool frmEvent::eventFilter(QObject *watched, QEvent *e)
     if (watched != m_ui->txtDuration)
         return QDialog::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(e);
+        // Up and Down step the seconds as the box's bar does (the bar holds
+        // the negated value: its step up raises the number).
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
+            m_ui->vsbDuration->triggerAction(key->key() == Qt::Key_Up ? QAbstractSlider::SliderSingleStepSub
+                                                                      : QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        }
         // Editing and navigation keys, Backspace and shortcuts pass; any other
         // character but a digit is discarded.
-        const QString text = static_cast<QKeyEvent *>(e)->text();
+        const QString text = key->text();
         const bool printable = !text.isEmpty() && text.front().unicode() >= 0x20 && text.front() != kDeleteChar;
         if (printable && (text.size() > 1 || Utility::Allow_digits_only(text.front().unicode()) == 0))
             return true;

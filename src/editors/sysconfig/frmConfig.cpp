@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "editors/sysconfig/frmDetail.h"
+#include "ui/RadioGroupFocus.h"
 #include "ui/WindowUtil.h"
 
 #include <QButtonGroup>
@@ -64,6 +65,7 @@ frmConfig::frmConfig(AppContext &context, QWidget *parent) : QDialog(parent), m_
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
 
+    RadioGroupFocus::followChecked(this);
     Form_Load();
 }
 

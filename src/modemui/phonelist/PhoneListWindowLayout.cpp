@@ -41,6 +41,8 @@ PhoneListWindowLayout::PhoneListWindowLayout(QWidget &window)
     grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     grid1->verticalHeader()->hide();
     grid1->setWordWrap(false);
+    // Tab leaves the list for its buttons; the arrow keys move in it.
+    grid1->setTabKeyNavigation(false);
     // The title row only names the columns: clicking it selects nothing.
     grid1->horizontalHeader()->setSectionsClickable(false);
     grid1->horizontalHeader()->setHighlightSections(false);

@@ -4,6 +4,7 @@
 #include "modemui/phonelist/PhoneListTexts.h"
 #include "modemui/phonelist/PhoneListWindowLayout.h"
 #include "modemui/phonelist/frmPhoneUpdate.h"
+#include "ui/AccessibleNames.h"
 #include "ui/WindowUtil.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,7 @@ frmPhoneList::frmPhoneList(AppContext &context, PhoneListMode mode, QWidget *par
       m_ui(std::make_unique<PhoneListWindowLayout>(*this))
 {
     setObjectName(kWindowName);
+    AccessibleNames::announceAsWindow(this);
     PhoneListWindowLayout &ui = *m_ui;
     ui.showInGrid(m_model);
 

@@ -33,7 +33,7 @@ TEST_F(AudioWindow, EachTabShowsItsTableWithTheExistingBoardsEnabled)
     EXPECT_EQ(w->windowTitle(), u"Audio Connections"_s);
     auto *tabs = control<QTabWidget>(w, u"tabAudio"_s);
     EXPECT_EQ((QStringList{tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
-              (QStringList{u"BGM"_s, u"Time Tone"_s, u"Emergency"_s}));
+              (QStringList{u"&BGM"_s, u"Time To&ne"_s, u"&Emergency"_s}));
     EXPECT_EQ(control<QLabel>(w, u"Label2"_s)->text(), u"Select Page Groups to receive Clock Tone:"_s);
     EXPECT_EQ(checkedBoxes(w, kPrefixes[0]), (QList<int>{2, 11}));
     EXPECT_EQ(checkedBoxes(w, kPrefixes[1]), (QList<int>{1}));

@@ -35,9 +35,9 @@ TEST_F(ClockWindow, OpeningShowsTheStoredTypesWithTheirCorrections)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), u"Modify Clock Configurations"_s);
     auto *sss = control<QTabWidget>(w, u"sss"_s);
-    EXPECT_EQ(sss->tabText(0), u"Digital"_s);
-    EXPECT_EQ(sss->tabText(1), u"Clock A"_s);
-    EXPECT_EQ(sss->tabText(2), u"Clock B"_s);
+    EXPECT_EQ(sss->tabText(0), u"Di&gital"_s);
+    EXPECT_EQ(sss->tabText(1), u"Clock &A"_s);
+    EXPECT_EQ(sss->tabText(2), u"Clock &B"_s);
     EXPECT_EQ(control<QGroupBox>(w, u"fraBCDType"_s)->title(), u"Digital Type"_s);
     EXPECT_EQ(list(w, u"cbClockA"_s)->count(), 3);
     EXPECT_EQ(list(w, u"cbClockA"_s)->currentText(), u"Impulse 12V"_s);

@@ -111,6 +111,31 @@ TEST_F(DateDialogTest, FieldRulesThroughTheKeyboard)
     EXPECT_EQ(find("txtDate(2)")->text(), QStringLiteral("06"));
 }
 
+// Up and Down in a field step its number within its range, as the group's
+// scroll bar does for the field with the focus.
+TEST_F(DateDialogTest, UpAndDownStepTheFieldWithTheFocus)
+{
+    open();
+    const struct {
+        const char *field;
+        Qt::Key key;
+        const char *to;
+    } steps[] = {{"txtDate(0)", Qt::Key_Up, "12"},   {"txtDate(0)", Qt::Key_Down, "11"},
+                 {"txtDate(1)", Qt::Key_Down, "30"}, {"txtDate(2)", Qt::Key_Up, "06"},
+                 {"txtTime(0)", Qt::Key_Up, "23"},   {"txtTime(2)", Qt::Key_Down, "58"}};
+    for (const auto &s : steps) {
+        QLineEdit *field = find(s.field);
+        field->setFocus();
+        QTest::keyClick(field, s.key);
+        EXPECT_EQ(field->text(), QString::fromLatin1(s.to)) << s.field;
+        EXPECT_EQ(focused(), field) << s.field;
+    }
+    // The values stepped to are the ones sent.
+    QTest::mouseClick(find<QPushButton>("cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(sent.last(), QStringLiteral("T235958113006"));
+    EXPECT_TRUE(app.prompter().asked().isEmpty());
+}
+
 TEST_F(DateDialogTest, UpdateSendsDaylightThenDateAndTime)
 {
     open();

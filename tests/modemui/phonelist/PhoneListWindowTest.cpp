@@ -360,6 +360,28 @@ TEST_F(PhoneListWindow, EscapeClosesTheWindowOnce)
     EXPECT_EQ(closed, 1);
 }
 
+// Tab goes from the list to its buttons, forward, and round to the box;
+// the arrow keys move in the list.
+TEST_F(PhoneListWindow, TabLeavesTheListForItsButtons)
+{
+    store({{u"Bay"_s, u"1"_s}, {u"Dock"_s, u"2"_s}, {u"Gate"_s, u"3"_s}});
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    clickRow(1);
+    grid()->setFocus();
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order,
+              (QStringList{u"cmdInsert"_s, u"cmdEdit"_s, u"cmdDelete"_s, u"cmdClose"_s, u"txtNumber"_s, u"cmdDial"_s}));
+    grid()->setFocus();
+    const int row = grid()->currentIndex().row();
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(grid()->currentIndex().row(), row + 1);
+}
+
 TEST_F(PhoneListWindow, TheRegistryMakesBothWindowsInTheirModes)
 {
     WindowRegistry registry;
