@@ -278,15 +278,20 @@ void ReportRenderer::repeatGroupCaptions(QTextDocument &doc) const
     // Inserting a caption moves the rows after it, so the pages are found
     // again after each one. A caption that still ends up at the foot of the
     // page before is not inserted twice.
+    // Each caption is one edit block: the document is laid out again once for
+    // it, not after each of its steps (a table is laid out whole each time).
+    QTextCursor edit(&doc);
     for (int row = 2; row < table->rows(); ++row) {
         if (rows[row].isCaption || rows[row - 1].isCaption || pageOf(row) == pageOf(row - 1))
             continue;
+        edit.beginEditBlock();
         table->insertRows(row, 1);
         table->mergeCells(row, 0, 1, columns);
         QTextCharFormat shade = table->cellAt(row, 0).format();
         shade.setBackground(kGroupShade);
         table->cellAt(row, 0).setFormat(shade);
         setCell(table, row, 0, rows[row].caption, bold, Qt::AlignLeft);
+        edit.endEditBlock();
         rows.insert(row, {rows[row].caption, true});
         ++row;
     }
