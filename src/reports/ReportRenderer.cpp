@@ -75,7 +75,7 @@ ReportRenderer::ReportRenderer(const ReportContent &content, PageTexts texts)
 
 ReportRenderer::~ReportRenderer() = default;
 
-std::unique_ptr<QTextDocument> ReportRenderer::body(QPaintDevice *device) const
+std::unique_ptr<QTextDocument> ReportRenderer::body(QPaintDevice *device, const QSizeF &pageSize) const
 {
     const ReportDefinition &def = m_content.definition;
     const double pt = kLayoutPoint;
@@ -84,6 +84,13 @@ std::unique_ptr<QTextDocument> ReportRenderer::body(QPaintDevice *device) const
     doc->setDefaultFont(font(kBodyPoints));
     doc->setDocumentMargin(0);
     doc->setUndoRedoEnabled(false);
+    // The device and the pages are known before the first layout, which is
+    // made only once the table is complete: fonts in points become the
+    // device's pixels.
+    if (device)
+        doc->documentLayout()->setPaintDevice(device);
+    if (!pageSize.isEmpty())
+        doc->setPageSize(pageSize);
 
     const double padding = 3 * pt;
     QTextTableFormat tableFormat;
@@ -151,9 +158,6 @@ std::unique_ptr<QTextDocument> ReportRenderer::body(QPaintDevice *device) const
         cursor.insertText(def.emptyText.isEmpty() ? u"(nothing to print)"_s : def.emptyText, plain);
     }
     cursor.endEditBlock();
-    // The layout is made only now, for the device: fonts in points become its pixels.
-    if (device)
-        doc->documentLayout()->setPaintDevice(device);
     return doc;
 }
 
@@ -198,8 +202,7 @@ int ReportRenderer::render(QPainter &painter, QPagedPaintDevice &device, bool ne
     const QRectF bodyRect(page.left(), page.top() + headerHeight, page.width(),
                           page.height() - headerHeight - footerHeight);
 
-    std::unique_ptr<QTextDocument> doc = body(&device);
-    doc->setPageSize(bodyRect.size());
+    std::unique_ptr<QTextDocument> doc = body(&device, bodyRect.size());
     repeatGroupCaptions(*doc);
     const int pages = std::max(1, doc->pageCount());
     const QString title = m_content.definition.title;
