@@ -52,8 +52,14 @@ public:
 
 private:
     // Puts a copy of a group's caption line before a row that starts a page
-    // in the middle of the group; the document's page size must be set.
+    // in the middle of the group; the document's page size must be set. The
+    // table is laid out again after each caption.
     void repeatGroupCaptions(QTextDocument &doc) const;
+    // The same captions planned from one layout and inserted together, then
+    // checked with one more layout: false when the check finds a table other
+    // than repeatGroupCaptions would make (a taller row moved a page break),
+    // and the document is then to be made again.
+    bool repeatGroupCaptionsAtOnce(QTextDocument &doc) const;
 
     const ReportContent &m_content;
     PageTexts m_texts;
