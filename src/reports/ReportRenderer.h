@@ -3,6 +3,7 @@
 #include "reports/ReportContent.h"
 
 #include <QDateTime>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -29,9 +30,11 @@ public:
     ReportRenderer(const ReportContent &content, PageTexts texts);
     ~ReportRenderer();
 
-    // The body laid out for device (the screen when null); its pages are
-    // counted once a page size is set.
-    std::unique_ptr<QTextDocument> body(QPaintDevice *device) const;
+    // The body laid out for device (the screen when null) on pages of
+    // pageSize (device pixels; one page without end when empty). It is laid
+    // out once, when complete: a device or page size set afterwards lays the
+    // whole table out again.
+    std::unique_ptr<QTextDocument> body(QPaintDevice *device, const QSizeF &pageSize = {}) const;
 
     // Paints every page on device (which must not be painted yet); the number
     // of pages, or 0 when the device could not be painted (error says why).
@@ -49,8 +52,14 @@ public:
 
 private:
     // Puts a copy of a group's caption line before a row that starts a page
-    // in the middle of the group; the document's page size must be set.
+    // in the middle of the group; the document's page size must be set. The
+    // table is laid out again after each caption.
     void repeatGroupCaptions(QTextDocument &doc) const;
+    // The same captions planned from one layout and inserted together, then
+    // checked with one more layout: false when the check finds a table other
+    // than repeatGroupCaptions would make (a taller row moved a page break),
+    // and the document is then to be made again.
+    bool repeatGroupCaptionsAtOnce(QTextDocument &doc) const;
 
     const ReportContent &m_content;
     PageTexts m_texts;

@@ -171,6 +171,42 @@ TEST_F(ReportContentTest, LongReportsRunOverPagesWithTheirHeadingsOnEachPage)
         << stations.last().toStdString();
 }
 
+TEST_F(ReportContentTest, RowsOfUnevenHeightStillStartEveryContinuedPageWithItsGroupsCaption)
+{
+    SKIP_WITHOUT_PDFTOTEXT();
+    // Four boards of stations, every fifth description long enough to wrap
+    // onto more lines, so that rows differ in height and pages in rows.
+    exec(u"UPDATE Config SET System_Config = 3"_s);
+    exec(u"UPDATE Clid SET archnum = clid_station, clid_string = CASE WHEN clid_station % 5 = 0 "
+         "THEN 'Station ' || clid_station || ' has a description far too long for its column' "
+         "ELSE 'Room ' || clid_station END"_s);
+    QString error, pdf;
+    ASSERT_TRUE(printing().print(5, PrintDestination::pdf(out.path()), &error, &pdf)) << error.toStdString();
+    const QStringList all = lines(pdfText(pdf));
+    const qsizetype pages = all.filter(QRegularExpression(u"Page \\d+ of \\d+$"_s)).size();
+    ASSERT_GT(pages, 2);
+    // A row split over two pages may put the rest of its description first;
+    // the first station of every page still comes after its board's caption.
+    const QRegularExpression caption(u"^(Main Board|Expansion [1-3])$"_s);
+    for (int p = 1; p <= pages; ++p) {
+        const QStringList page = lines(pdfText(pdf, p, p));
+        const qsizetype heading = page.indexOf(u"Station ArchNumber CLID"_s);
+        const qsizetype firstStation = page.indexOf(QRegularExpression(u"(\\d+) \\1 .*"_s));
+        ASSERT_GE(heading, 0) << "page " << p;
+        ASSERT_GT(firstStation, heading) << "page " << p;
+        EXPECT_GE(page.lastIndexOf(caption, firstStation), heading) << "page " << p << ":\n"
+                                                                    << page.join(u'\n').toStdString();
+    }
+    // Every station once, the long descriptions whole.
+    EXPECT_EQ(all.filter(QRegularExpression(u"^(\\d+) \\1 (Room|Station) \\1( |$)"_s)).size(), 96)
+        << all.join(u'\n').toStdString();
+    EXPECT_EQ(all.filter(u"column"_s).size(), 19);
+    // A caption is repeated only where a board continues on a new page.
+    const qsizetype captions = all.filter(caption).size();
+    EXPECT_GT(captions, 4);
+    EXPECT_LE(captions, 4 + pages - 1);
+}
+
 TEST_F(ReportContentTest, ALongPathWrapsAndKeepsItsFileNameDateAndTime)
 {
     SKIP_WITHOUT_PDFTOTEXT();
