@@ -6,6 +6,7 @@
 //   DISPLAY=:99 QT_SCALE_FACTOR=2 screenfit_screens OUTPUT_DIR
 #include "Screenshots.h"
 
+#include "config/stations/StationsImportPlan.h"
 #include "editors/EditorsRegistration.h"
 #include "editors/stations/frmImportPreview.h"
 #include "modemui/ModemWindowsRegistration.h"
@@ -35,7 +36,7 @@ void settle()
 void saveScreen(const Screenshots &run, const QString &name)
 {
     settle();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(run.out + QLatin1Char('/') + name + u".png");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(run.out + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // Shows a window of its own over the main window, pictures the screen, and closes it.

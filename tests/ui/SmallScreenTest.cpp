@@ -155,8 +155,8 @@ TEST_F(SmallScreen, MainWindowFitsWithItsMenusAndStatusBar)
         QMenuBar *bar = menu->menuBar();
         const QWidget *overflow = bar->findChild<QWidget *>(u"qt_menubar_ext_button"_s);
         for (QAction *item : bar->actions()) {
-            if (item->isVisible() && !bar->rect().contains(bar->actionGeometry(item)))
-                EXPECT_TRUE(overflow && overflow->isVisible()) << item->text().toStdString();
+            const bool onTheBar = !item->isVisible() || bar->rect().contains(bar->actionGeometry(item));
+            EXPECT_TRUE(onTheBar || (overflow && overflow->isVisible())) << item->text().toStdString();
         }
     }
 }

@@ -53,8 +53,9 @@ TEST_F(StationWindow, TheCallerIdColumnShowsWholeTexts)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     auto *list = control<QTreeWidget>(w, u"lstClid0"_s);
     const QHeaderView *header = list->header();
+    const QAbstractItemView *view = list; // where the size of a column's texts is public
     for (int c = 0; c < 3; ++c) {
-        EXPECT_GE(header->sectionSize(c), list->sizeHintForColumn(c)) << c;
+        EXPECT_GE(header->sectionSize(c), view->sizeHintForColumn(c)) << c;
         EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), list->viewport()->width()) << c;
     }
 }
