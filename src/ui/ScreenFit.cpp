@@ -25,6 +25,18 @@ namespace {
 // Marks a window whose body was put in a scroll area.
 const char *const kScrolledBody = "linnetScrolledBody";
 
+// A window manager tells a window's frame only once it has framed it; until
+// then this much is kept free for a title bar and borders.
+constexpr QMargins kUnknownFrame(4, 32, 4, 4);
+
+QMargins frameOf(const QWidget *window)
+{
+    const QMargins known = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (known.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return kUnknownFrame;
+    return known;
+}
+
 // rect moved into area as little as it takes, its size kept; along a side
 // where it is larger than area it starts at area's start.
 QRect inside(const QRect &rect, const QRect &area)
@@ -183,7 +195,7 @@ void fitToScreen(QWidget *window, bool mayScroll)
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = frameOf(window);
     const QRect room = screen->availableGeometry().marginsRemoved(frame);
     if (mayScroll)
         scrollWhenLarger(window, room.size());

@@ -8,8 +8,12 @@
 
 #include "config/stations/StationsImportPlan.h"
 #include "editors/EditorsRegistration.h"
+#include "editors/options/frmDipSw.h"
+#include "editors/schedules/ScheduleEvents.h"
+#include "editors/schedules/frmEvent.h"
 #include "editors/stations/frmImportPreview.h"
 #include "modemui/ModemWindowsRegistration.h"
+#include "platform/Database.h"
 #include "shell/frmConnectionCheck.h"
 #include "shell/frmDebug.h"
 #include "shell/frmMenu.h"
@@ -101,6 +105,10 @@ int main(int argc, char **argv)
     picture(run, new frmImportPreview(QStringLiteral("/tmp/stations.csv"), plan, &menu),
             QStringLiteral("frmImportPreview"));
     picture(run, new frmDebug(run.ctx, &menu), QStringLiteral("frmDebug"));
+    picture(run, new frmDipSw(DipOptions(), &menu), QStringLiteral("frmDipSw"));
+    Database db(run.paths.TempDbPath());
+    ScheduleEvents events(db, 1);
+    picture(run, new frmEvent(run.ctx, events, -1, &menu), QStringLiteral("frmEvent"));
     picture(run,
             new frmConnectionCheck(
                 [] {

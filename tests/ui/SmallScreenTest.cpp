@@ -6,6 +6,11 @@
 #include "WindowFixture.h"
 
 #include "config/stations/StationsImportPlan.h"
+#include "editors/options/frmDipSw.h"
+#include "editors/schedules/ScheduleEvents.h"
+#include "editors/schedules/frmEvent.h"
+#include "editors/stations/frmAuto.h"
+#include "editors/stations/frmConflict.h"
 #include "editors/stations/frmImportPreview.h"
 #include "modemui/ModemWindowsRegistration.h"
 #include "shell/frmAbout.h"
@@ -173,9 +178,11 @@ TEST_F(SmallScreen, EveryWindowOpenedByNameFitsTheScreen)
     }
 }
 
-// The main window's own windows and the stations' import preview.
+// The main window's own windows, and the dialogs the programming windows open.
 TEST_F(SmallScreen, TheToolsOwnWindowsFitTheScreen)
 {
+    ScheduleEvents events(*db, 1);
+    const ConflictList conflicts{{12, u"1234"_s}, {40, u"1234"_s}, {77, u"1234"_s}};
     StationsImportPlan plan;
     for (int station = 1; station <= 40; ++station)
         plan.changes.append({station,
@@ -196,7 +203,11 @@ TEST_F(SmallScreen, TheToolsOwnWindowsFitTheScreen)
     const QList<std::pair<const char *, std::function<QWidget *()>>> windows{
         {"frmAbout", [&] { return new frmAbout(ctx(), menu.get()); }},
         {"frmConnectionCheck", [&] { return new frmConnectionCheck([&] { return findings; }, menu.get()); }},
+        {"frmAuto", [&] { return new frmAuto(ctx(), 1, u"100"_s, menu.get()); }},
+        {"frmConflict", [&] { return new frmConflict(5, u"1234"_s, conflicts, menu.get()); }},
         {"frmDebug", [&] { return new frmDebug(ctx(), menu.get()); }},
+        {"frmDipSw", [&] { return new frmDipSw(DipOptions(), menu.get()); }},
+        {"frmEvent", [&] { return new frmEvent(ctx(), events, -1, menu.get()); }},
         {"frmDifferences",
          [&] { return new frmDifferences(u"Compare"_s, u"60 differences"_s, differences, menu.get()); }},
         {"frmHelp", [&] { return new frmHelp(menu.get()); }},
