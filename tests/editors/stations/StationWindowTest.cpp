@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -44,11 +45,16 @@ TEST_F(StationWindow, ShowsEveryBoardAndEnablesOnlyTheFittedOnes)
 }
 
 // At the window's own size every caller ID is shown whole, even fifteen of
-// the widest letters.
+// the widest letters in a desktop's larger font.
 TEST_F(StationWindow, TheCallerIdColumnShowsWholeTexts)
 {
     store(1, u"1234"_s, u"WWWWWWWWWWWWWWW"_s);
     store(2, u"100"_s, u"Reception desk"_s);
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
     frmClid *w = open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     auto *list = control<QTreeWidget>(w, u"lstClid0"_s);
