@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
 #include <QWizard>
 
@@ -241,6 +242,13 @@ bool ScreenFitter::eventFilter(QObject *watched, QEvent *event)
     const Qt::WindowType type = w->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen)
         return false;
-    ScreenFit::fitToScreen(w, !toolkitLayout(w));
+    const bool mayScroll = !toolkitLayout(w);
+    ScreenFit::fitToScreen(w, mayScroll);
+    // Once more when the showing is done: some windows place themselves in
+    // their own show event (centred over the main window), after this one.
+    QTimer::singleShot(0, w, [w, mayScroll] {
+        if (w->isVisible())
+            ScreenFit::fitToScreen(w, mayScroll);
+    });
     return false;
 }

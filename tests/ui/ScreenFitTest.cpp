@@ -201,6 +201,30 @@ TEST(ScreenFitter, AWindowLargerThanTheScreenOpensWithinIt)
     EXPECT_TRUE(inScrollArea(wide));
 }
 
+namespace {
+// A dialog that places itself in its own show event, as some of the tool's
+// do (centred over the main window): here partly off the screen.
+class PlacesItself : public QDialog {
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        move(-120, -80);
+    }
+};
+} // namespace
+
+TEST(ScreenFitter, AWindowThatPlacesItselfOffTheScreenIsBroughtBack)
+{
+    ScreenFitter fitter;
+    PlacesItself dialog;
+    dialog.resize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(20);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dialog.frameGeometry()));
+}
+
 // The real main window with every programming window.
 class Workspace : public KeyboardFixture {
 protected:
