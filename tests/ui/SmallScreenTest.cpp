@@ -25,6 +25,7 @@
 #include "shell/frmSiteHistory.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -156,12 +157,24 @@ TEST_F(SmallScreen, MainWindowFitsWithItsMenusAndStatusBar)
         EXPECT_TRUE(screenArea().contains(menu->frameGeometry())) << describe(menu->frameGeometry());
         EXPECT_TRUE(screenArea().contains(globalRect(menu->statusBar())));
         EXPECT_TRUE(menu->statusBar()->isVisible());
-        // Every menu is on the bar or behind its overflow button.
+        // Every menu is on the bar, or behind its overflow button and opened
+        // within the screen by its Alt key all the same.
         QMenuBar *bar = menu->menuBar();
         const QWidget *overflow = bar->findChild<QWidget *>(u"qt_menubar_ext_button"_s);
         for (QAction *item : bar->actions()) {
-            const bool onTheBar = !item->isVisible() || bar->rect().contains(bar->actionGeometry(item));
-            EXPECT_TRUE(onTheBar || (overflow && overflow->isVisible())) << item->text().toStdString();
+            if (!item->isVisible() || bar->rect().contains(bar->actionGeometry(item)))
+                continue;
+            EXPECT_TRUE(overflow && overflow->isVisible()) << item->text().toStdString();
+            const QString caption = item->text();
+            const QChar letter = caption.at(caption.indexOf(u'&') + 1).toUpper();
+            QTest::keyClick(menu.get(), Qt::Key(letter.unicode()), Qt::AltModifier);
+            settle();
+            QWidget *opened = QApplication::activePopupWidget();
+            EXPECT_EQ(opened, item->menu()) << caption.toStdString();
+            if (opened) {
+                EXPECT_TRUE(screenArea().contains(opened->geometry())) << caption.toStdString();
+                opened->close();
+            }
         }
     }
 }
