@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "shell/frmSwitchBoard.h"
 #include "ui/EditorWindow.h"
+#include "ui/ScreenFit.h"
 #include "ui/WindowRegistry.h"
 
 #include <QAction>
@@ -150,6 +151,10 @@ QWidget *ChildWindows::open(const QString &name, int arg)
         }
         if (w->testAttribute(Qt::WA_Resized))
             frame->resize(wanted + (frame->sizeHint() - w->sizeHint()));
+        // The workspace placed the frame at its first size; at its own size it
+        // may reach outside the workspace, or be larger than it.
+        if (m_mdi.isVisible())
+            ScreenFit::fitToArea(frame, w, m_mdi.viewport()->rect());
         slotOf() = w;
         slot = w;
         track(w);

@@ -12,6 +12,7 @@
 #include "shell/ModalCommands.h"
 #include "shell/frmSwitchBoard.h"
 #include "ui/Mnemonics.h"
+#include "ui/ScreenFit.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowUtil.h"
 
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -39,7 +41,12 @@ frmMenu::frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *pa
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     m_mdi->setBackground(palette().brush(QPalette::Dark));
     m_mdi->viewport()->installEventFilter(this);
+    // A child window moved or left partly outside the workspace stays within reach.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    // Every window of the tool opens within its screen, at any scale.
+    new ScreenFitter(this);
     // Alt+letter in a child window presses its own control before the menu bar's item.
     new ChildWindowMnemonics(m_mdi);
     m_children = new ChildWindows(context, windows, *this, *m_mdi);
@@ -326,13 +333,27 @@ void frmMenu::showSwitchBoard()
     QAction *item = menuItem(QStringLiteral("mnuSwitchBoard"));
     if (!m_switchBoard) {
         m_switchBoard = new frmSwitchBoard(m_context, m_windows, *this);
-        connect(m_switchBoard, &frmSwitchBoard::entryOpened, this, &frmMenu::QuickMenu);
+        connect(m_switchBoard, &frmSwitchBoard::entryOpened, this, &frmMenu::openFromSwitchBoard);
         connect(m_switchBoard, &frmSwitchBoard::unloaded, this, [item] { item->setChecked(false); });
         m_children->track(m_switchBoard);
     }
     m_switchBoard->show();
     item->setEnabled(true);
     item->setChecked(true);
+}
+
+void frmMenu::openFromSwitchBoard(const QString &entry)
+{
+    QuickMenu(entry);
+    // The switchboard floats above the frame: the window it opened, now in
+    // front, moves clear of it where the workspace has room.
+    QMdiSubWindow *frame = m_mdi->activeSubWindow();
+    if (!frame || !m_switchBoard || !m_switchBoard->isVisible())
+        return;
+    QWidget *viewport = m_mdi->viewport();
+    const QRect board = m_switchBoard->frameGeometry();
+    const QRect inViewport(viewport->mapFromGlobal(board.topLeft()), board.size());
+    frame->setGeometry(ScreenFit::clearOf(frame->geometry(), inViewport, viewport->rect()));
 }
 
 void frmMenu::mnuSwitchBoard_Click()

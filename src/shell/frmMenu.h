@@ -178,6 +178,8 @@ private:
     // The items of programming windows with a rule of their own follow it.
     void enableRuledItems();
     void bringProgressWindowToFront();
+    // The switchboard's QuickMenu, with the window it opened kept clear of it.
+    void openFromSwitchBoard(const QString &entry);
     void createStatusBar();
     void logError(int number, const QString &description, const QString &procedure);
     void exitTool();

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "shell/frmIntro.h"
+#include "ui/ScreenFit.h"
 #include "ui/WindowUtil.h"
 
 #include <QApplication>
@@ -42,6 +43,9 @@ void frmMenu::placeMainWindow(QSize sizeTwips, bool maximised)
     }
     resize(twips(sizeTwips.width()), twips(sizeTwips.height()));
     CenterScreen(this);
+    // The saved or design size may be larger than the screen's free area (a
+    // small screen, a large scale factor): the window is cut to it.
+    ScreenFit::fitToScreen(this, false);
 }
 
 void frmMenu::showSplash()

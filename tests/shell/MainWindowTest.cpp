@@ -1,5 +1,8 @@
 #include "MainWindowFixture.h"
+
 #include "shell/TransferWindows.h"
+
+#include <QScreen>
 
 TEST_F(MainWindow, StartsWithTheMenusOfNoConfigurationAndTheVariantCaptions)
 {
@@ -21,14 +24,19 @@ TEST_F(MainWindow, StartsWithTheMenusOfNoConfigurationAndTheVariantCaptions)
     EXPECT_TRUE(app.context().state.CurrentFileName.isEmpty());
 }
 
-TEST_F(MainWindow, OpensWideEnoughForEveryRootMenuWithoutTheOverflowArrow)
+// Wide enough for every root menu without the overflow arrow, unless the
+// screen is narrower than the menu bar: the window stays within the screen.
+TEST_F(MainWindow, OpensWideEnoughForEveryRootMenuWhereTheScreenAllows)
 {
     ASSERT_TRUE(menu->Load(false));
     menu->show();
     QCoreApplication::processEvents();
     QMenuBar *bar = menu->menuBar();
+    const QRect screen = menu->screen()->availableGeometry();
+    const bool barFits = bar->sizeHint().width() <= screen.width();
+    EXPECT_TRUE(screen.contains(menu->frameGeometry()));
     for (QAction *root : bar->actions()) {
-        if (!root->isVisible())
+        if (!root->isVisible() || !barFits)
             continue;
         const QRect at = bar->actionGeometry(root);
         EXPECT_TRUE(at.isValid() && at.right() < bar->width()) << root->text().toStdString();

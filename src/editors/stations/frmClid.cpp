@@ -1,5 +1,6 @@
 #include "editors/stations/frmClid.h"
 
+#include "config/Schema.h"
 #include "core/AppContext.h"
 #include "editors/stations/AutoNumbering.h"
 #include "editors/stations/StationLine.h"
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -25,6 +27,21 @@ constexpr int kWidthTwips = 6900;
 constexpr int kHeightTwips = 4635;
 constexpr int kLineRole = Qt::UserRole;
 
+// Wide enough that no caller ID is cut short: the columns of a station
+// number, an arch number and a caller ID of the widest letters side by side,
+// with the scroll bar beside them.
+void widenForWholeTexts(QTreeWidget *list)
+{
+    const QFontMetrics metrics = list->fontMetrics();
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const auto column = [&](int c, const QString &widest) {
+        return std::max(list->header()->sectionSizeHint(c), metrics.horizontalAdvance(widest) + margins);
+    };
+    const int columns = column(0, u"00"_s) + column(1, QString(Schema::kArchNumWidth, u'0')) +
+                        column(2, QString(Schema::kClidWidth, u'W'));
+    list->setMinimumWidth(columns + 2 * list->frameWidth() +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+}
 } // namespace
 
 frmClid::frmClid(AppContext &context, QWidget *parent) : AreaWindow(context, kWindowName, parent)
@@ -55,6 +72,7 @@ frmClid::frmClid(AppContext &context, QWidget *parent) : AreaWindow(context, kWi
         list->header()->setStretchLastSection(true);
         list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        widenForWholeTexts(list);
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this, i] { lstClid_DblClick(i); });
 
         const QString n = QString::number(i);
@@ -98,7 +116,7 @@ frmClid::frmClid(AppContext &context, QWidget *parent) : AreaWindow(context, kWi
     layout->addWidget(m_tabs, 1);
     layout->addLayout(okRow);
 
-    resize(twips(kWidthTwips), twips(kHeightTwips));
+    resize(QSize(twips(kWidthTwips), twips(kHeightTwips)).expandedTo(minimumSizeHint()));
     Form_Load();
 }
 

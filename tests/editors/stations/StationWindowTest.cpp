@@ -4,7 +4,9 @@
 
 #include "editors/stations/StationLine.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,28 @@ TEST_F(StationWindow, ShowsEveryBoardAndEnablesOnlyTheFittedOnes)
     for (const char *b : {"cmdEdit", "cmdDelete", "cmdAuto"}) {
         EXPECT_FALSE(control(w, QString::fromLatin1(b) + u"1"_s)->isEnabled());
         EXPECT_FALSE(control(w, QString::fromLatin1(b) + u"2"_s)->isEnabled());
+    }
+}
+
+// At the window's own size every caller ID is shown whole, even fifteen of
+// the widest letters in a desktop's larger font.
+TEST_F(StationWindow, TheCallerIdColumnShowsWholeTexts)
+{
+    store(1, u"1234"_s, u"WWWWWWWWWWWWWWW"_s);
+    store(2, u"100"_s, u"Reception desk"_s);
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+    frmClid *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto *list = control<QTreeWidget>(w, u"lstClid0"_s);
+    const QHeaderView *header = list->header();
+    const QAbstractItemView *view = list; // where the size of a column's texts is public
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(header->sectionSize(c), view->sizeHintForColumn(c)) << c;
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), list->viewport()->width()) << c;
     }
 }
 
