@@ -13,20 +13,13 @@ bool isNullValue(const QVariant &value)
     if (value.isNull())
         return true;
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString *>(value.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray *>(value.constData())->isNull();
-    case QMetaType::QDateTime:
-        return static_cast<const QDateTime *>(value.constData())->isNull();
-    case QMetaType::QDate:
-        return static_cast<const QDate *>(value.constData())->isNull();
-    case QMetaType::QTime:
-        return static_cast<const QTime *>(value.constData())->isNull();
-    case QMetaType::QUuid:
-        return static_cast<const QUuid *>(value.constData())->isNull();
-    default:
-        return false;
+    case QMetaType::QString: return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(value.constData())->isNull();
+    case QMetaType::QDateTime: return static_cast<const QDateTime *>(value.constData())->isNull();
+    case QMetaType::QDate: return static_cast<const QDate *>(value.constData())->isNull();
+    case QMetaType::QTime: return static_cast<const QTime *>(value.constData())->isNull();
+    case QMetaType::QUuid: return static_cast<const QUuid *>(value.constData())->isNull();
+    default: return false;
     }
 }
 
@@ -45,19 +38,13 @@ int bindOne(sqlite3_stmt *statement, int index, const QVariant &value)
         return sqlite3_bind_blob(statement, index, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
     }
     case QMetaType::Bool:
-    case QMetaType::Int:
-        return sqlite3_bind_int(statement, index, value.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::Int: return sqlite3_bind_int(statement, index, value.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(statement, index, value.toLongLong());
-    case QMetaType::QDateTime:
-        return bindText(statement, index, value.toDateTime().toString(Qt::ISODateWithMs));
-    case QMetaType::QTime:
-        return bindText(statement, index, value.toTime().toString(u"hh:mm:ss.zzz"));
-    default:
-        return bindText(statement, index, value.toString());
+    case QMetaType::LongLong: return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::QDateTime: return bindText(statement, index, value.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime: return bindText(statement, index, value.toTime().toString(u"hh:mm:ss.zzz"));
+    default: return bindText(statement, index, value.toString());
     }
 }
 } // namespace
@@ -71,8 +58,8 @@ SqliteStatement::SqliteStatement(sqlite3 *handle, const QString &sql) : m_handle
     const void *tail = nullptr;
     // Kept statements live long: SQLite is told so, and keeps them out of its
     // short-lived allocation pool.
-    const int rc = sqlite3_prepare16_v3(handle, sql.utf16(), int(sql.size() * sizeof(QChar)),
-                                        SQLITE_PREPARE_PERSISTENT, &m_statement, &tail);
+    const int rc = sqlite3_prepare16_v3(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT,
+                                        &m_statement, &tail);
     if (rc != SQLITE_OK) {
         fail(QStringLiteral("Unable to execute statement"));
         sqlite3_finalize(m_statement);
@@ -122,13 +109,9 @@ bool SqliteStatement::bind(const QVariantList &values)
 SqliteStatement::Step SqliteStatement::step()
 {
     switch (sqlite3_step(m_statement)) {
-    case SQLITE_ROW:
-        return Step::Row;
-    case SQLITE_DONE:
-        return Step::Done;
-    default:
-        fail(QStringLiteral("Unable to fetch row"));
-        return Step::Failed;
+    case SQLITE_ROW: return Step::Row;
+    case SQLITE_DONE: return Step::Done;
+    default: fail(QStringLiteral("Unable to fetch row")); return Step::Failed;
     }
 }
 
@@ -151,16 +134,13 @@ QString SqliteStatement::columnName(int column) const
 QVariant SqliteStatement::value(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_statement, column));
     case SQLITE_BLOB: {
         const void *data = sqlite3_column_blob(m_statement, column);
         return QVariant(QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_statement, column)));
     }
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     default: {
         const void *text = sqlite3_column_text16(m_statement, column);
         const int bytes = sqlite3_column_bytes16(m_statement, column);

@@ -203,8 +203,7 @@ TEST_F(DatabaseTest, ValuesKeepTheirTypesBothWays)
     EXPECT_EQ(row.value(2).typeId(), QMetaType::Double);
     EXPECT_EQ(row.value(3), QVariant(u"é"_qs));
     EXPECT_EQ(row.value(4), QVariant(QByteArray("\x00\xff", 2)));
-    EXPECT_EQ(row.mid(5, 5),
-              (QVariantList{u"null"_qs, u"text"_qs, u"integer"_qs, u"null"_qs, u"null"_qs}));
+    EXPECT_EQ(row.mid(5, 5), (QVariantList{u"null"_qs, u"text"_qs, u"integer"_qs, u"null"_qs, u"null"_qs}));
     EXPECT_EQ(row.value(10), QVariant(u"x"_qs));
     // A statement of two is refused, as the QtSql layer refuses it.
     EXPECT_FALSE(db.exec(QStringLiteral("SELECT 1; SELECT 2")));
