@@ -1,3 +1,4 @@
+#include "PrivateCups.h"
 #include "QtPrinters.h"
 #include "ReportFixture.h"
 #include "ScriptedPrintSystem.h"
@@ -99,4 +100,47 @@ TEST_F(PrintJobTest, AServerOutOfReachFailsTheJob)
     qunsetenv("CUPS_SERVER");
     EXPECT_TRUE(refusal.startsWith(u"the print system cannot be reached ("_s)) << refusal.toStdString();
     EXPECT_TRUE(failure.startsWith(u"the print system cannot be reached ("_s)) << failure.toStdString();
+}
+
+// The system's print system against a real CUPS scheduler of the test's own:
+// a printer that takes the job, one that refuses jobs (cupsreject) and one
+// removed after it was chosen. The refused and the removed printer get no job
+// and the whole print fails with the scheduler's reason.
+TEST_F(PrintJobTest, ARealSchedulerTakesTheJobOrItsRefusalFailsIt)
+{
+    PrivateCups cups;
+    if (!cups.running())
+        GTEST_SKIP() << cups.error().toStdString();
+    const auto system = PrintSystem::standard();
+    const struct {
+        const char *what;
+        std::function<bool(PrivateCups &)> afterChoice;
+        QString error;
+    } cases[] = {
+        {"taking jobs", [](PrivateCups &) { return true; }, {}},
+        {"refusing jobs", [](PrivateCups &c) { return c.reject(u"office"_s); },
+         u"the printer \"office\" does not accept jobs"_s},
+        {"removed", [](PrivateCups &c) { return c.removePrinter(u"office"_s); },
+         u"the printer \"office\" no longer exists"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(cups.addPrinter(u"office"_s)) << cups.log().toStdString();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(u"office"_s);
+        ASSERT_EQ(printer.printerName(), u"office"_s) << "Qt does not see the scheduler's printer";
+        printer.setDocName(printing().jobTitle({0, 7}));
+        ASSERT_TRUE(c.afterChoice(cups));
+        const int jobsBefore = int(cups.jobs(u"office"_s).size());
+        const PrintOutcome outcome = printing().printJob({7, 0}, printer, *system);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.jobRefused, !c.error.isEmpty());
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(outcome.printed, (QList<int>{0, 7}));
+            EXPECT_EQ(int(cups.jobs(u"office"_s).size()), jobsBefore + 1) << "the scheduler holds the job";
+        } else {
+            EXPECT_TRUE(outcome.printed.isEmpty());
+        }
+        cups.removePrinter(u"office"_s);
+    }
 }
