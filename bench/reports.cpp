@@ -1,6 +1,6 @@
 // Renders all nine reports of the largest configuration (96 stations, 256
 // events) to PDF files, several times, and prints each run's time and the
-// median (target: under 2 s for the nine together).
+// median (target: under 0.5 s for the nine together).
 //   reports_bench [RUNS]   (QT_QPA_PLATFORM=offscreen without a display)
 #include "LargestConfiguration.h"
 #include "core/AppPaths.h"
@@ -61,6 +61,6 @@ int main(int argc, char **argv)
         bytes += QFileInfo(ReportPrinting::pdfPath(destination.pdfDir, i)).size();
     std::sort(seconds.begin(), seconds.end());
     const double median = seconds[seconds.size() / 2];
-    std::printf("median %.3f s (target < 2 s), %lld bytes of PDF\n", median, static_cast<long long>(bytes));
-    return median < 2.0 ? 0 : 1;
+    std::printf("median %.3f s (target < 0.5 s), %lld bytes of PDF\n", median, static_cast<long long>(bytes));
+    return median < 0.5 ? 0 : 1;
 }
