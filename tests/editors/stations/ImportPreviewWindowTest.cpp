@@ -1,5 +1,6 @@
 // The window that shows what an import of stations will change, and every
 // problem of the file, before anything is written.
+#include "DarkPalette.h"
 #include "StationWindowFixture.h"
 #include "WindowControls.h"
 
@@ -83,14 +84,7 @@ TEST_F(ImportPreviewWindow, AMarkedLineIsReadableOnLightAndDarkPalettesAndItsRea
     const StationsImportPlan plan =
         planOf({{5, 6, u"caller ID"_s, u"Desk"_s, u"Office"_s, {}, {}},
                 {6, 7, u"caller ID"_s, u"Z\u00FCrich"_s, u"Z\u00C3\u00BCrich"_s, reason, {}}});
-    QPalette dark;
-    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(45, 45, 45)},
-                                       {QPalette::WindowText, QColor(230, 230, 230)},
-                                       {QPalette::Base, QColor(30, 30, 30)},
-                                       {QPalette::Text, QColor(240, 240, 240)},
-                                       {QPalette::Button, QColor(53, 53, 53)},
-                                       {QPalette::ButtonText, QColor(230, 230, 230)}})
-        dark.setColor(role, colour);
+    const QPalette dark = darkPalette();
     QPalette light;
     light.setColor(QPalette::Base, Qt::white);
     light.setColor(QPalette::Text, Qt::black);

@@ -1,6 +1,7 @@
 // Writes pictures of the station window and its dialogs, for looking at the
 // layouts: station_screens OUTPUT_DIR (with QT_QPA_PLATFORM=offscreen, or on
 // a display; QT_SCALE_FACTOR applies).
+#include "DarkPalette.h"
 #include "Screenshots.h"
 
 #include "config/stations/StationsCsv.h"
@@ -75,14 +76,7 @@ int main(int argc, char **argv)
     preview.hide();
 
     // The same on a dark desktop.
-    QPalette dark;
-    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(45, 45, 45)},
-                                       {QPalette::WindowText, QColor(230, 230, 230)},
-                                       {QPalette::Base, QColor(30, 30, 30)},
-                                       {QPalette::Text, QColor(240, 240, 240)},
-                                       {QPalette::Button, QColor(53, 53, 53)},
-                                       {QPalette::ButtonText, QColor(230, 230, 230)}})
-        dark.setColor(role, colour);
+    const QPalette dark = darkPalette();
     QApplication::setPalette(dark);
     frmImportPreview darkPreview(u"site stations.csv"_s, plan, &clid);
     darkPreview.show();
