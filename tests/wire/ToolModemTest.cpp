@@ -116,6 +116,7 @@ TEST_F(ToolCommands, ThePhoneListLeavesTheRecentItemsOfAnOpenConfigurationDisabl
     const QString b = app.copyTemplate(u"DEFAULT"_s, u"B.mdb"_s);
     ASSERT_TRUE(files->OpenDatabase(b));
     files->mnuFileClose_Click();
+    ASSERT_EQ(prompts(), QStringList{});
     ASSERT_TRUE(files->OpenDatabase(a));
     app.context().state.markUnsaved();
     app.prompter().clear();
