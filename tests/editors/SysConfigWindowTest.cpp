@@ -5,31 +5,17 @@
 #include "editors/sysconfig/frmDetail.h"
 #include "shell/frmMenu.h"
 
+#include "WhenShown.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QRadioButton>
-#include <QTimer>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// Runs action on the modal window named name as soon as it is shown, while
-// the code under test waits in its modal loop.
-void whenModal(const QString &name, std::function<void(QWidget *)> action, int tries = 300)
-{
-    QTimer::singleShot(10, [name, action = std::move(action), tries]() mutable {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->objectName() == name && modal->isVisible())
-            action(modal);
-        else if (tries > 0)
-            whenModal(name, std::move(action), tries - 1);
-    });
-}
-
 // Presses a button as a click on its caption does (a mouse click at a wide
 // check box's centre would miss its caption).
 void press(QWidget *window, const QString &name)
@@ -135,7 +121,7 @@ TEST_F(ConfigurationWindow, DetailsShowsTheFourBoardsWithTheirPageGroupsAndStati
     auto window = openConfig();
     QStringList boards, groups, stations;
     QString title;
-    whenModal(u"frmDetail"_s, [&](QWidget *details) {
+    whenShown(window.get(), modalNamed(u"frmDetail"_s), [&](QWidget *details) {
         title = details->windowTitle();
         for (int b = 0; b < 4; ++b)
             boards << control<QLabel>(details, u"lblBoard%1"_s.arg(b))->text();
@@ -195,7 +181,7 @@ protected:
 TEST_F(ConfigurationCommand, NewShowsTheConfigurationWindowThenTheSwitchBoard)
 {
     bool shown = false;
-    whenModal(u"frmConfig"_s, [&](QWidget *config) {
+    whenShown(menu.get(), modalNamed(u"frmConfig"_s), [&](QWidget *config) {
         shown = true;
         EXPECT_EQ(menu->switchBoard(), nullptr); // the boards come first
         EXPECT_TRUE(config->findChild<QRadioButton *>(u"optConfig0"_s)->isChecked());
@@ -238,7 +224,7 @@ TEST_F(ConfigurationCommand, AnOpenScheduleViewIsClosedAfterTheQuestionAndTheSwi
     prompter().clear();
     prompter().answer(Prompter::AnswerYes);
     int viewsWhileShown = -1;
-    whenModal(u"frmConfig"_s, [&](QWidget *config) {
+    whenShown(menu.get(), modalNamed(u"frmConfig"_s), [&](QWidget *config) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         viewsWhileShown = int(menu->mdiArea()->subWindowList().size());
         press(config, u"cbClock"_s); // the clock board goes

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -182,14 +183,14 @@ TEST_F(Installed, ConfigurationFilesAreRecognisedByTheirApplicationId)
 
     const QString mimeDir = m_work.filePath(QStringLiteral("share/mime"));
     ASSERT_TRUE(QDir().mkpath(mimeDir + QStringLiteral("/packages")));
-    // The system's types, but ours as this build installs it: on a machine
-    // where the tool's package is installed the system holds an older copy.
+    // The common types (the SQLite and Access types the other files keep)
+    // and ours as this build installs it, nothing else of the machine's: where
+    // the tool's package is installed, the system holds an older copy of ours,
+    // and other packages may claim .mdb files too.
+    const QString base = QStringLiteral("/usr/share/mime/packages/freedesktop.org.xml");
+    ASSERT_TRUE(QFile::copy(base, mimeDir + QStringLiteral("/packages/freedesktop.org.xml")))
+        << base.toStdString() << " (shared-mime-info) is needed";
     const QString ourPackage = QStringLiteral("org.linnet.ProgrammingTool.xml");
-    const QDir system(QStringLiteral("/usr/share/mime/packages"));
-    for (const QString &name : system.entryList({QStringLiteral("*.xml")}, QDir::Files))
-        if (name != ourPackage)
-            ASSERT_TRUE(QFile::copy(system.filePath(name), mimeDir + QStringLiteral("/packages/") + name))
-                << name.toStdString();
     ASSERT_TRUE(QFile::copy(prefix(QStringLiteral("share/mime/packages/") + ourPackage),
                             mimeDir + QStringLiteral("/packages/") + ourPackage));
     ASSERT_EQ(QProcess::execute(QStringLiteral("update-mime-database"), {mimeDir}), 0);
@@ -210,6 +211,18 @@ TEST_F(Installed, ConfigurationFilesAreRecognisedByTheirApplicationId)
         f.write(header);
     }
 
+    // The MIME database of this test only, for this test only: the programs
+    // the later tests start inherit this process's environment.
+    const auto restore = [](const char *name) {
+        return qScopeGuard([name, had = qEnvironmentVariableIsSet(name), value = qgetenv(name)] {
+            if (had)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        });
+    };
+    const auto home = restore("XDG_DATA_HOME");
+    const auto dirs = restore("XDG_DATA_DIRS");
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_work.filePath(QStringLiteral("share"))));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(m_work.filePath(QStringLiteral("share"))));
     const QMimeDatabase mime;

@@ -20,11 +20,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-// Readable failure messages for Qt's texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+// Readable failure messages for the bytes on the wire (Qt's texts have theirs
+// in QtPrinters.h).
 inline void PrintTo(const QByteArray &bytes, std::ostream *os)
 {
     *os << '"' << WireFrame::printable(bytes).toStdString() << '"';

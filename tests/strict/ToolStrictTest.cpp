@@ -6,10 +6,13 @@
 #include "app/ToolLink.h"
 #include "app/ToolModem.h"
 #include "config/FileLifecycle.h"
+#include "core/Variant.h"
 #include "editors/datetime/DateTimeWindows.h"
 #include "modemui/ModemWindowsRegistration.h"
 #include "shell/frmMenu.h"
 #include "ui/WindowRegistry.h"
+
+#include "WhenShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,38 +20,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString kTitle = u"Linnet Programming Tool"_s;
-
-QWidget *visibleTopLevel(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-// Acts on the modal window of that name once it is up (polled, as a modal
-// window runs its own event loop inside the command).
-void whenModal(const QString &name, std::function<void(QWidget *)> act, int triesLeft = 400)
-{
-    QTimer::singleShot(50, [name, act = std::move(act), triesLeft]() mutable {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && w->objectName() == name) {
-            act(w);
-            return;
-        }
-        if (triesLeft > 0)
-            whenModal(name, std::move(act), triesLeft - 1);
-    });
-}
 } // namespace
 
 class StrictTool : public ::testing::Test {
@@ -56,6 +34,12 @@ protected:
     void SetUp() override
     {
         AppState &state = app.context().state;
+        // The build's variant, as start-up sets it: Close checks the tool's
+        // files again, its help file among them, and ends the tool when one
+        // is missing, which would leave every later event loop of this
+        // process returning at once.
+        state.variant = Variant::record(Variant::activeRow(), Variant::kHtmlHelpLevel);
+        ASSERT_TRUE(QFile::exists(app.context().paths.file(state.variant.HelpFileName)));
         state.variant.ModelName = u"Linnet"_s;
         state.variant.ProductTitle = kTitle;
         registerDateTimeWindows(registry);
@@ -98,11 +82,11 @@ protected:
             QFile::setPermissions(list, QFile::permissions(list) | QFile::WriteOwner);
         }
         trigger(u"mnuModemConnect"_s);
-        QWidget *phoneList = visibleTopLevel(u"frmPhoneList"_s);
+        QWidget *phoneList = shownWindow(u"frmPhoneList"_s);
         ASSERT_NE(phoneList, nullptr);
         phoneList->findChild<QLineEdit *>(u"txtNumber"_s)->setText(number);
         phoneList->findChild<QPushButton *>(u"cmdDial"_s)->click();
-        if (QWidget *still = visibleTopLevel(u"frmPhoneList"_s))
+        if (QWidget *still = shownWindow(u"frmPhoneList"_s))
             still->findChild<QPushButton *>(u"cmdClose"_s)->click();
     }
     // Dials number (which the modem answers at 9600), then opens site for a
@@ -214,7 +198,7 @@ TEST_F(StrictTool, AboutShowsTheRevisionsItRead)
     options.revisions = ControllerOptions::revisionsBody(u"02.10"_s, u"02.05"_s);
     StrictPeer &p = start(options);
     QStringList rows;
-    whenModal(u"frmAbout"_s, [&rows](QWidget *about) {
+    whenShown(menu.get(), modalNamed(u"frmAbout"_s), [&rows](QWidget *about) {
         auto *grid = about->findChild<QTableWidget *>(u"flexAbout"_s);
         for (int r = 0; grid && r < grid->rowCount(); ++r)
             rows << grid->item(r, 0)->text() + grid->item(r, 1)->text();
@@ -248,7 +232,7 @@ TEST_P(StrictToolDateTime, UpdateFromTheDialog)
     options.repeatAfterMs = 400;
     StrictPeer &p = start(options);
     QString shownMonth;
-    whenModal(u"frmDate"_s, [&shownMonth](QWidget *dialog) {
+    whenShown(menu.get(), modalNamed(u"frmDate"_s), [&shownMonth](QWidget *dialog) {
         if (auto *month = dialog->findChild<QLineEdit *>(u"txtDate(0)"_s))
             shownMonth = month->text();
         dialog->findChild<QPushButton *>(u"cmdOK"_s)->click();
@@ -331,16 +315,10 @@ TEST_F(StrictTool, ManualConnectThenRelease)
     modemOptions.manualDial = DialOutcome::Connect9600;
     StrictPeer &p = start(ControllerOptions{}, modemOptions);
     bool pressed = false;
-    const std::function<void()> press = [&pressed, &press] {
-        QWidget *window = visibleTopLevel(u"frmManConnect"_s);
-        if (!window) {
-            QTimer::singleShot(50, press);
-            return;
-        }
+    whenShown(menu.get(), shownNamed(u"frmManConnect"_s), [&pressed](QWidget *window) {
         pressed = true;
         window->findChild<QPushButton *>(u"cmdConnect"_s)->click();
-    };
-    QTimer::singleShot(0, press);
+    });
     trigger(u"mnuManualConnect"_s);
     ASSERT_TRUE(pressed);
     EXPECT_EQ(prompts(), QStringList{u"Modem connected succesfully"_s});

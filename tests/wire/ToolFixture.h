@@ -2,6 +2,7 @@
 
 #include "app/ToolLink.h"
 #include "config/FileLifecycle.h"
+#include "core/Variant.h"
 #include "editors/EditorsRegistration.h"
 #include "platform/Database.h"
 #include "shell/frmMenu.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -58,6 +60,12 @@ protected:
     void SetUp() override
     {
         AppState &state = app.context().state;
+        // The build's variant, as start-up sets it: Close checks the tool's
+        // files again, its help file among them, and ends the tool when one
+        // is missing, which would leave every later event loop of this
+        // process returning at once.
+        state.variant = Variant::record(Variant::activeRow(), Variant::kHtmlHelpLevel);
+        ASSERT_TRUE(QFile::exists(app.context().paths.file(state.variant.HelpFileName)));
         state.variant.ModelName = QStringLiteral("Linnet");
         state.variant.ProductTitle = kTitle;
         // The programming windows' menus, without the modal windows (New

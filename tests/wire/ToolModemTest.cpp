@@ -6,21 +6,12 @@
 #include "modemui/ModemWindowsRegistration.h"
 #include "shell/frmDifferences.h"
 
+#include "WhenShown.h"
+
 #include <QFile>
 #include <QLineEdit>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-QWidget *topLevel(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-} // namespace
 
 // The tool's modem commands and Tools menu in its main window, over a link to
 // linnet-sim (with its modem in front for the modem commands).
@@ -57,7 +48,7 @@ TEST_F(ToolCommands, DialFromThePhoneListThenSendOverTheModemLinkThenRelease)
 {
     connectWithModem(startSim({}, {u"--modem"_s, u"--connect-delay"_s, u"200"_s}));
     menu->menuItem(u"mnuModemConnect"_s)->trigger();
-    QWidget *list = topLevel(u"frmPhoneList"_s);
+    QWidget *list = shownWindow(u"frmPhoneList"_s);
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(enabled("mnuModem"));
     EXPECT_FALSE(enabled("mnuFileArray1"));
@@ -65,7 +56,7 @@ TEST_F(ToolCommands, DialFromThePhoneListThenSendOverTheModemLinkThenRelease)
     list->findChild<QPushButton *>(u"cmdDial"_s)->click();
 
     EXPECT_EQ(prompts(), QStringList{u"Modem connected successfully."_s});
-    EXPECT_EQ(topLevel(u"frmPhoneList"_s), nullptr);
+    EXPECT_EQ(shownWindow(u"frmPhoneList"_s), nullptr);
     EXPECT_TRUE(enabled("mnuModemRelease"));
     EXPECT_FALSE(enabled("mnuModemConnect"));
     EXPECT_FALSE(enabled("mnuManualConnect"));
@@ -94,12 +85,12 @@ TEST_F(ToolCommands, ABusyNumberShowsThePhoneListAgainAndLeavesNoLink)
 {
     connectWithModem(startSim({}, {u"--modem"_s, u"--modem-answer"_s, u"5550000=BUSY"_s}));
     menu->menuItem(u"mnuModemConnect"_s)->trigger();
-    QWidget *list = topLevel(u"frmPhoneList"_s);
+    QWidget *list = shownWindow(u"frmPhoneList"_s);
     ASSERT_NE(list, nullptr);
     list->findChild<QLineEdit *>(u"txtNumber"_s)->setText(u"5550000"_s);
     list->findChild<QPushButton *>(u"cmdDial"_s)->click();
     EXPECT_EQ(prompts(), QStringList{u"Number dialed busy."_s});
-    EXPECT_EQ(topLevel(u"frmPhoneList"_s), list);
+    EXPECT_EQ(shownWindow(u"frmPhoneList"_s), list);
     EXPECT_FALSE(enabled("mnuModemRelease"));
     list->findChild<QPushButton *>(u"cmdClose"_s)->click();
     EXPECT_TRUE(enabled("mnuModem"));
@@ -116,12 +107,13 @@ TEST_F(ToolCommands, ThePhoneListLeavesTheRecentItemsOfAnOpenConfigurationDisabl
     const QString b = app.copyTemplate(u"DEFAULT"_s, u"B.mdb"_s);
     ASSERT_TRUE(files->OpenDatabase(b));
     files->mnuFileClose_Click();
+    ASSERT_EQ(prompts(), QStringList{});
     ASSERT_TRUE(files->OpenDatabase(a));
     app.context().state.markUnsaved();
     app.prompter().clear();
 
     menu->menuItem(u"mnuModemConnect"_s)->trigger();
-    QWidget *list = topLevel(u"frmPhoneList"_s);
+    QWidget *list = shownWindow(u"frmPhoneList"_s);
     ASSERT_NE(list, nullptr);
     list->findChild<QPushButton *>(u"cmdClose"_s)->click();
     for (const char *item : {"mnuFileArray1", "mnuFileArray2", "mnuFileArray3", "mnuFileArray4"})
@@ -158,11 +150,9 @@ TEST_F(ToolCommands, VerifyAfterSendIsKeptInTheSettingsAndCompareWithFileListsTh
         ASSERT_TRUE(db.exec(u"UPDATE Clid SET clid_string = 'Rm 12' WHERE clid_station = 12"_s));
     }
     QString shown;
-    QTimer::singleShot(0, [&shown] {
-        if (auto *w = qobject_cast<frmDifferences *>(QApplication::activeModalWidget())) {
-            shown = w->text();
-            w->accept();
-        }
+    whenShown(menu.get(), modalNamed(u"frmDifferences"_s), [&shown](QWidget *w) {
+        shown = static_cast<frmDifferences *>(w)->text();
+        static_cast<frmDifferences *>(w)->accept();
     });
     tools->compareWithFile(other);
     EXPECT_TRUE(shown.startsWith(u"1 difference(s): the open configuration → other.mdb.\n\nStation 12: caller ID"_s))
@@ -174,18 +164,10 @@ TEST_F(ToolCommands, ManualConnectTakesTheLineTheUserDialled)
 {
     connectWithModem(startSim({}, {u"--modem"_s, u"--connect-delay"_s, u"200"_s}));
     bool windowShown = false;
-    QTimer::singleShot(0, [&windowShown] {
-        // The window opens once the modem is initialised; press its Connect.
-        const auto press = [&windowShown](const auto &self) -> void {
-            QWidget *window = topLevel(u"frmManConnect"_s);
-            if (!window) {
-                QTimer::singleShot(50, [self] { self(self); });
-                return;
-            }
-            windowShown = true;
-            window->findChild<QPushButton *>(u"cmdConnect"_s)->click();
-        };
-        press(press);
+    // The window opens once the modem is initialised; press its Connect.
+    whenShown(menu.get(), shownNamed(u"frmManConnect"_s), [&windowShown](QWidget *window) {
+        windowShown = true;
+        window->findChild<QPushButton *>(u"cmdConnect"_s)->click();
     });
     menu->menuItem(u"mnuManualConnect"_s)->trigger();
     EXPECT_TRUE(windowShown);
@@ -199,9 +181,9 @@ TEST_F(ToolCommands, ManualConnectTakesTheLineTheUserDialled)
         menu->menuItem(command)->trigger();
         EXPECT_EQ(prompts(), QStringList{u"You have to Release Modem before proceeding."_s}) << command.toStdString();
         EXPECT_EQ(app.prompter().asked().value(0).title, u"Remote Modem Connection"_s);
-        EXPECT_EQ(topLevel(u"frmComPort"_s), nullptr);
-        EXPECT_EQ(topLevel(u"frmRemoteModem"_s), nullptr);
-        EXPECT_EQ(topLevel(u"frmConnectionCheck"_s), nullptr);
+        EXPECT_EQ(shownWindow(u"frmComPort"_s), nullptr);
+        EXPECT_EQ(shownWindow(u"frmRemoteModem"_s), nullptr);
+        EXPECT_EQ(shownWindow(u"frmConnectionCheck"_s), nullptr);
     }
     EXPECT_TRUE(enabled("mnuModemRelease"));
 }
@@ -217,17 +199,9 @@ TEST_F(ToolCommands, CompareWithControllerReadsItBackWithoutTouchingTheWorkingCo
         ASSERT_TRUE(db.exec(u"UPDATE Clid SET clid_string = 'Rm 12' WHERE clid_station = 12"_s));
     }
     QString shown;
-    QTimer::singleShot(0, [&shown] {
-        const auto take = [&shown](const auto &self) -> void {
-            auto *w = qobject_cast<frmDifferences *>(QApplication::activeModalWidget());
-            if (!w) {
-                QTimer::singleShot(50, [self] { self(self); });
-                return;
-            }
-            shown = w->text();
-            w->accept();
-        };
-        take(take);
+    whenShown(menu.get(), modalNamed(u"frmDifferences"_s), [&shown](QWidget *w) {
+        shown = static_cast<frmDifferences *>(w)->text();
+        static_cast<frmDifferences *>(w)->accept();
     });
     menu->menuItem(u"mnuCompareController"_s)->trigger();
     EXPECT_TRUE(

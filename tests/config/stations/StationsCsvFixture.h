@@ -11,14 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-// Readable QString values in the failure messages of these tests.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // A temporary application folder whose working database is a copy of DEFAULT
 // with an open configuration of the given number of expansion boards, and
 // helpers that write CSV files beside it and read the station table back.
