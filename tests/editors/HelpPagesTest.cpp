@@ -317,7 +317,7 @@ TEST_F(HelpKeyInEveryWindow, F1InEveryWindowShowsItsOwnPage)
     plan.changes = {{7, 2, u"arch number"_s, u"0107"_s, u"107"_s, u"the leading zeros are gone"_s, {}}};
     const QList<QWidget *> others = {
         new frmEvent(ctx(), *events, -1, nullptr),
-        new frmStation(ctx(), *stations, 7, u"1007"_s, u"Lobby"_s),
+        new frmStation(ctx(), 0, {}, 7, u"1007"_s, u"Lobby"_s, stations),
         new frmAuto(ctx(), 1, u"1001"_s, nullptr),
         new frmConflict(7, u"1007"_s, {}, nullptr),
         new frmDipSw(DipOptions{}, nullptr),

@@ -149,7 +149,7 @@ TEST_F(AccessibleNames_, EveryControlOfEveryWindowHasAName)
     found << check(new frmEvent(ctx(), *events, -1, nullptr));
     auto *stations = new frmClid(ctx(), nullptr);
     keep(stations);
-    found << check(new frmStation(ctx(), *stations, 7, u"1007"_s, u"Lobby"_s));
+    found << check(new frmStation(ctx(), 0, {}, 7, u"1007"_s, u"Lobby"_s, stations));
     found << check(new frmAuto(ctx(), 1, u"1001"_s, nullptr));
     found << check(new frmConflict(7, u"1007"_s, {}, nullptr));
     found << check(new frmDipSw(DipOptions{}, nullptr));

@@ -26,6 +26,7 @@ const QString kWindowName = u"frmClid"_s;
 constexpr int kWidthTwips = 6900;
 constexpr int kHeightTwips = 4635;
 constexpr int kLineRole = Qt::UserRole;
+static_assert(frmStation::kStationsPerTab == frmClid::kStationsPerTab, "the station dialog walks one tab's stations");
 
 // Wide enough that no caller ID is cut short: the columns of a station
 // number, an arch number and a caller ID of the widest letters side by side,
@@ -250,27 +251,55 @@ void frmClid::lstClid_DblClick(int index)
     if (selected < 0)
         return;
     const QString line = lines(index).at(selected);
-    const QString archnum = StationLine::archnum(line);
-    const QString clid = StationLine::clid(line);
-    NewClid = clid;
-    NewArch = archnum;
-    Conflicts_Deleted = false;
+    const int station = StationLine::station(line);
+    const auto rows = m_table->load();
+    if (!rows) {
+        logError(u"lstClid_DblClick"_s, m_db->lastError());
+        return;
+    }
 
-    frmStation dialog(m_context, *this, StationLine::station(line), archnum, clid);
+    frmStation dialog(m_context, activeTab(), *rows, station, StationLine::archnum(line), StationLine::clid(line),
+                      this);
+    connect(&dialog, &frmStation::stationEdited, this, [this](const StationEdit &edit) {
+        applyStationEdit(edit);
+        markChanged();
+    });
+    connect(&dialog, &frmStation::stationShown, this, &frmClid::selectStation);
     dialog.exec();
+    const std::optional<StationEdit> edit = dialog.edit();
+    if (!edit)
+        return;
 
+    const int tab = (edit->station - 1) / kStationsPerTab;
+    const int editedLine = (edit->station - 1) % kStationsPerTab;
+    const QString before = lines(tab).value(editedLine);
+    applyStationEdit(*edit);
+    selectStation(edit->station);
     // Clearing conflicting stations changes the table even when the edited
     // station ends as it began.
-    if (clid == NewClid && archnum == NewArch && !Conflicts_Deleted)
+    if (lines(tab).value(editedLine) == before && edit->cleared.isEmpty())
         return;
-    const int tab = activeTab();
-    focusList(tab);
+    focusList(activeTab());
     markChanged();
-    if (Conflicts_Deleted) {
-        const int keep = selectedLine(tab);
+}
+
+void frmClid::applyStationEdit(const StationEdit &edit)
+{
+    if (!m_table->write(edit.station, edit.archnum, edit.clid))
+        logError(u"cmdOk_Click"_s, m_db->lastError());
+    setLine(
+        (edit.station - 1) / kStationsPerTab, (edit.station - 1) % kStationsPerTab,
+        StationLine::format(edit.station, edit.archnum, StationLine::trimBlanks(edit.clid.left(Schema::kClidWidth))));
+    for (const Conflict &c : edit.cleared)
+        if (!m_table->clearArchnum(c.Station))
+            logError(u"cmdOk_Click"_s, m_db->lastError());
+    if (!edit.cleared.isEmpty())
         Build_List();
-        selectLine(tab, keep);
-    }
+}
+
+void frmClid::selectStation(int station)
+{
+    selectLine((station - 1) / kStationsPerTab, (station - 1) % kStationsPerTab);
 }
 
 void frmClid::cmdEdit_Click(int index)

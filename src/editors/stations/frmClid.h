@@ -16,6 +16,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 struct AppContext;
+struct StationEdit;
 
 // "Architectural Number and CLID Programming": the 96 stations in four board
 // tabs, one list line per station, with Edit (the station dialog), Delete and
@@ -32,11 +33,6 @@ public:
     explicit frmClid(AppContext &context, QWidget *parent = nullptr);
     ~frmClid() override;
 
-    // Written by the station dialog's OK: the values it ended with, and
-    // whether it cleared the arch numbers of conflicting stations.
-    QString NewArch;
-    QString NewClid;
-    bool Conflicts_Deleted = false;
     // The last station of the run the auto-numbering dialog accepted; empty
     // when it was left without OK.
     std::optional<int> Auto_Stop_Stn;
@@ -78,6 +74,10 @@ protected:
 
 private:
     void Form_Load();
+    // Writes a station the station dialog edited, clears the arch numbers
+    // of the stations it conflicts with and shows both in the lists.
+    void applyStationEdit(const StationEdit &edit);
+    void selectStation(int station);
 
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ClidTable> m_table;

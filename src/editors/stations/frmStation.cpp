@@ -4,9 +4,7 @@
 #include "core/AppContext.h"
 #include "editors/stations/ClidCharacters.h"
 #include "editors/stations/StationLine.h"
-#include "editors/stations/frmClid.h"
 #include "editors/stations/frmConflict.h"
-#include "platform/Database.h"
 #include "ui/WindowUtil.h"
 
 #include <QFocusEvent>
@@ -47,8 +45,9 @@ bool isControl(QChar c)
 }
 } // namespace
 
-frmStation::frmStation(AppContext &context, frmClid &stations, int station, const QString &archnum, const QString &clid)
-    : QDialog(&stations), m_context(context), m_stations(stations)
+frmStation::frmStation(AppContext &context, int tab, QList<StationEntry> rows, int station, const QString &archnum,
+                       const QString &clid, QWidget *parent)
+    : QDialog(parent), m_context(context), m_rows(std::move(rows))
 {
     setObjectName(kWindowName);
     setModal(true);
@@ -110,18 +109,13 @@ frmStation::frmStation(AppContext &context, frmClid &stations, int station, cons
     layout->addSpacing(6);
     layout->addLayout(moves);
 
-    tab_index = stations.activeTab();
-    min_station = frmClid::kStationsPerTab * tab_index + 1;
-    max_station = frmClid::kStationsPerTab * tab_index + frmClid::kStationsPerTab;
-    ClidIndex = std::max(0, stations.selectedLine(tab_index));
+    tab_index = tab;
+    min_station = kStationsPerTab * tab_index + 1;
+    max_station = kStationsPerTab * tab_index + kStationsPerTab;
+    ClidIndex = std::max(0, station - min_station);
     showStation(station, archnum, clid);
     adjustSize();
     CenterScreen(this);
-}
-
-void frmStation::logError(const QString &procedure, const QString &description)
-{
-    m_context.log.LogError(ErrNo::DatabaseError, description, kWindowName, kWindowName, procedure);
 }
 
 void frmStation::showEvent(QShowEvent *e)
@@ -199,10 +193,7 @@ void frmStation::txtClid_Edited(const QString &text)
 
 void frmStation::searchConflicts(const QString &archnum)
 {
-    const auto rows = m_stations.table().load();
-    if (!rows)
-        logError(u"Find_Conflicts"_s, m_stations.table().database().lastError());
-    m_conflicts = Find_Conflicts(rows.value_or(QList<StationEntry>{}), m_station, archnum);
+    m_conflicts = Find_Conflicts(m_rows, m_station, archnum);
 }
 
 Prompter::Answer frmStation::askAboutConflicts(const QString &archnum)
@@ -212,24 +203,24 @@ Prompter::Answer frmStation::askAboutConflicts(const QString &archnum)
     return dialog.answer();
 }
 
-void frmStation::writeShownStation()
+StationEdit frmStation::shownStation() const
 {
-    ClidTable &table = m_stations.table();
-    if (!table.write(m_station, m_txtArchnum->text(), m_txtClid->text()))
-        logError(u"cmdOk_Click"_s, table.database().lastError());
-    m_stations.setLine(tab_index, ClidIndex,
-                       StationLine::format(m_station, m_txtArchnum->text(),
-                                           StationLine::trimBlanks(m_txtClid->text().left(Schema::kClidWidth))));
-    for (const Conflict &c : m_conflicts)
-        if (!table.clearArchnum(c.Station))
-            logError(u"cmdOk_Click"_s, table.database().lastError());
-    if (!m_conflicts.isEmpty())
-        BuildClidList();
+    return {m_station, m_txtArchnum->text(), m_txtClid->text(), m_conflicts};
 }
 
-void frmStation::BuildClidList()
+// The dialog's copy of the stations as the window writes an edit: the values
+// as the table stores them, the cleared stations without their numbers.
+void frmStation::keepWritten(const StationEdit &edit)
 {
-    m_stations.Build_List();
+    for (StationEntry &row : m_rows) {
+        if (row.station == edit.station) {
+            row.archnum = ClidTable::storedArchnum(edit.archnum);
+            row.clid = ClidTable::storedClid(edit.clid);
+        }
+        for (const Conflict &c : edit.cleared)
+            if (row.station == c.Station)
+                row.archnum = ClidTable::storedArchnum({});
+    }
 }
 
 void frmStation::cmdOk_Click()
@@ -239,17 +230,12 @@ void frmStation::cmdOk_Click()
     Save_Stn_Response = m_conflicts.isEmpty() ? Prompter::AnswerYes : askAboutConflicts(archnum);
     switch (Save_Stn_Response) {
     case Prompter::AnswerYes:
-        writeShownStation();
-        m_stations.NewArch = m_txtArchnum->text();
-        m_stations.NewClid = m_txtClid->text();
-        if (!m_conflicts.isEmpty())
-            m_stations.Conflicts_Deleted = true;
+        m_edit = shownStation();
         done(Accepted);
         break;
     case Prompter::AnswerNo: done(Rejected); break;
     default: break;
     }
-    m_stations.selectLine(tab_index, ClidIndex);
 }
 
 void frmStation::cmdCancel_Click()
@@ -269,8 +255,9 @@ void frmStation::cmdMove_Click(int index)
         write = true;
     }
     if (write) {
-        writeShownStation();
-        m_stations.markChanged();
+        const StationEdit edit = shownStation();
+        emit stationEdited(edit);
+        keepWritten(edit);
     }
 
     int next = m_station;
@@ -289,17 +276,12 @@ void frmStation::cmdMove_Click(int index)
     }
     ClidIndex = next - min_station;
 
-    const auto rows = m_stations.table().load();
-    if (!rows) {
-        logError(u"cmdMove_Click"_s, m_stations.table().database().lastError());
-        return;
-    }
-    for (const StationEntry &row : *rows) {
+    for (const StationEntry &row : std::as_const(m_rows)) {
         if (row.station == next) {
             showStation(row.station, row.archnum, row.clid);
             break;
         }
     }
     m_txtClid->setFocus(Qt::OtherFocusReason);
-    m_stations.selectLine(tab_index, ClidIndex);
+    emit stationShown(next);
 }

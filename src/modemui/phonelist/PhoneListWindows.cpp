@@ -17,7 +17,9 @@ void registerPhoneListWindows(WindowRegistry &registry)
     registry.add(
         u"frmPhoneUpdate"_s,
         [](AppContext &context, QWidget *parent, int) -> QWidget * {
-            return new frmPhoneUpdate(context, qobject_cast<frmPhoneList *>(parent));
+            if (auto *list = qobject_cast<frmPhoneList *>(parent))
+                return list->makeEntryEditor({});
+            return new frmPhoneUpdate(context, parent);
         },
         u"phone-list"_s);
 }

@@ -90,18 +90,33 @@ void frmPhoneList::Initialize()
     m_ui->label11->setText(texts.instruction);
     m_ui->cmdDial->setText(texts.actionCaption);
     m_ui->cmdHelp->setVisible(texts.help);
-    initializeEditor();
+    initializeEditor({});
     adjustSize();
 }
 
-void frmPhoneList::initializeEditor()
+frmPhoneUpdate *frmPhoneList::makeEntryEditor(std::optional<PhoneEntry> start)
+{
+    auto *editor = new frmPhoneUpdate(
+        m_context, this, [this](const PhoneEntry &entry) { return UpdatePhoneList(entry.description, entry.value); },
+        std::move(start));
+    setEditorTexts(*editor);
+    return editor;
+}
+
+void frmPhoneList::setEditorTexts(frmPhoneUpdate &editor) const
+{
+    const PhoneListDefinition &list = m_model.definition();
+    editor.Initialize(u"Edit "_s + list.valueTitle, u"&"_s + list.descriptionTitle + u": "_s,
+                      u"&"_s + list.valueTitle + u": "_s);
+}
+
+void frmPhoneList::initializeEditor(std::optional<PhoneEntry> start)
 {
     if (!m_editor)
-        m_editor = new frmPhoneUpdate(m_context, this);
-    m_editor->setParentList(this);
-    const PhoneListDefinition &list = m_model.definition();
-    m_editor->Initialize(u"Edit "_s + list.valueTitle, u"&"_s + list.descriptionTitle + u": "_s,
-                         u"&"_s + list.valueTitle + u": "_s);
+        m_editor = makeEntryEditor({});
+    else
+        setEditorTexts(*m_editor);
+    m_editor->setStart(std::move(start));
 }
 
 void frmPhoneList::Form_Load()
@@ -255,7 +270,13 @@ void frmPhoneList::openEntryEditor(EntryEdit purpose, const QString &procedure)
     }
     m_entryEdit = purpose;
     m_busy = true;
-    initializeEditor();
+    std::optional<PhoneEntry> start;
+    if (purpose == EntryEdit::Change) {
+        const int row = selectedRow();
+        start = PhoneEntry{.description = cellText(row, PhoneListModel::DescriptionColumn),
+                           .value = cellText(row, kValueColumn)};
+    }
+    initializeEditor(std::move(start));
     m_editor->exec();
     m_busy = false;
 }

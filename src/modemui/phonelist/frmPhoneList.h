@@ -12,6 +12,7 @@
 #include <optional>
 
 class frmPhoneUpdate;
+struct PhoneEntry;
 struct AppContext;
 struct PhoneListWindowLayout;
 
@@ -80,6 +81,9 @@ public:
     bool busy() const { return m_busy; }
     PhoneListModel &model() { return m_model; }
     frmPhoneUpdate *entryEditor() const { return m_editor; }
+    // An entry editor with the window's titles that stores through
+    // UpdatePhoneList, its boxes starting with start.
+    frmPhoneUpdate *makeEntryEditor(std::optional<PhoneEntry> start);
     AppContext &context() const { return m_context; }
 
     void cmdDial_Click();
@@ -103,7 +107,9 @@ private:
     void dial(const QString &number);
     void sendCommand(const QString &command);
     void openEntryEditor(EntryEdit purpose, const QString &procedure);
-    void initializeEditor();
+    // Sets the entry editor's titles and the entry it starts from (none when adding).
+    void initializeEditor(std::optional<PhoneEntry> start);
+    void setEditorTexts(frmPhoneUpdate &editor) const;
     void select(int row);
     void closeEditor();
     void centreOverParent();

@@ -1,7 +1,6 @@
 #include "modemui/phonelist/frmPhoneUpdate.h"
 
 #include "core/AppContext.h"
-#include "modemui/phonelist/frmPhoneList.h"
 #include "ui/WindowUtil.h"
 
 #include <QGridLayout>
@@ -20,8 +19,8 @@ namespace {
 constexpr int kBoxWidthTwips = 4500;
 } // namespace
 
-frmPhoneUpdate::frmPhoneUpdate(AppContext &context, frmPhoneList *list)
-    : QDialog(list), m_context(context), m_parent(list)
+frmPhoneUpdate::frmPhoneUpdate(AppContext &context, QWidget *parent, Store store, std::optional<PhoneEntry> start)
+    : QDialog(parent), m_context(context), m_store(std::move(store)), m_start(std::move(start))
 {
     setObjectName(u"frmPhoneUpdate"_s);
     setModal(true);
@@ -74,10 +73,9 @@ void frmPhoneUpdate::Initialize(const QString &title, const QString &label1, con
 
 void frmPhoneUpdate::Form_Load()
 {
-    if (m_parent && !m_parent->addingEntry()) {
-        const int row = m_parent->selectedRow();
-        m_txtDescription->setText(m_parent->cellText(row, PhoneListModel::DescriptionColumn));
-        m_txtPhonenum->setText(m_parent->cellText(row, PhoneListModel::ValueColumn));
+    if (m_start) {
+        m_txtDescription->setText(m_start->description);
+        m_txtPhonenum->setText(m_start->value);
     }
     m_txtDescription->setFocus();
     CenterScreen(this);
@@ -91,14 +89,13 @@ void frmPhoneUpdate::showEvent(QShowEvent *e)
 
 void frmPhoneUpdate::cmdOK_Click()
 {
-    // Copies: the list window refills the grid the boxes were filled from.
-    const QString description = m_txtDescription->text();
-    const QString value = m_txtPhonenum->text();
-    if (m_parent && m_parent->UpdatePhoneList(description, value)) {
+    const PhoneEntry entry{.description = m_txtDescription->text(), .value = m_txtPhonenum->text()};
+    if (m_store && m_store(entry)) {
+        m_entry = entry;
         done(QDialog::Accepted);
         return;
     }
-    if (!m_parent)
+    if (!m_store)
         m_context.log.LogError(ErrNo::ObjectRequired, u"The entry editor has no list window"_s, objectName(),
                                objectName(), u"cmdOK"_s);
     m_context.prompter.ask(kNotUpdated, m_context.state.variant.ProductTitle, Prompter::Ok, Prompter::Exclamation);

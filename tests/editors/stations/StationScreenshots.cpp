@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     run.save(clid, u"clid_tab2.png"_s);
     clid.setActiveTab(0);
 
-    frmStation station(ctx, clid, 1, u"101"_s, u"Front desk"_s);
+    frmStation station(ctx, 0, {}, 1, u"101"_s, u"Front desk"_s, &clid);
     station.show();
     run.save(station, u"station.png"_s);
     station.hide();

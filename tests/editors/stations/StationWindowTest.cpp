@@ -265,6 +265,72 @@ TEST_F(StationWindow, MovedWritesStayUntilTheWindowIsCancelled)
     EXPECT_FALSE(ctx().state.UnsavedChanges);
 }
 
+// The dialog searches the stations as its own moves left them: station 3,
+// given 1 on the way, conflicts with the 12 typed into station 4.
+TEST_F(StationWindow, AConflictWithAStationWrittenByAMoveIsFound)
+{
+    store(3, u"30"_s);
+    store(4, u"40"_s);
+    frmClid *w = open();
+    selectStation(w, 3);
+    onModal<frmStation>([](frmStation *d) {
+        typeInto(d, u"txtArchnum"_s, u"1"_s);
+        click(d, u"cmdMove2"_s);
+        typeInto(d, u"txtArchnum"_s, u"12"_s);
+        onModal<frmConflict>([](frmConflict *c) {
+            EXPECT_EQ(c->lines(), QStringList{u" 3\t1   "_s});
+            click(c, u"cmdYes"_s);
+        });
+        click(d, u"cmdOK"_s);
+    });
+    click(w, u"cmdEdit0"_s);
+    EXPECT_EQ(archnum(3), u"    "_s);
+    EXPECT_EQ(archnum(4), u"12  "_s);
+    EXPECT_EQ(w->lines(0).at(2), u" 3\t    \t               "_s);
+    EXPECT_EQ(w->selectedLine(0), 3);
+}
+
+// Alone, the dialog writes nothing: a move hands out the station typed into,
+// with the conflicts the user agreed to clear, and OK ends with the shown
+// station; any other end gives no edit.
+TEST_F(StationWindow, TheDialogAloneHandsOutItsEditsAndWritesNothing)
+{
+    const QList<StationEntry> rows = {{1, 1, u"1   "_s, QString(15, u' ')},
+                                      {2, 2, u"20  "_s, QString(15, u' ')},
+                                      {3, 3, u"12  "_s, QString(15, u' ')}};
+    store(1, u"1"_s);
+    store(3, u"12"_s);
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        frmStation d(ctx(), 0, rows, 2, u"20"_s, {});
+        QList<StationEdit> moved;
+        QList<int> shown;
+        QObject::connect(&d, &frmStation::stationEdited, [&](const StationEdit &e) { moved << e; });
+        QObject::connect(&d, &frmStation::stationShown, [&](int s) { shown << s; });
+        d.show();
+        typeInto(&d, u"txtArchnum"_s, u"1"_s);
+        onModal<frmConflict>([](frmConflict *c) { click(c, u"cmdYes"_s); });
+        click(&d, u"cmdMove2"_s);
+        ASSERT_EQ(moved.size(), 1);
+        EXPECT_EQ(moved[0].station, 2);
+        EXPECT_EQ(moved[0].archnum, u"1"_s);
+        ASSERT_EQ(moved[0].cleared.size(), 2);
+        EXPECT_EQ(shown, QList<int>{3});
+        // Station 3 held 12, which the move cleared: it shows no number now.
+        EXPECT_EQ(control<QLineEdit>(&d, u"txtArchnum"_s)->text(), QString());
+        click(&d, ok ? u"cmdOK"_s : u"cmdCancel"_s);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.edit().has_value(), ok);
+        if (ok) {
+            EXPECT_EQ(d.edit()->station, 3);
+            EXPECT_EQ(d.edit()->archnum, QString());
+            EXPECT_TRUE(d.edit()->cleared.isEmpty());
+        }
+        EXPECT_EQ(archnum(2), u"    "_s); // the table was not touched
+        EXPECT_EQ(archnum(3), u"12  "_s);
+    }
+}
+
 TEST_F(StationWindow, EnterPressesNothingAndEscapeCancels)
 {
     store(1, u"10"_s);

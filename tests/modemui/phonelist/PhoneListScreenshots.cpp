@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
@@ -36,8 +38,10 @@ int main(int argc, char **argv)
         list.show();
         const QString mode = commands ? u"commands"_s : u"dialling"_s;
         run.save(list, mode + u"_list.png"_s);
-        frmPhoneUpdate *editor = list.entryEditor();
         list.selectRow(1);
+        std::unique_ptr<frmPhoneUpdate> editor(
+            list.makeEntryEditor(PhoneEntry{.description = list.cellText(1, PhoneListModel::DescriptionColumn),
+                                            .value = list.cellText(1, PhoneListModel::ValueColumn)}));
         editor->show();
         run.save(*editor, mode + u"_editor.png"_s);
         editor->hide();

@@ -351,6 +351,48 @@ TEST_F(PhoneListWindow, ARefusedEditKeepsTheSelectedCellAndTheColumnWidths)
     EXPECT_EQ((QList<int>{grid()->columnWidth(0), grid()->columnWidth(1), grid()->columnWidth(2)}), widths);
 }
 
+// Alone, the editor knows no list: it starts from the entry it was given,
+// hands what OK confirms to its store, stays open while the store refuses,
+// and ends with the stored entry (none when cancelled or without a store).
+TEST_F(PhoneListWindow, TheEntryEditorEndsWithWhatItsStoreKept)
+{
+    QList<PhoneEntry> offered;
+    bool keep = false;
+    frmPhoneUpdate editor(
+        ctx(), nullptr,
+        [&](const PhoneEntry &e) {
+            offered << e;
+            return keep;
+        },
+        PhoneEntry{.description = u"Depot"_s, .value = u"777"_s});
+    editor.show();
+    EXPECT_EQ(control<QLineEdit>(&editor, u"txtDescription"_s)->text(), u"Depot"_s);
+    replaceText(control<QLineEdit>(&editor, u"txtPhonenum"_s), u"778"_s);
+    click(&editor, u"cmdOK"_s);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(editor.entry());
+    EXPECT_EQ(prompter().texts(), QStringList{frmPhoneUpdate::kNotUpdated});
+    keep = true;
+    click(&editor, u"cmdOK"_s);
+    EXPECT_FALSE(editor.isVisible());
+    ASSERT_EQ(offered.size(), 2);
+    ASSERT_TRUE(editor.entry());
+    EXPECT_EQ(editor.entry()->description, u"Depot"_s);
+    EXPECT_EQ(editor.entry()->value, u"778"_s);
+
+    frmPhoneUpdate cancelled(ctx(), nullptr, [](const PhoneEntry &) { return true; });
+    cancelled.show();
+    click(&cancelled, u"cmdCancel"_s);
+    EXPECT_FALSE(cancelled.entry());
+
+    frmPhoneUpdate unattached(ctx());
+    unattached.show();
+    click(&unattached, u"cmdOK"_s);
+    EXPECT_TRUE(unattached.isVisible());
+    EXPECT_FALSE(unattached.entry());
+    EXPECT_EQ(prompter().texts().size(), 2);
+}
+
 TEST_F(PhoneListWindow, EscapeClosesTheWindowOnce)
 {
     auto *w = open();
