@@ -134,6 +134,14 @@ int main(int argc, char **argv)
     WindowRegistry windows;
     registerEditorWindows(windows);
     registerModemWindows(windows);
+    // A programming window registered with a slip is a fault of this build:
+    // say which and stop, rather than run with a window missing from the menus.
+    if (!windows.refusals().isEmpty()) {
+        const QString error = QStringLiteral("Windows refused by the registry:\n") + windows.refusals().join(u'\n');
+        std::fprintf(stderr, "linnet-tool: %s\n", qPrintable(error));
+        QMessageBox::critical(nullptr, QStringLiteral("linnet-tool"), error);
+        return 1;
+    }
 
     frmMenu menu(context, windows);
     prompter.setParent(&menu);

@@ -41,6 +41,16 @@ QList<const EditorEntry *> byMenuOrder(const QList<EditorEntry> &editors)
     return out;
 }
 
+// A submenu's caption: the one an entry in it gives (the registry refuses a
+// submenu whose first registered entry gives none), whatever the menu order.
+QString submenuCaption(const QList<EditorEntry> &editors, const QString &submenu)
+{
+    for (const EditorEntry &e : editors)
+        if (e.menu.submenu == submenu && !e.submenuCaption.isEmpty())
+            return e.submenuCaption;
+    return {};
+}
+
 // The programming windows' submenus and items, in menu order.
 QList<MenuEntry> editorItems(MenuCommands &c, const QList<EditorEntry> &editors)
 {
@@ -56,7 +66,7 @@ QList<MenuEntry> editorItems(MenuCommands &c, const QList<EditorEntry> &editors)
         const QString &submenu = e->menu.submenu;
         if (!submenu.isEmpty() && !submenus.contains(submenu)) {
             submenus << submenu;
-            out << MenuEntry{Kind::Submenu, submenu, QString(), e->submenuCaption};
+            out << MenuEntry{Kind::Submenu, submenu, QString(), submenuCaption(editors, submenu)};
         }
         const QString window = e->window;
         if (e->numbered == 0) {

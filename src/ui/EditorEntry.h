@@ -35,7 +35,8 @@ struct EditorEntry {
     int numbered = 0;
 
     MenuItem menu{};
-    // The caption of menu.submenu; the first entry in a submenu creates it.
+    // The caption of menu.submenu, given by the first entry registered in
+    // it; the others may leave it empty.
     QString submenuCaption{};
     // Places in the menu, the switchboard's list and its Open All (ascending).
     int menuOrder = 0;

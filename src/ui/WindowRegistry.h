@@ -50,12 +50,18 @@ public:
         out.sort();
         return out;
     }
-    // A programming window: its factory and its entry in the catalogue.
-    void addEditor(EditorEntry entry)
-    {
-        add(entry.window, entry.factory);
-        m_editors.append(std::move(entry));
-    }
+    // A programming window: its factory and its entry in the catalogue. An
+    // entry with a slip (see slips()) is refused whole: nothing of it is
+    // registered, false is returned with the reason in *reason, and the
+    // reason is kept in refusals(), which start-up checks before it shows a
+    // window, so a half-registered window never reaches the menus.
+    bool addEditor(EditorEntry entry, QString *reason = nullptr);
+    // What keeps an entry from the catalogue, each a short phrase ("no help
+    // page", "no switchboard entry"), given the entries registered so far;
+    // empty when it may be registered.
+    QStringList slips(const EditorEntry &entry) const;
+    // "frmXxx: slip; slip" for every refused entry, in the order refused.
+    const QStringList &refusals() const { return m_refusals; }
 
     bool has(const QString &name) const { return m_factories.contains(name); }
     QWidget *create(const QString &name, AppContext &context, QWidget *parent, int arg = 0) const
@@ -86,4 +92,5 @@ private:
     QHash<QString, Factory> m_factories;
     QHash<QString, QString> m_helpPages;
     QList<EditorEntry> m_editors;
+    QStringList m_refusals;
 };

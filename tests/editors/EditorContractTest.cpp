@@ -103,8 +103,6 @@ protected:
     QStringList breaches(const EditorEntry &entry, int number)
     {
         QStringList out;
-        if (entry.helpPage.isEmpty())
-            out << u"no help page"_s;
         QPointer<QWidget> w = open(entry.window, number);
         auto *editor = dynamic_cast<EditorWindow *>(w.data());
         if (!editor)
@@ -166,6 +164,7 @@ protected:
 TEST_F(EditorContract, EveryRegisteredWindowKeepsIt)
 {
     ASSERT_FALSE(registry.editors().isEmpty());
+    EXPECT_EQ(registry.refusals(), QStringList());
     QSet<QString> helpPages;
     for (const EditorEntry &entry : registry.editors()) {
         for (int n = entry.numbered > 0 ? 1 : 0; n <= entry.numbered; ++n) {
@@ -179,16 +178,20 @@ TEST_F(EditorContract, EveryRegisteredWindowKeepsIt)
 
 TEST_F(EditorContract, AWindowThatBreaksItIsCaught)
 {
-    registry.addEditor({
+    // Its registration is complete (the registry refuses any other); the
+    // window itself breaks the contract.
+    ASSERT_TRUE(registry.addEditor({
         .window = u"frmCareless"_s,
         .menu = {u"mnuCareless"_s, u"&Careless"_s, {}, {}},
+        .switchBoardEntry = u"Careless"_s,
+        .helpPage = u"careless"_s,
         .factory = [](AppContext &context, QWidget *parent, int) -> QWidget * {
             return new CarelessWindow(context, parent);
         },
-    });
+    }));
     EXPECT_EQ(
         breaches(*registry.editor(u"frmCareless"_s), 0),
-        (QStringList{u"no help page"_s, u"holds changes when opened"_s, u"stays maximised when activated"_s,
-                     u"OK leaves it open"_s, u"Cancel leaves it open"_s, u"Escape leaves it open"_s,
+        (QStringList{u"holds changes when opened"_s, u"stays maximised when activated"_s, u"OK leaves it open"_s,
+                     u"Cancel leaves it open"_s, u"Escape leaves it open"_s,
                      u"close box does not have Save recomputed"_s, u"close box marks the configuration changed"_s}));
 }

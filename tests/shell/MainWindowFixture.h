@@ -29,6 +29,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 // An editor window as the main window sees one: a caption, the editor
@@ -96,17 +98,19 @@ protected:
     void SetUp() override
     {
         FakeEditor::pressed.clear();
-        // The programming windows as registered, each made as a fake.
+        // The programming windows as registered, each made as a fake
+        // ("frmSched3" for number 3 of a numbered window).
         registerEditorWindows(registry);
-        for (const char *name : {"frmClid", "frmClassService", "frmPage", "frmDip", "frmBgm", "frmClock"})
-            registry.add(QString::fromLatin1(name), [this, name](AppContext &, QWidget *parent, int) {
-                created << QString::fromLatin1(name);
-                return new FakeEditor(QString::fromLatin1(name), QString::fromLatin1(name).mid(3), parent);
+        ASSERT_EQ(registry.refusals(), QStringList());
+        for (const EditorEntry &entry : registry.editors()) {
+            const QString name = entry.window;
+            const bool numbered = entry.numbered > 0;
+            registry.add(name, [this, name, numbered](AppContext &, QWidget *parent, int n) {
+                const QString made = numbered ? name + QString::number(n) : name;
+                created << made;
+                return new FakeEditor(name, numbered ? QStringLiteral("Schedule %1").arg(n) : name.mid(3), parent);
             });
-        registry.add(QStringLiteral("frmSched"), [this](AppContext &, QWidget *parent, int n) {
-            created << QStringLiteral("frmSched%1").arg(n);
-            return new FakeEditor(QStringLiteral("frmSched"), QStringLiteral("Schedule %1").arg(n), parent);
-        });
+        }
         menu = std::make_unique<frmMenu>(app.context(), registry);
         menu->setFileCommands(&files);
     }
@@ -114,6 +118,55 @@ protected:
     {
         menu.reset();
         QCoreApplication::processEvents();
+    }
+
+    // The programming windows' places in the menu: the submenu an entry's
+    // item is in, or the item itself on the menu bar; once each, in the order
+    // registered. With `offered`, only those the state offers.
+    QStringList editorMenus(bool onlyOffered = false)
+    {
+        QStringList out;
+        for (const EditorEntry &e : registry.editors()) {
+            const QString place = e.menu.submenu.isEmpty() ? e.menu.name : e.menu.submenu;
+            if (!out.contains(place) && (!onlyOffered || e.isAvailable(app.context().state)))
+                out << place;
+        }
+        return out;
+    }
+    // The items that open a programming window (the first number of a
+    // numbered one, and its open-all item), those that open while busy or
+    // those that wait.
+    QStringList editorItems(bool opensWhileBusy) const
+    {
+        QStringList out;
+        for (const EditorEntry &e : registry.editors()) {
+            if (e.opensWhileBusy != opensWhileBusy)
+                continue;
+            out << (e.numbered > 0 ? e.menu.name.arg(1) : e.menu.name);
+            if (!e.openAllItem.name.isEmpty())
+                out << e.openAllItem.name;
+        }
+        return out;
+    }
+    // What Open All makes, in its order: the windows the state offers, a
+    // numbered one last number first.
+    QStringList openAllWindows()
+    {
+        QList<const EditorEntry *> ordered;
+        for (const EditorEntry &e : registry.editors())
+            ordered << &e;
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const EditorEntry *a, const EditorEntry *b) { return a->openAllOrder < b->openAllOrder; });
+        QStringList out;
+        for (const EditorEntry *e : ordered) {
+            if (!e->isAvailable(app.context().state))
+                continue;
+            if (e->numbered == 0)
+                out << e->window;
+            for (int n = e->numbered; n >= 1; --n)
+                out << e->window + QString::number(n);
+        }
+        return out;
     }
 
     bool enabled(const char *name) const { return item(name)->isEnabled(); }

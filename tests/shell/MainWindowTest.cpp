@@ -14,9 +14,10 @@ TEST_F(MainWindow, StartsWithTheMenusOfNoConfigurationAndTheVariantCaptions)
     EXPECT_EQ(item("mnuHelpContents")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(item("mnuManualConnect")->text(), QStringLiteral("Ma&nual  Connect"));
     for (const char *name :
-         {"mnuConfig", "mnuSchedules", "mnuStation", "mnuPageGroup", "mnuSysOpt", "mnuBGM", "mnuFileClose",
-          "mnuFileSaveAs", "mnuPrint", "mnuFileSave", "mnuSwitchBoard", "mnuModemRelease"})
+         {"mnuConfig", "mnuFileClose", "mnuFileSaveAs", "mnuPrint", "mnuFileSave", "mnuSwitchBoard", "mnuModemRelease"})
         EXPECT_FALSE(enabled(name)) << name;
+    for (const QString &name : editorMenus())
+        EXPECT_FALSE(enabled(name.toLatin1().constData())) << name.toStdString();
     for (const char *name : {"mnuFileNew", "mnuFileOpen", "mnuRx", "mnuSend", "mnuDate"})
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_FALSE(item("mnuDebug")->isVisible());
@@ -71,18 +72,22 @@ TEST_F(MainWindow, OpenConfigurationStateFollowsTheClockBoard)
 {
     ASSERT_TRUE(menu->Load(false));
     openConfiguration(false);
-    for (const char *name : {"mnuConfig", "mnuSchedules", "mnuStation", "mnuPageGroup", "mnuSysOpt", "mnuBGM",
-                             "mnuFileClose", "mnuFileSaveAs", "mnuPrint"})
+    for (const char *name : {"mnuConfig", "mnuFileClose", "mnuFileSaveAs", "mnuPrint"})
         EXPECT_TRUE(enabled(name)) << name;
     for (const char *name : {"mnuFileNew", "mnuFileOpen", "mnuRx", "mnuClocks", "mnuFileSave"})
         EXPECT_FALSE(enabled(name)) << name;
+    // The menus of the windows offered are enabled, the others not (the
+    // clocks, which need a clock board, share a submenu; their item is off).
+    const QStringList offered = editorMenus(true);
+    for (const QString &name : offered)
+        EXPECT_TRUE(enabled(name.toLatin1().constData())) << name.toStdString();
+    for (const QString &name : editorMenus())
+        if (!offered.contains(name))
+            EXPECT_FALSE(enabled(name.toLatin1().constData())) << name.toStdString();
 
     menu->QuickMenu(QStringLiteral("All"));
-    EXPECT_EQ(created,
-              (QStringList{QStringLiteral("frmSched6"), QStringLiteral("frmSched5"), QStringLiteral("frmSched4"),
-                           QStringLiteral("frmSched3"), QStringLiteral("frmSched2"), QStringLiteral("frmSched1"),
-                           QStringLiteral("frmDip"), QStringLiteral("frmPage"), QStringLiteral("frmBgm"),
-                           QStringLiteral("frmClid"), QStringLiteral("frmClassService")}));
+    EXPECT_EQ(created, openAllWindows());
+    EXPECT_FALSE(created.contains(QStringLiteral("frmClock")));
     EXPECT_EQ(app.context().state.CurrentSchedule, 1);
     EXPECT_EQ(menu->mdiArea()->activeSubWindow()->widget()->windowTitle(), QStringLiteral("ClassService"));
 
@@ -108,11 +113,11 @@ TEST_F(MainWindow, EditorCommandsDoNothingWhileTheProgressWindowIsShown)
     progress.showProgress();
     ASSERT_EQ(loadedNames(),
               (QStringList{QStringLiteral("frmMenu"), QStringLiteral("frmSwitchBoard"), QStringLiteral("frmMsgWait")}));
-    for (const char *name :
-         {"mnuSched1", "mnuAllSched", "mnuArchNum", "mnuClassService", "mnuPageGroup", "mnuSysOpt", "mnuBGM"})
-        trigger(name);
+    for (const QString &name : editorItems(false))
+        trigger(name.toLatin1().constData());
     EXPECT_TRUE(created.isEmpty()) << created.join(QLatin1Char(',')).toStdString();
     trigger("mnuClocks"); // no busy rule for the clocks
+    EXPECT_EQ(editorItems(true), QStringList{QStringLiteral("mnuClocks")});
     EXPECT_EQ(created, QStringList{QStringLiteral("frmClock")});
     progress.closeProgress();
     settle();

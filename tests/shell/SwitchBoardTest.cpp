@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -102,15 +103,35 @@ TEST_F(SwitchBoard, ResizingSnapsBackAndTheListShowsWholeEntriesOnly)
     }
 }
 
-TEST_F(SwitchBoard, ListsTheClockOnlyWithAClockBoard)
+TEST_F(SwitchBoard, ListsTheCataloguesWindowsThatAreOfferedInItsOrder)
 {
+    // The entries of the catalogue in switchboard order, each number of a
+    // numbered window, those the state offers.
+    const auto offered = [this] {
+        QList<const EditorEntry *> ordered;
+        for (const EditorEntry &e : registry.editors())
+            ordered << &e;
+        std::stable_sort(ordered.begin(), ordered.end(), [](const EditorEntry *a, const EditorEntry *b) {
+            return a->switchBoardOrder < b->switchBoardOrder;
+        });
+        QStringList out;
+        for (const EditorEntry *e : ordered) {
+            if (!e->isAvailable(app.context().state))
+                continue;
+            if (e->numbered == 0)
+                out << e->switchBoardEntry;
+            for (int n = 1; n <= e->numbered; ++n)
+                out << e->switchBoardEntry.arg(n);
+        }
+        return out;
+    };
+    ASSERT_EQ(registry.refusals(), QStringList());
     open(0, 0, 0, 0);
-    EXPECT_EQ(entries().size(), 11);
+    EXPECT_EQ(entries(), offered());
     EXPECT_FALSE(entries().contains(QStringLiteral("Clock")));
     app.context().state.ClockBoard = true;
     board->reload();
-    EXPECT_EQ(entries(), (QStringList{"Schedule 1", "Schedule 2", "Schedule 3", "Schedule 4", "Schedule 5",
-                                      "Schedule 6", "Clock", "Custom Page Groups", "Audio Connections", "System",
-                                      "ArchNumber / CLID", "Class Of Service"}));
+    EXPECT_EQ(entries(), offered());
+    EXPECT_TRUE(entries().contains(QStringLiteral("Clock")));
     EXPECT_EQ(list()->currentRow(), 0);
 }
