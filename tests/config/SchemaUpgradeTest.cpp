@@ -46,11 +46,12 @@ const PreviousFormat kPrevious[] = {
 class SchemaUpgradePrevious : public LifecycleTest, public ::testing::WithParamInterface<PreviousFormat> {};
 
 // The file opens, the working copy holds the template's table or column, the
-// log says what was added, and the user's file is left as it was.
+// log says what was added, and the user's file is left as it was. All three
+// expansion boards, so that no page group is cleared for an absent board.
 TEST_P(SchemaUpgradePrevious, OpensWithWhatTheFileLackedAddedToTheWorkingCopy)
 {
     const QString file = validFile();
-    exec(file, {u"UPDATE Config SET System_Config = 2"_s, QString::fromLatin1(GetParam().statement)});
+    exec(file, {u"UPDATE Config SET System_Config = 3"_s, QString::fromLatin1(GetParam().statement)});
     const QByteArray before = bytes(file);
 
     ASSERT_TRUE(files.OpenDatabase(file)) << lastPrompt().toStdString();
@@ -59,7 +60,7 @@ TEST_P(SchemaUpgradePrevious, OpensWithWhatTheFileLackedAddedToTheWorkingCopy)
     Database work(paths().TempDbPath(), Database::Mode::ReadOnly);
     Database tmpl(paths().DefaultDbPath(), Database::Mode::ReadOnly);
     EXPECT_EQ(rowsOf(work, table), rowsOf(tmpl, table));
-    EXPECT_EQ(work.scalar(u"SELECT System_Config FROM Config"_s).value_or(QVariant()).toInt(), 2);
+    EXPECT_EQ(work.scalar(u"SELECT System_Config FROM Config"_s).value_or(QVariant()).toInt(), 3);
     EXPECT_TRUE(ValidityCheck::check(work).valid) << ValidityCheck::check(work).problems.join(u"; ").toStdString();
     EXPECT_EQ(bytes(file), before);
     EXPECT_EQ(value(paths().ErrorsDbPath(),
@@ -89,7 +90,7 @@ TEST(SchemaUpgrade, WithoutItsTemplateNothingIsChangedAndNoFileIsMade)
     QTemporaryDir dir;
     const QString file = dir.filePath(u"site.mdb"_s);
     const QString missing = dir.filePath(u"DEFAULT"_s);
-    Database db(file);
+    Database db(file, Database::Mode::Create);
     ASSERT_TRUE(db.exec(u"CREATE TABLE Config (System_Config INTEGER)"_s));
     const SchemaUpgrade::Result r = SchemaUpgrade::apply(db, missing);
     EXPECT_FALSE(r.ok);
@@ -107,11 +108,11 @@ TEST(SchemaUpgrade, ColumnsWithoutADefaultTakeTheTemplatesRowsAndExtraTablesStay
     QTemporaryDir dir;
     const QString templatePath = dir.filePath(u"DEFAULT"_s);
     {
-        Database t(templatePath);
+        Database t(templatePath, Database::Mode::Create);
         ASSERT_TRUE(t.exec(u"CREATE TABLE Zone (Id INTEGER NOT NULL, Label TEXT NOT NULL)"_s));
         ASSERT_TRUE(t.exec(u"INSERT INTO Zone VALUES (1, 'North'), (2, 'South')"_s));
     }
-    Database db(dir.filePath(u"site.mdb"_s));
+    Database db(dir.filePath(u"site.mdb"_s), Database::Mode::Create);
     ASSERT_TRUE(db.exec(u"CREATE TABLE zone (id INTEGER NOT NULL)"_s));
     ASSERT_TRUE(db.exec(u"INSERT INTO zone VALUES (7), (8), (9)"_s));
     ASSERT_TRUE(db.exec(u"CREATE TABLE Mine (x)"_s));
