@@ -46,13 +46,16 @@ const PreviousFormat kPrevious[] = {
 class SchemaUpgradePrevious : public LifecycleTest, public ::testing::WithParamInterface<PreviousFormat> {};
 
 // The file opens, the working copy holds the template's table or column, the
-// log says what was added, and the user's file is left as it was. All three
+// log says what was added, and the user's file is left as it was; also when
+// another configuration was open, whose close checks the file first. All three
 // expansion boards, so that no page group is cleared for an absent board.
 TEST_P(SchemaUpgradePrevious, OpensWithWhatTheFileLackedAddedToTheWorkingCopy)
 {
     const QString file = validFile();
     exec(file, {u"UPDATE Config SET System_Config = 3"_s, QString::fromLatin1(GetParam().statement)});
     const QByteArray before = bytes(file);
+    // With a configuration open, the file is checked before that one closes.
+    openValidFile(u"open.mdb"_s);
 
     ASSERT_TRUE(files.OpenDatabase(file)) << lastPrompt().toStdString();
 
