@@ -4,6 +4,7 @@
 #include "config/FormatImport.h"
 #include "config/LifecycleSupport.h"
 #include "config/Schema.h"
+#include "config/SchemaUpgrade.h"
 #include "config/SysBoards.h"
 #include "config/TonePageGroupDefaults.h"
 #include "config/ValidityCheck.h"
@@ -171,9 +172,28 @@ void FileLifecycle::UpdateData()
         GetNumberofSysBoards(m_context.paths.TempDbPath(), m_context.log) + 1, QStringLiteral("UpdateData"));
 }
 
+bool FileLifecycle::UpgradeFormat(const QString &file)
+{
+    const QString procedure = QStringLiteral("UpgradeFormat");
+    Database db(file);
+    const SchemaUpgrade::Result result = SchemaUpgrade::apply(db, m_context.paths.DefaultDbPath());
+    if (!result.ok) {
+        log(ErrNo::DatabaseError, QStringLiteral("cannot bring the file to the current format: ") + result.error,
+            procedure);
+        return false;
+    }
+    for (const QString &added : result.added)
+        log(ErrNo::None, QStringLiteral("Upgraded to the current format: added ") + added, procedure);
+    return true;
+}
+
 bool FileLifecycle::ApplyOpenSteps()
 {
     const QString work = m_context.paths.TempDbPath();
+    // Before anything reads the copy: a file of an earlier release lacks what
+    // this one added, and the checks and editors below expect it.
+    if (!UpgradeFormat(work))
+        return false;
     SetToneDefaults(GetNumberofSysBoards(work, m_context.log) + 1);
     VerifyRev(work);
     return ValidDatabase(work);
@@ -205,7 +225,17 @@ bool FileLifecycle::refusedBeforeClose(const QString &file, ConfigFileProbe::Kin
     };
     switch (kind) {
     case ConfigFileProbe::Kind::Current: {
-        Database db(path, Database::Mode::ReadOnly);
+        // Checked as the open will take it: a copy brought to the current
+        // format, so that a file of an earlier release is not refused for
+        // what the upgrade adds. The user's file is only read.
+        QTemporaryDir scratch;
+        const QString copy = scratch.filePath(QStringLiteral("checked"));
+        if (!QFile::copy(path, copy) || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner))
+            return invalid({QStringLiteral("cannot copy ") + file});
+        Database db(copy);
+        const SchemaUpgrade::Result upgraded = SchemaUpgrade::apply(db, m_context.paths.DefaultDbPath());
+        if (!upgraded.ok)
+            return invalid({QStringLiteral("cannot bring the file to the current format: ") + upgraded.error});
         const ValidityCheck::Result result = ValidityCheck::check(db);
         return !result.valid && invalid(result.problems);
     }

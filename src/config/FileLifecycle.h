@@ -64,8 +64,12 @@ public:
     // The same rule from the working database's own board count.
     void UpdateData();
 
-    // The steps every file goes through once it is the working database: the
-    // page groups of the boards it lacks cleared, the newer-file warning and
+    // Brings a working database to the current format (the tables and
+    // columns the template has and it lacks) and logs each addition. False
+    // (logged) when it could not be upgraded.
+    bool UpgradeFormat(const QString &file);
+    // The steps every file goes through once it is the working database: its
+    // upgrade to the current format, the page groups of the boards it lacks cleared, the newer-file warning and
     // the validity test. True when the working database is valid.
     bool ApplyOpenSteps();
     // Converts a file of an older format into the working database, leaving the

@@ -26,6 +26,31 @@ constexpr int eventPageGroupColumn(int n)
     return n + 3;
 }
 
+// The tables of a configuration the tool reads, in the order the validity
+// check looks at them. The validity check checks every one, a receive writes
+// through the ones its messages fill, and the upgrade of an older file adds
+// any the template has and the file lacks. A table added to the template is
+// added here as well (a test compares the two).
+enum Table : int {
+    Clid,
+    PageGroup,
+    SchedDays,
+    Event,
+    Config,
+    ClockDef,
+    Bgm,
+    DipSwitch,
+    EmergencyPG,
+    TonesPG,
+    Rev,
+    ClassService,
+    Clocks,
+    TableCount
+};
+
+// The stored name of a table.
+QString tableName(Table t);
+
 // A character the controller can show in a text it is sent (a station's
 // caller-identification text): a graphic character of the line's code page.
 bool isShownByController(QChar c);

@@ -7,7 +7,7 @@
 
 namespace {
 struct TableShape {
-    const char *table;
+    QString table;
     // Column names in physical order; "" marks a position whose name is free.
     QStringList columns;
     // Read by position: the names must stand at these positions. Otherwise
@@ -23,31 +23,35 @@ QStringList pageGroupColumns()
     return out;
 }
 
-const QList<TableShape> &shapes()
+// The shape of each table of the configuration, for every entry of
+// Schema::Table (the switch has no default, so a new table without a shape
+// is a compiler warning).
+TableShape shapeOf(Schema::Table t)
 {
-    static const QList<TableShape> all = [] {
-        const QStringList pageGroups = pageGroupColumns();
-        return QList<TableShape>{
-            {"Clid", {"clid_station", "archnum", "clid_string"}, true},
-            {"PageGroup", QStringList{"DialCode"} + QStringList(Schema::kPageGroups, QString()), true},
-            {"SchedDays", QStringList{"Schedule"} + QStringList(7, QString()), true},
-            {"Event", QStringList{"Schedule", "StartTime", "Tone", "Duration"} + pageGroups, true},
-            {"Config", {"System_Config"}, false},
-            {"ClockDef", {"ClockEnabled", "ClockA", "ClockB", "Direction", "BCD_Type"}, false},
-            {"Bgm", pageGroups, true},
-            {"DipSwitch",
-             {"LowStn21", "LowStn22", "LowStn23", "LowStn24", "", "QueueTone", "DialTone", "HfAlertTone",
-              "PageAlertTone", "RingbackTone", "PrivacyTone", "PriorityGlobal", "PriorityOverride", "RingPattern",
-              "ExtToneSource"},
-             true},
-            {"EmergencyPG", pageGroups, true},
-            {"TonesPG", pageGroups, true},
-            {"Rev", {"rev"}, false},
-            {"ClassService", {"Group", "Service"}, false},
-            {"Clocks", {"CIndex", "CCorrected"}, false},
-        };
-    }();
-    return all;
+    const QString name = Schema::tableName(t);
+    switch (t) {
+    case Schema::Clid: return {name, {"clid_station", "archnum", "clid_string"}, true};
+    case Schema::PageGroup: return {name, QStringList{"DialCode"} + QStringList(Schema::kPageGroups, QString()), true};
+    case Schema::SchedDays: return {name, QStringList{"Schedule"} + QStringList(7, QString()), true};
+    case Schema::Event:
+        return {name, QStringList{"Schedule", "StartTime", "Tone", "Duration"} + pageGroupColumns(), true};
+    case Schema::Config: return {name, {"System_Config"}, false};
+    case Schema::ClockDef: return {name, {"ClockEnabled", "ClockA", "ClockB", "Direction", "BCD_Type"}, false};
+    case Schema::Bgm: return {name, pageGroupColumns(), true};
+    case Schema::DipSwitch:
+        return {name,
+                {"LowStn21", "LowStn22", "LowStn23", "LowStn24", "", "QueueTone", "DialTone", "HfAlertTone",
+                 "PageAlertTone", "RingbackTone", "PrivacyTone", "PriorityGlobal", "PriorityOverride", "RingPattern",
+                 "ExtToneSource"},
+                true};
+    case Schema::EmergencyPG: return {name, pageGroupColumns(), true};
+    case Schema::TonesPG: return {name, pageGroupColumns(), true};
+    case Schema::Rev: return {name, {"rev"}, false};
+    case Schema::ClassService: return {name, {"Group", "Service"}, false};
+    case Schema::Clocks: return {name, {"CIndex", "CCorrected"}, false};
+    case Schema::TableCount: break;
+    }
+    return {name, {}, false};
 }
 
 // Empty when the table has the shape the tool reads, else the reason. A table
@@ -55,7 +59,7 @@ const QList<TableShape> &shapes()
 // letters of its name without regard to case).
 QString shapeProblem(Database &db, const TableShape &shape, ValidityCheck::Names names)
 {
-    const QString table = QLatin1String(shape.table);
+    const QString &table = shape.table;
     const QStringList actual = db.columns(table);
     if (actual.isEmpty())
         return QStringLiteral("table %1 is missing").arg(table);
@@ -92,8 +96,8 @@ ValidityCheck::Result ValidityCheck::check(Database &db, Names names)
         r.problems << QStringLiteral("the file is damaged: ") + db.lastError();
 
     bool shapesOk = true;
-    for (const TableShape &shape : shapes()) {
-        const QString problem = shapeProblem(db, shape, names);
+    for (int t = 0; t < Schema::TableCount; ++t) {
+        const QString problem = shapeProblem(db, shapeOf(Schema::Table(t)), names);
         if (!problem.isEmpty()) {
             r.problems << problem;
             shapesOk = false;

@@ -233,9 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto d, auto f) { fromDefault(d, f, {"UPDATE Config SET System_Config = 'two'"}); }},
         DamagedCase{"SystemConfigBlob",
                     [](auto d, auto f) { fromDefault(d, f, {"UPDATE Config SET System_Config = x'02'"}); }},
-        DamagedCase{"TableMissing", [](auto d, auto f) { fromDefault(d, f, {"DROP TABLE DipSwitch"}); }},
+        // A table or column the file lacks is added by the upgrade on open
+        // (SchemaUpgradeTest), except a column of a table read by position
+        // that would be added back out of its place.
         DamagedCase{"ColumnMissing",
-                    [](auto d, auto f) { fromDefault(d, f, {"ALTER TABLE Bgm DROP COLUMN PageGroup16"}); }},
+                    [](auto d, auto f) { fromDefault(d, f, {"ALTER TABLE Bgm DROP COLUMN PageGroup3"}); }},
         DamagedCase{"ColumnRenamed",
                     [](auto d, auto f) { fromDefault(d, f, {"ALTER TABLE Clid RENAME COLUMN archnum TO arch"}); }},
         DamagedCase{"Truncated",

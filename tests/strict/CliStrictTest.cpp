@@ -1,6 +1,7 @@
 // linnet-cli, as a child process, against the strict controller (and modem).
 #include "StrictSupport.h"
 
+#include "FileContents.h"
 #include "core/Variant.h"
 
 #include <QDate>
@@ -86,6 +87,31 @@ TEST_P(StrictCliTransfer, ReceiveBringsTheControllersProgrammingBack)
 
 INSTANTIATE_TEST_SUITE_P(Styles, StrictCliTransfer, ::testing::ValuesIn(kStyles),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A file saved before the format gained a table: linnet-cli brings its copy to
+// today's format, logs what it added, sends the template's rows for that table
+// with the file's own programming, and leaves the file as it was.
+TEST(StrictCliPreviousFormat, AFileWithoutATableOfTodaysFormatIsSent)
+{
+    TempAppFolder app;
+    const QString site = makeSite(app);
+    const QString expected = app.file(u"expected.mdb"_s);
+    ASSERT_TRUE(QFile::copy(site, expected));
+    change(expected, {u"UPDATE ClassService SET Service = 1"_s}); // the template's rows
+    change(site, {u"DROP TABLE ClassService"_s});
+    const QByteArray before = bytes(site);
+
+    StrictPeer peer(withoutPause(holding(expected)));
+    const CliRun run = cliOn(app, peer, {u"send"_s, u"--yes"_s, site});
+    peer.stop();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(peer.controller().sendsCompleted, 1);
+    EXPECT_CLEAN(peer);
+    EXPECT_EQ(bytes(site), before);
+    Database errors(app.file(u"cli/errors"_s), Database::Mode::ReadOnly);
+    EXPECT_EQ(errors.scalar(u"SELECT errdesc FROM Error WHERE errfcn = 'UpgradeFormat'"_s).value_or(QVariant()),
+              u"Upgraded to the current format: added table ClassService with 16 rows"_s);
+}
 
 // S and R come no sooner than a second after the tool acknowledged the
 // revisions. Three of each: a pause that waits for the next tick of a seconds

@@ -19,12 +19,7 @@ ReceiveTables::~ReceiveTables()
 
 QString ReceiveTables::tableName(Table t)
 {
-    static const std::array<QString, TableCount> names = {
-        QStringLiteral("Bgm"),       QStringLiteral("EmergencyPG"), QStringLiteral("TonesPG"),
-        QStringLiteral("ClockDef"),  QStringLiteral("Clid"),        QStringLiteral("Config"),
-        QStringLiteral("DipSwitch"), QStringLiteral("Event"),       QStringLiteral("PageGroup"),
-        QStringLiteral("SchedDays"), QStringLiteral("ClassService")};
-    return names[t];
+    return Schema::tableName(t);
 }
 
 bool ReceiveTables::Open_Tables(const QString &databasePath)

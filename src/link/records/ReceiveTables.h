@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/Schema.h"
+
 #include <QString>
 
 #include <array>
@@ -9,26 +11,15 @@ class Database;
 class ErrorLog;
 class RecordSet;
 
-// The working database and the eleven record sets a receive keeps open from
+// The working database and the record sets a receive keeps open from
 // start to end (Open_Tables / Close_Tables). The readers write through them.
 // A table's record set is read when a reader first asks for it, so a receive
 // reads only the tables its messages write.
 class ReceiveTables {
 public:
-    enum Table {
-        Bgm,
-        EmergencyPG,
-        TonesPG,
-        ClockDef,
-        Clid,
-        Config,
-        DipSwitch,
-        Event,
-        PageGroup,
-        SchedDays,
-        ClassService,
-        TableCount
-    };
+    // The configuration's own list of tables: a receive reads the ones its
+    // readers ask for.
+    using Table = Schema::Table;
 
     explicit ReceiveTables(ErrorLog &log);
     ~ReceiveTables();
@@ -55,6 +46,6 @@ private:
     // The connection opened by Open_Tables(path), if that was the open.
     std::unique_ptr<Database> m_ownDb;
     Database *m_db = nullptr;
-    std::array<std::unique_ptr<RecordSet>, TableCount> m_tables;
-    std::array<bool, TableCount> m_tried{};
+    std::array<std::unique_ptr<RecordSet>, Schema::TableCount> m_tables;
+    std::array<bool, Schema::TableCount> m_tried{};
 };

@@ -78,7 +78,7 @@ struct Target {
     RecordSet *records = nullptr;
     int error = 0;
 };
-Target target(ReceiveTables &tables, ReceiveTables::Table t, bool needsRow)
+Target target(ReceiveTables &tables, Schema::Table t, bool needsRow)
 {
     RecordSet *records = tables.table(t);
     if (!records)
@@ -99,7 +99,7 @@ void RecordReaders::ReadSched(const QString &body)
     const auto record = parseSched(body);
     if (!record)
         return failed(kSched, record.error, body);
-    const Target days = target(m_tables, ReceiveTables::SchedDays, false);
+    const Target days = target(m_tables, Schema::SchedDays, false);
     if (!days.records)
         return failed(kSched, days.error, body);
     // A schedule that has no row (W10: no schedule on Sunday) writes nothing.
@@ -118,7 +118,7 @@ void RecordReaders::ReadEvent(const QString &body)
     const auto row = parseEvent(body);
     if (!row)
         return failed(kEvent, row.error, body);
-    const Target events = target(m_tables, ReceiveTables::Event, false);
+    const Target events = target(m_tables, Schema::Event, false);
     if (!events.records)
         return failed(kEvent, events.error, body);
     if (!events.records->addNew(*row))
@@ -130,7 +130,7 @@ void RecordReaders::REadClock(const QString &body)
     const auto clock = parseClock(body);
     if (!clock)
         return failed(kClock, clock.error, body);
-    const Target clockDef = target(m_tables, ReceiveTables::ClockDef, true);
+    const Target clockDef = target(m_tables, Schema::ClockDef, true);
     if (!clockDef.records)
         return failed(kClock, clockDef.error, body);
     RecordSet &records = *clockDef.records;
@@ -154,7 +154,7 @@ void RecordReaders::REadClock(const QString &body)
 
 void RecordReaders::readTonePageGroups(const Reader &reader, int table, const QString &body)
 {
-    const Target tones = target(m_tables, ReceiveTables::Table(table), true);
+    const Target tones = target(m_tables, Schema::Table(table), true);
     if (!tones.records)
         return failed(reader, tones.error, body);
     if (tones.records->fieldCount() < kPageGroups)
@@ -167,12 +167,12 @@ void RecordReaders::readTonePageGroups(const Reader &reader, int table, const QS
 
 void RecordReaders::ReadCT(const QString &body)
 {
-    readTonePageGroups(kCT, ReceiveTables::TonesPG, body);
+    readTonePageGroups(kCT, Schema::TonesPG, body);
 }
 
 void RecordReaders::ReadEmer(const QString &body)
 {
-    readTonePageGroups(kEmer, ReceiveTables::EmergencyPG, body);
+    readTonePageGroups(kEmer, Schema::EmergencyPG, body);
 }
 
 void RecordReaders::ReadClid(const QString &body)
@@ -180,7 +180,7 @@ void RecordReaders::ReadClid(const QString &body)
     const auto station = parseClid(body);
     if (!station)
         return failed(kClid, station.error, body);
-    const Target clid = target(m_tables, ReceiveTables::Clid, false);
+    const Target clid = target(m_tables, Schema::Clid, false);
     if (!clid.records)
         return failed(kClid, clid.error, body);
     const int row = findRow(*clid.records, QStringLiteral("Clid_Station"), station->station);
@@ -202,7 +202,7 @@ void RecordReaders::ReadGroup(const QString &body)
     const auto group = parseGroup(body);
     if (!group)
         return failed(kGroup, group.error, body);
-    const Target groups = target(m_tables, ReceiveTables::PageGroup, false);
+    const Target groups = target(m_tables, Schema::PageGroup, false);
     if (!groups.records)
         return failed(kGroup, groups.error, body);
     const int row = findRow(*groups.records, QStringLiteral("Dialcode"), group->dialCode);
@@ -219,7 +219,7 @@ void RecordReaders::ReadGroup(const QString &body)
 
 void RecordReaders::ReadClassService(const QString &body)
 {
-    const Target classService = target(m_tables, ReceiveTables::ClassService, false);
+    const Target classService = target(m_tables, Schema::ClassService, false);
     if (!classService.records)
         return failed(kClassService, classService.error, body);
     RecordSet &records = *classService.records;
@@ -238,7 +238,7 @@ void RecordReaders::ReadClassService(const QString &body)
 
 void RecordReaders::ReadDip(const QString &body)
 {
-    const Target dip = target(m_tables, ReceiveTables::DipSwitch, true);
+    const Target dip = target(m_tables, Schema::DipSwitch, true);
     if (!dip.records)
         return failed(kDip, dip.error, body);
     if (dip.records->fieldCount() < kDipColumns)
@@ -259,7 +259,7 @@ void RecordReaders::ReadDip(const QString &body)
 
 void RecordReaders::ReadBGM(const QString &body)
 {
-    const Target bgm = target(m_tables, ReceiveTables::Bgm, true);
+    const Target bgm = target(m_tables, Schema::Bgm, true);
     if (!bgm.records)
         return failed(kBgm, bgm.error, body);
     if (bgm.records->fieldCount() < kPageGroups)
@@ -273,7 +273,7 @@ void RecordReaders::ReadConfig(const QString &body)
     const auto boards = parseConfig(body);
     if (!boards)
         return failed(kConfig, boards.error, body);
-    const Target config = target(m_tables, ReceiveTables::Config, true);
+    const Target config = target(m_tables, Schema::Config, true);
     if (!config.records)
         return failed(kConfig, config.error, body);
     // The page-group messages that follow use the new count at once.
