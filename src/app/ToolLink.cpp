@@ -67,9 +67,9 @@ ToolLink::ToolLink(AppContext &context, frmMenu &menu, WindowRegistry &windows, 
         context.state.LinkDevice = QStringLiteral("Port %1").arg(options.port);
     }
 
-    menu.setCommand(QStringLiteral("mnuSend"), [this] { mnuSend_Click(); });
-    menu.setCommand(QStringLiteral("mnuRx"), [this] { mnuRx_Click(); });
-    menu.setCommand(QStringLiteral("mnuDate"), [this] { mnuDate_Click(); });
+    menu.commands().setCommand(QStringLiteral("mnuSend"), [this] { mnuSend_Click(); });
+    menu.commands().setCommand(QStringLiteral("mnuRx"), [this] { mnuRx_Click(); });
+    menu.commands().setCommand(QStringLiteral("mnuDate"), [this] { mnuDate_Click(); });
     menu.setExitComm([this] { onLink([this] { m_comm.Exit_Comm(); }); });
     windows.add(
         QStringLiteral("frmAbout"), [this](AppContext &ctx, QWidget *parent, int) { return createAbout(ctx, parent); },

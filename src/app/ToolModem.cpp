@@ -22,9 +22,9 @@ ToolModem::ToolModem(AppContext &context, frmMenu &menu, WindowRegistry &windows
                  {&menu, [&link](const std::function<void()> &job) { link.linkThread().call(job); },
                   [this] { showManualConnect(); }})
 {
-    menu.setCommand(u"mnuModemConnect"_s, [this] { mnuModemConnect_Click(); });
-    menu.setCommand(u"mnuManualConnect"_s, [this] { m_commands.mnuManualConnect_Click(); });
-    menu.setCommand(u"mnuModemRelease"_s, [this] { m_commands.mnuModemRelease_Click(); });
+    menu.commands().setCommand(u"mnuModemConnect"_s, [this] { mnuModemConnect_Click(); });
+    menu.commands().setCommand(u"mnuManualConnect"_s, [this] { m_commands.mnuManualConnect_Click(); });
+    menu.commands().setCommand(u"mnuModemRelease"_s, [this] { m_commands.mnuModemRelease_Click(); });
     menu.setReleaseModem([this] { return m_commands.ReleaseModem(); });
     menu.setModemReleaseCommand([this] { m_commands.mnuModemRelease_Click(); });
     // A transfer whose modem line dropped hangs up as Modem Release does: the

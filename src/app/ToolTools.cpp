@@ -35,13 +35,13 @@ QStringList lines(const QList<ProgrammingDiff::Difference> &differences)
 ToolTools::ToolTools(AppContext &context, frmMenu &menu, ToolLink &link, FileCommands *files)
     : m_context(context), m_menu(menu), m_link(link), m_files(files)
 {
-    menu.setCommand(u"mnuCompareFile"_s, [this] { mnuCompareFile_Click(); });
-    menu.setCommand(u"mnuCompareController"_s, [this] { mnuCompareController_Click(); });
-    menu.setCommand(u"mnuVerifyAfterSend"_s, [this] { mnuVerifyAfterSend_Click(); });
-    menu.setCommand(u"mnuExportStations"_s, [this] { StationsCsvCommands::exportStations(m_context, &m_menu); });
-    menu.setCommand(u"mnuImportStations"_s, [this] { StationsCsvCommands::importStations(m_context, &m_menu); });
-    menu.setCommand(u"mnuConnectionCheck"_s, [this] { mnuConnectionCheck_Click(); });
-    menu.setCommand(u"mnuSiteHistory"_s, [this] { mnuSiteHistory_Click(); });
+    menu.commands().setCommand(u"mnuCompareFile"_s, [this] { mnuCompareFile_Click(); });
+    menu.commands().setCommand(u"mnuCompareController"_s, [this] { mnuCompareController_Click(); });
+    menu.commands().setCommand(u"mnuVerifyAfterSend"_s, [this] { mnuVerifyAfterSend_Click(); });
+    menu.commands().setCommand(u"mnuExportStations"_s, [this] { StationsCsvCommands::exportStations(m_context, &m_menu); });
+    menu.commands().setCommand(u"mnuImportStations"_s, [this] { StationsCsvCommands::importStations(m_context, &m_menu); });
+    menu.commands().setCommand(u"mnuConnectionCheck"_s, [this] { mnuConnectionCheck_Click(); });
+    menu.commands().setCommand(u"mnuSiteHistory"_s, [this] { mnuSiteHistory_Click(); });
     if (QAction *verify = menu.menuItem(u"mnuVerifyAfterSend"_s))
         verify->setChecked(VerifyAfterSend::enabled(context.paths));
 
@@ -164,7 +164,7 @@ void ToolTools::mnuVerifyAfterSend_Click()
 void ToolTools::mnuConnectionCheck_Click()
 {
     // The check closes the port to see who else holds it: not under a modem link.
-    if (m_menu.portHeldByModem())
+    if (m_menu.commands().portHeldByModem())
         return;
     auto *window = new frmConnectionCheck(
         [this] {

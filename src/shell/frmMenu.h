@@ -4,16 +4,13 @@
 #include "core/ShutDown.h"
 #include "core/StartUp.h"
 #include "shell/ChildWindows.h"
-#include "shell/EditorCommands.h"
 #include "shell/FileDialogs.h"
-#include "shell/HelpCommands.h"
-#include "shell/MenuTable.h"
-#include "shell/ModalCommands.h"
-#include "shell/frmSwitchBoard.h"
+#include "shell/MainStatusBar.h"
+#include "shell/MenuRouter.h"
+#include "shell/MenuStates.h"
+#include "shell/SwitchBoardKeeper.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -21,31 +18,22 @@
 class FileCommands;
 class MenuItems;
 class QAction;
-class MainStatusBar;
-class QLabel;
 class QMdiArea;
-class QTimer;
 class WindowRegistry;
 
 struct AppContext;
 
-// The main window: a frame holding every editor window as a child, and the
-// menu bar with every command. It answers the file commands, transfers and
-// editors (MainWindowHost), start-up (StartUpHost) and shut-down
-// (ShutDownHost); the menu tree is MenuTable's, the loaded windows are
-// ChildWindows', and the start-up and shut-down steps are StartUp's and
-// ShutDown's.
+// The main window: the frame holding every editor window as a child in its
+// workspace ("MDIClient"), the menu bar and the status bar. It is what the file
+// commands, transfers and editors (MainWindowHost), start-up (StartUpHost)
+// and shut-down (ShutDownHost) ask of the window.
 //
-// The programming windows' menus, the switchboard's list and its quick-open
-// commands come from the catalogue in the WindowRegistry (EditorEntry); other
-// windows are opened from the registry by name, and a command whose window is
-// not registered does nothing. File commands go to a FileCommands object, and
-// the link and modem commands to handlers installed with setCommand().
-class frmMenu : public QMainWindow,
-                public MainWindowHost,
-                public StartUpHost,
-                public ShutDownHost,
-                public MenuCommands {
+// The menu's commands go to a MenuRouter (commands()), which hands them to the
+// file commands, the programming windows, the modal windows and Help; the menu
+// tree is MenuTable's and its enabled states MenuStates', the loaded windows
+// are ChildWindows', the switchboard SwitchBoardKeeper's, and the start-up and
+// shut-down steps are StartUp's and ShutDown's.
+class frmMenu : public QMainWindow, public MainWindowHost, public StartUpHost, public ShutDownHost {
     Q_OBJECT
 public:
     // The frame's design size, in twips.
@@ -55,14 +43,11 @@ public:
     frmMenu(AppContext &context, const WindowRegistry &windows, QWidget *parent = nullptr);
     ~frmMenu() override;
 
+    // The menu's commands; the link and modem commands are installed on it
+    // with setCommand().
+    MenuRouter &commands() { return *m_router; }
+    // The file commands of the menu and of shut-down.
     void setFileCommands(FileCommands *commands);
-    // A handler for a menu command owned by another part of the tool ("mnuRx",
-    // "mnuSend", "mnuDate", "mnuComPort", "mnuRemoteModem", "mnuModemConnect",
-    // "mnuManualConnect", "mnuModemRelease").
-    void setCommand(const QString &menuName, std::function<void()> handler)
-    {
-        m_modal->setCommand(menuName, std::move(handler));
-    }
     // Releasing the modem and closing the serial link at shut-down.
     void setReleaseModem(std::function<bool()> release) { m_shutDown.callbacks().releaseModem = std::move(release); }
     void setModemReleaseCommand(std::function<void()> command)
@@ -82,41 +67,42 @@ public:
 
     // The status bar: the open file's name (with "*" while there are unsaved
     // changes), the port's device and the controller's revision after the
-    // last exchange. The file part follows the application state by itself;
-    // the app sets the other two.
-    void setStatusPort(const QString &device);
-    // "Controller rev 2.05"; without a revision, "Controller: no answer", or
-    // the port's problem when it could not be opened (MainStatusBar).
-    void setStatusRevision(const std::optional<QString> &revision, const QString &portProblem = {});
-    // Reads the file part again from the application state (it follows the
-    // state's signals by itself).
-    void refreshStatusBar();
+    // last exchange (MainStatusBar). The file part follows the application
+    // state by itself; the app sets the other two.
+    void setStatusPort(const QString &device) { m_status->setPort(device); }
+    void setStatusRevision(const std::optional<QString> &revision, const QString &portProblem = {})
+    {
+        m_status->setRevision(revision, portProblem);
+    }
+    void refreshStatusBar() { m_status->refresh(); }
 
     // A menu item (or the item of a submenu) by its control name; nullptr if unknown.
     QAction *menuItem(const QString &name) const;
     QMdiArea *mdiArea() const { return m_mdi; }
-    frmSwitchBoard *switchBoard() const { return m_switchBoard; }
+    frmSwitchBoard *switchBoard() const { return m_switchBoard->window(); }
     const QString &helpFile() const { return m_helpFile; }
     // Loaded windows in load order; the main window is index 0.
     QList<QWidget *> loadedWindows() const { return m_children->loaded(); }
-
-    // MainWindowHost
-    void Init_Menu_Options() override;
-    void File_Menu_Options() override;
-    void Initialize() override;
-    void DisableAllRootMenus() override;
-    void InableAllRootMenus() override;
-    QString caption() const override { return windowTitle(); }
-    void setCaption(const QString &caption) override;
-    bool SaveOpenForms(const QString &title) override { return m_children->SaveOpenForms(title); }
-    void UpdateFileSaveOpt() override;
     // The Save item's state: it follows AppState::saveEnabled().
     bool saveEnabled() const;
-    void setClocksEnabled(bool enabled) override;
+
+    // MainWindowHost
+    void Init_Menu_Options() override { m_states->noConfiguration(); }
+    void File_Menu_Options() override { m_states->configurationOpen(); }
+    void Initialize() override;
+    void DisableAllRootMenus() override { m_states->setRootMenusEnabled(false); }
+    void InableAllRootMenus() override { m_states->setRootMenusEnabled(true); }
+    QString caption() const override { return windowTitle(); }
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    bool SaveOpenForms(const QString &title) override { return m_children->SaveOpenForms(title); }
+    void UpdateFileSaveOpt() override;
+    // The clock board is in the state already: the items of the windows
+    // offered only with it follow.
+    void setClocksEnabled(bool) override { m_states->enableRuledItems(); }
     void unloadAllChildren() override { m_children->unloadAll(); }
-    void showSwitchBoard() override;
-    bool showModal(const QString &windowName) override { return m_modal->showModal(windowName); }
-    void UpdateFileArray(const QString &file) override;
+    void showSwitchBoard() override { m_switchBoard->show(); }
+    bool showModal(const QString &windowName) override { return m_router->showModal(windowName); }
+    void UpdateFileArray(const QString &file) override { m_states->updateRecentFiles(file); }
     void setBusyCursor(bool busy) override;
     std::optional<QString> chooseOpenFile(const QString &filter, const QString &title = {}) override
     {
@@ -139,7 +125,7 @@ public:
     void showSplash() override;
     bool initializeWindow() override;
     void setHelpFile(const QString &path) override { m_helpFile = path; }
-    void DisplayFileArray() override;
+    void DisplayFileArray() override { m_states->showRecentFiles(); }
     void disableModemRelease() override;
 
     // ShutDownHost
@@ -148,55 +134,25 @@ public:
     QSize windowSizeTwips() const override;
     void unloadAllWindows() override;
 
-    // Commands (MenuCommands)
-    void QuickMenu(const QString &name) { m_editors->QuickMenu(name); }
-    void fileCommand(File command) override;
-    void runCommand(const QString &menuName) override { m_modal->runCommand(menuName); }
-    void mnuFileArray_Click(int index) override;
-    void openEditor(const QString &window, int number) override { m_editors->open(window, number); }
-    void mnuConfig_Click() override;
-    void mnuPrint_Click() override { m_modal->mnuPrint_Click(); }
-    void mnuComPort_Click() override { m_modal->mnuComPort_Click(modemReleaseEnabled()); }
-    void mnuRemoteModem_Click() override { m_modal->mnuRemoteModem_Click(modemReleaseEnabled()); }
-    // For other commands that close or reopen the port (the connection check).
-    bool portHeldByModem() { return m_modal->portHeldByModem(modemReleaseEnabled()); }
-    void mnuWindowCloseAll_Click() override;
-    void mnuWindowCascade_Click() override;
-    void mnuWindowTile_Click() override;
-    void mnuSwitchBoard_Click() override;
-    void mnuHelpContents_Click() override { m_help->mnuHelpContents_Click(); }
-    void mnuHelpAbout_Click() override { m_help->mnuHelpAbout_Click(); }
-    void mnuDebug_Click() override { m_help->mnuDebug_Click(); }
-    void mnuExit_Click() override;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The items of programming windows with a rule of their own follow it.
-    void enableRuledItems();
     void bringProgressWindowToFront();
-    // The switchboard's QuickMenu, with the window it opened kept clear of it.
-    void openFromSwitchBoard(const QString &entry);
-    void createStatusBar();
-    void logError(int number, const QString &description, const QString &procedure);
     void exitTool();
 
     AppContext &m_context;
-    const WindowRegistry &m_windows;
     StartUp m_startUp;
     ShutDown m_shutDown;
-    FileCommands *m_fileCommands = nullptr;
 
     QMdiArea *m_mdi = nullptr;
     MenuItems *m_menu = nullptr;
     ChildWindows *m_children = nullptr;
-    std::unique_ptr<EditorCommands> m_editors;
-    std::unique_ptr<ModalCommands> m_modal;
-    std::unique_ptr<HelpCommands> m_help;
-    QPointer<frmSwitchBoard> m_switchBoard;
+    std::unique_ptr<SwitchBoardKeeper> m_switchBoard;
+    std::unique_ptr<MenuRouter> m_router;
+    std::unique_ptr<MenuStates> m_states;
     MainStatusBar *m_status = nullptr;
     QString m_helpFile;
     int m_busyDepth = 0;

@@ -280,7 +280,7 @@ TEST_F(HelpKeyInEveryWindow, F1InEveryWindowShowsItsOwnPage)
 
     // The programming windows, as their menu items open them.
     for (const EditorEntry &entry : registry.editors()) {
-        menu->openEditor(entry.window, entry.numbered > 0 ? 1 : 0);
+        menu->commands().openEditor(entry.window, entry.numbered > 0 ? 1 : 0);
         settle();
         QMdiSubWindow *frame = menu->mdiArea()->activeSubWindow();
         ASSERT_TRUE(frame) << entry.window.toStdString();
@@ -391,7 +391,7 @@ TEST_F(HelpKeyInEveryWindow, WhileAModemIsDialledF1ShowsThePhoneListsPageAndCont
 // the command that opened it, else that of the window the user was in.
 TEST_F(HelpKeyInEveryWindow, F1InAMessageBoxOrFileDialogShowsThePageOfWhatOpenedIt)
 {
-    menu->openEditor(u"frmSched"_s, 1);
+    menu->commands().openEditor(u"frmSched"_s, 1);
     settle();
     QWidget *schedule = menu->mdiArea()->activeSubWindow()->widget();
     ASSERT_EQ(schedule->objectName(), u"frmSched"_s);

@@ -35,14 +35,14 @@ protected:
 TEST_F(MainWindowSchedules, AllSchedulesLeavesScheduleOneInFrontAndSaveWritesClickedDays)
 {
     addEvent(1, u"07:30"_s);
-    menu->openEditor(u"frmSched"_s, MenuCommands::kAll);
+    menu->commands().openEditor(u"frmSched"_s, MenuCommands::kAll);
     ASSERT_EQ(menu->mdiArea()->subWindowList().size(), 6);
     ASSERT_NE(activeSchedule(), nullptr);
     EXPECT_EQ(activeSchedule()->schedule(), 1);
     EXPECT_EQ(ctx().state.CurrentSchedule, 1);
     EXPECT_EQ(activeSchedule()->lines().size(), 1);
 
-    menu->openEditor(u"frmSched"_s, 5); // already open: brought to the front, not opened twice
+    menu->commands().openEditor(u"frmSched"_s, 5); // already open: brought to the front, not opened twice
     EXPECT_EQ(menu->mdiArea()->subWindowList().size(), 6);
     ASSERT_EQ(activeSchedule()->schedule(), 5);
     EXPECT_EQ(ctx().state.CurrentSchedule, 5);

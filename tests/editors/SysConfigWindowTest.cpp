@@ -207,7 +207,7 @@ TEST_F(ConfigurationCommand, AnOpenScheduleViewIsClosedAfterTheQuestionAndTheSwi
     menu->File_Menu_Options();
     menu->showSwitchBoard();
     ASSERT_EQ(switchBoardEntries().size(), 12);
-    menu->openEditor(u"frmSched"_s, 2);
+    menu->commands().openEditor(u"frmSched"_s, 2);
     ASSERT_EQ(menu->mdiArea()->subWindowList().size(), 1);
 
     // The switchboard cannot say whether it holds changes, so the question

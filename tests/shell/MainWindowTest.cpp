@@ -85,7 +85,7 @@ TEST_F(MainWindow, OpenConfigurationStateFollowsTheClockBoard)
         if (!offered.contains(name))
             EXPECT_FALSE(enabled(name.toLatin1().constData())) << name.toStdString();
 
-    menu->QuickMenu(QStringLiteral("All"));
+    menu->commands().QuickMenu(QStringLiteral("All"));
     EXPECT_EQ(created, openAllWindows());
     EXPECT_FALSE(created.contains(QStringLiteral("frmClock")));
     EXPECT_EQ(app.context().state.CurrentSchedule, 1);

@@ -33,7 +33,7 @@ protected:
         state.ExpansionBoards = 3;
         state.ClockBoard = true;
         menu = showMainWindow(ctx(), registry);
-        menu->setCommand(QStringLiteral("mnuDate"), [this] { commands << QStringLiteral("mnuDate"); });
+        menu->commands().setCommand(QStringLiteral("mnuDate"), [this] { commands << QStringLiteral("mnuDate"); });
         menu->resize(1200, 900);
     }
     void TearDown() override
@@ -69,7 +69,7 @@ protected:
     // Opens a programming window as its menu item does; the active child.
     QWidget *openChild(const EditorEntry &entry)
     {
-        menu->openEditor(entry.window, entry.numbered > 0 ? 1 : 0);
+        menu->commands().openEditor(entry.window, entry.numbered > 0 ? 1 : 0);
         settle();
         QMdiSubWindow *frame = menu->mdiArea()->activeSubWindow();
         return frame ? frame->widget() : nullptr;

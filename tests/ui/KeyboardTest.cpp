@@ -400,7 +400,7 @@ TEST_F(Keyboard, SaveAndPrintLeaveTheFocusWithTheMainWindow)
         ASSERT_TRUE(print && print->objectName() == u"frmPrint"_s);
         print->close();
     });
-    menu->mnuPrint_Click();
+    menu->commands().mnuPrint_Click();
     settle();
     EXPECT_EQ(QApplication::activeWindow(), menu.get());
 }

@@ -77,13 +77,13 @@ int main(int argc, char **argv)
     saveScreen(run, QStringLiteral("frmMenu"));
 
     for (const EditorEntry &entry : registry.editors()) {
-        menu.openEditor(entry.window, entry.numbered > 0 ? 1 : 0);
+        menu.commands().openEditor(entry.window, entry.numbered > 0 ? 1 : 0);
         saveScreen(run, entry.window);
         menu.unloadAllChildren();
     }
     // Every programming window at once, the page groups last in front.
-    menu.QuickMenu(QStringLiteral("All"));
-    menu.openEditor(QStringLiteral("frmPage"), 0);
+    menu.commands().QuickMenu(QStringLiteral("All"));
+    menu.commands().openEditor(QStringLiteral("frmPage"), 0);
     saveScreen(run, QStringLiteral("all-windows"));
     menu.unloadAllChildren();
     menu.showSwitchBoard();

@@ -244,7 +244,7 @@ protected:
 // visible workspace; one moved partly out of it can be scrolled to.
 TEST_F(Workspace, EachWindowOpensInsideItWithTheOthersOpenAndItScrollsToOneOutside)
 {
-    menu->QuickMenu(u"All"_s);
+    menu->commands().QuickMenu(u"All"_s);
     settle();
     for (const EditorEntry *entry : catalogue()) {
         ASSERT_TRUE(openChild(*entry));

@@ -248,7 +248,7 @@ TEST_F(SmallScreen, TheToolsOwnWindowsFitTheScreen)
 TEST_F(SmallScreen, EveryProgrammingWindowOpensWithinTheWorkspace)
 {
     for (const EditorEntry &entry : registry.editors()) {
-        menu->openEditor(entry.window, entry.numbered > 0 ? 1 : 0);
+        menu->commands().openEditor(entry.window, entry.numbered > 0 ? 1 : 0);
         settle();
         QMdiSubWindow *frame = menu->mdiArea()->activeSubWindow();
         ASSERT_TRUE(frame) << entry.window.toStdString();

@@ -122,7 +122,7 @@ TEST_F(ToolCommands, ThePhoneListLeavesTheRecentItemsOfAnOpenConfigurationDisabl
     // Even asked directly (a recent item that was left enabled), B opens only
     // after Close's question; Cancel keeps A and its changes.
     app.prompter().answer(Prompter::AnswerCancel);
-    menu->mnuFileArray_Click(2);
+    menu->commands().mnuFileArray_Click(2);
     EXPECT_EQ(prompts(), QStringList{u"Do you want to save changes to "_s + a + u"?"_s});
     EXPECT_EQ(app.context().state.CurrentFileName, a);
     EXPECT_TRUE(app.context().state.UnsavedChanges);
