@@ -38,8 +38,10 @@ ToolTools::ToolTools(AppContext &context, frmMenu &menu, ToolLink &link, FileCom
     menu.commands().setCommand(u"mnuCompareFile"_s, [this] { mnuCompareFile_Click(); });
     menu.commands().setCommand(u"mnuCompareController"_s, [this] { mnuCompareController_Click(); });
     menu.commands().setCommand(u"mnuVerifyAfterSend"_s, [this] { mnuVerifyAfterSend_Click(); });
-    menu.commands().setCommand(u"mnuExportStations"_s, [this] { StationsCsvCommands::exportStations(m_context, &m_menu); });
-    menu.commands().setCommand(u"mnuImportStations"_s, [this] { StationsCsvCommands::importStations(m_context, &m_menu); });
+    menu.commands().setCommand(u"mnuExportStations"_s,
+                               [this] { StationsCsvCommands::exportStations(m_context, &m_menu); });
+    menu.commands().setCommand(u"mnuImportStations"_s,
+                               [this] { StationsCsvCommands::importStations(m_context, &m_menu); });
     menu.commands().setCommand(u"mnuConnectionCheck"_s, [this] { mnuConnectionCheck_Click(); });
     menu.commands().setCommand(u"mnuSiteHistory"_s, [this] { mnuSiteHistory_Click(); });
     if (QAction *verify = menu.menuItem(u"mnuVerifyAfterSend"_s))
