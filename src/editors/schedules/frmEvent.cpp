@@ -1,7 +1,9 @@
 #include "editors/schedules/frmEvent.h"
 
 #include "core/AppContext.h"
+#include "editors/schedules/DurationBox.h"
 #include "editors/schedules/EventEditorLayout.h"
+#include "editors/schedules/RelayTypeOptions.h"
 #include "editors/schedules/ScheduleEvents.h"
 #include "editors/schedules/StartTimeBox.h"
 #include "ui/WindowUtil.h"
@@ -9,13 +11,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +21,6 @@ namespace {
 const QString kWindowName = u"frmEvent"_s;
 constexpr int kPageGroupsPerBoard = 4;
 constexpr int kMaxExpansionBoards = 3;
-constexpr QChar kDeleteChar = QChar(0x7f);
 } // namespace
 
 frmEvent::frmEvent(AppContext &context, ScheduleEvents &events, int row, QWidget *parent)
@@ -31,7 +28,9 @@ frmEvent::frmEvent(AppContext &context, ScheduleEvents &events, int row, QWidget
       m_ui(std::make_unique<EventEditorLayout>(*this)),
       m_startTime(std::make_unique<StartTimeBox>(*m_ui->txtStartTime, *m_ui->vsbStartTime[EventEditorLayout::kHour],
                                                  *m_ui->vsbStartTime[EventEditorLayout::kMinute], context.prompter,
-                                                 context.state.variant.ProductTitle, [this] { return modeTitle(); }))
+                                                 context.state.variant.ProductTitle, [this] { return modeTitle(); })),
+      m_tone(std::make_unique<RelayTypeOptions>(m_ui->optTone, *m_ui->lblTone, context.log, kWindowName)),
+      m_duration(std::make_unique<DurationBox>(*m_ui->txtDuration, *m_ui->vsbDuration))
 {
     setObjectName(kWindowName);
     setModal(true);
@@ -47,13 +46,6 @@ void frmEvent::connectControls()
 {
     EventEditorLayout &ui = *m_ui;
     m_startTime->setNotLeavingFor({ui.cmdCancel, ui.cmdClose});
-    ui.txtDuration->installEventFilter(this);
-    for (int n = 1; n <= ScheduleEvent::kRelayTypes; ++n) {
-        connect(ui.optTone[n], &QRadioButton::clicked, this, [this, n] { optTone_Click(n); });
-        connect(ui.optTone[n], &QRadioButton::toggled, this, &frmEvent::keepCheckedToneTabStop);
-    }
-    connect(ui.txtDuration, &QLineEdit::textChanged, this, &frmEvent::txtDuration_Change);
-    connect(ui.vsbDuration, &QScrollBar::valueChanged, this, &frmEvent::vsbDuration_Change);
     connect(ui.cmdInclude, &QPushButton::clicked, this, &frmEvent::cmdInclude_Click);
     connect(ui.cmdRemove, &QPushButton::clicked, this, &frmEvent::cmdRemove_Click);
     connect(ui.cmdAdd, &QPushButton::clicked, this, &frmEvent::cmdAdd_Click);
@@ -95,13 +87,8 @@ void frmEvent::showEvent(QShowEvent *e)
 void frmEvent::Form_Activate()
 {
     m_startTime->writeTimeFromBars();
-    if (m_ui->txtDuration->text() != QString::number(EventEditorLayout::barValue(m_ui->vsbDuration)))
-        vsbDuration_Change();
-    int checked = 1;
-    for (int n = 1; n <= ScheduleEvent::kRelayTypes; ++n)
-        if (m_ui->optTone[n]->isChecked())
-            checked = n;
-    optTone_Click(checked);
+    m_duration->writeFromBar();
+    m_tone->takeChecked();
     m_Activated = true;
     if (mode() != Mode::View)
         m_ui->txtStartTime->setFocus();
@@ -112,7 +99,7 @@ void frmEvent::Form_Activate()
 void frmEvent::showFields(const ScheduleEvent &event)
 {
     m_startTime->show(event.StartTime);
-    setTone(event.Tone);
+    m_tone->set(event.Tone);
     m_ui->txtDuration->setText(QString::number(event.Duration));
     for (int i = 0; i < ScheduleEvent::kPageGroups; ++i)
         m_ui->chkPageGroup[i]->setChecked(event.PageGroup[i]);
@@ -122,7 +109,7 @@ ScheduleEvent frmEvent::fieldsEvent() const
 {
     ScheduleEvent e;
     e.StartTime = m_startTime->text();
-    e.Tone = m_tone;
+    e.Tone = m_tone->value();
     e.Duration = m_ui->txtDuration->text().toInt();
     for (int i = 0; i < ScheduleEvent::kPageGroups; ++i)
         e.PageGroup[i] = m_ui->chkPageGroup[i]->isChecked();
@@ -165,8 +152,8 @@ void frmEvent::Begin_Add_Edit_Mode(QLabel *modeLabel)
         label->setVisible(label == modeLabel);
     // A stored relay type outside 1-4 (a damaged file) cannot be shown by the
     // options; the event is edited as relay type 1 so it is never stored so.
-    if (m_tone < 1 || m_tone > ScheduleEvent::kRelayTypes)
-        setTone(1);
+    if (m_tone->value() < 1 || m_tone->value() > ScheduleEvent::kRelayTypes)
+        m_tone->set(1);
     if (m_Activated)
         ui.txtStartTime->setFocus();
 }
@@ -184,73 +171,6 @@ void frmEvent::cmdEdit_Click()
 {
     if (m_session.beginEdit())
         Begin_Add_Edit_Mode(m_ui->lblEditEvent);
-}
-
-// ---- relay type ---------------------------------------------------------------
-
-void frmEvent::optTone_Click(int tone)
-{
-    m_tone = tone;
-    m_ui->lblTone->setText(QString::number(tone));
-}
-
-void frmEvent::setTone(int tone)
-{
-    optTone_Click(tone);
-    const auto &options = m_ui->optTone;
-    if (tone >= 1 && tone <= ScheduleEvent::kRelayTypes) {
-        options[tone]->setChecked(true);
-        return;
-    }
-    if (tone != 0)
-        m_context.log.LogError(ErrNo::InvalidProcedureCall, u"Relay type "_s + QString::number(tone), kWindowName,
-                               kWindowName, u"lblTone"_s);
-    // No option shows a relay type outside 1-4: clear them all rather than
-    // leave the previous event's option ticked.
-    for (int n = 1; n <= ScheduleEvent::kRelayTypes; ++n) {
-        options[n]->setAutoExclusive(false);
-        options[n]->setChecked(false);
-        options[n]->setAutoExclusive(true);
-    }
-}
-
-// Tab into the relay types lands on the checked option, and Tab from it leaves
-// them: only the checked one is a tab stop (the arrow keys move between them).
-// Qt itself keeps only the last focused option as the tab stop, which is a
-// stale one once another event is shown.
-void frmEvent::keepCheckedToneTabStop()
-{
-    const auto &options = m_ui->optTone;
-    const bool anyChecked =
-        std::any_of(options.begin() + 1, options.end(), [](const QRadioButton *o) { return o->isChecked(); });
-    if (!anyChecked)
-        return;
-    for (int n = 1; n <= ScheduleEvent::kRelayTypes; ++n)
-        options[n]->setFocusPolicy(options[n]->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-// ---- duration -------------------------------------------------------------------
-
-void frmEvent::txtDuration_Change()
-{
-    const QString text = m_ui->txtDuration->text();
-    m_DurationInvalid = !durationTextValid(text);
-    if (!m_DurationInvalid)
-        EventEditorLayout::setBarValue(m_ui->vsbDuration, text.toInt());
-}
-
-void frmEvent::vsbDuration_Change()
-{
-    QLineEdit *box = m_ui->txtDuration;
-    const int seconds = EventEditorLayout::barValue(m_ui->vsbDuration);
-    if (box->text() == QString::number(seconds))
-        return;
-    if (!m_DurationInvalid && box->text().toInt() == seconds)
-        return;
-    box->setText(QString::number(seconds));
-    m_DurationInvalid = false;
-    box->selectAll();
-    box->setFocus();
 }
 
 // ---- page groups ------------------------------------------------------------------
@@ -398,32 +318,4 @@ void frmEvent::closeEvent(QCloseEvent *e)
         cmdClose_Click();
     finish();
     e->accept();
-}
-
-// ---- the duration box ------------------------------------------------------------
-
-bool frmEvent::eventFilter(QObject *watched, QEvent *e)
-{
-    if (watched != m_ui->txtDuration)
-        return QDialog::eventFilter(watched, e);
-    if (e->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(e);
-        // Up and Down step the seconds as the box's bar does (the bar holds
-        // the negated value: its step up raises the number).
-        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
-            m_ui->vsbDuration->triggerAction(key->key() == Qt::Key_Up ? QAbstractSlider::SliderSingleStepSub
-                                                                      : QAbstractSlider::SliderSingleStepAdd);
-            return true;
-        }
-        // Editing and navigation keys, Backspace and shortcuts pass; any other
-        // character but a digit is discarded.
-        const QString text = key->text();
-        const bool printable = !text.isEmpty() && text.front().unicode() >= 0x20 && text.front() != kDeleteChar;
-        if (printable && (text.size() > 1 || Utility::Allow_digits_only(text.front().unicode()) == 0))
-            return true;
-    } else if (e->type() == QEvent::FocusIn) {
-        // Entering the box selects its whole text (after the click that placed the caret).
-        QTimer::singleShot(0, m_ui->txtDuration, &QLineEdit::selectAll);
-    }
-    return QDialog::eventFilter(watched, e);
 }

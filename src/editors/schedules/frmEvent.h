@@ -11,13 +11,16 @@ class QLabel;
 class ScheduleEvents;
 struct AppContext;
 class StartTimeBox;
+class RelayTypeOptions;
+class DurationBox;
 struct EventEditorLayout;
 
 // The modal editor of one schedule's events: shows them one at a time, adds,
 // edits and deletes them. The session does the storing and keeps the counts;
-// this window shows the session's event, reads the fields back and runs the
-// start-time and duration boxes. It opens positioned on an event and is put
-// into add or edit mode by the schedule window before it is shown; that
+// this window shows the session's event and reads the fields back, while the
+// start-time box, the relay-type options and the duration box keep their own
+// controls in step. It opens positioned on an event and is put into add or
+// edit mode by the schedule window before it is shown; that
 // window keeps its list in step through the session's signals.
 //
 // As an editor window its OK is the Save button and its Cancel the Cancel
@@ -52,7 +55,6 @@ public:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
@@ -67,16 +69,11 @@ private:
     bool DataChanged() const;
     void Prompt_Save(const QString &title);
 
-    void optTone_Click(int tone);
-    void setTone(int tone);
-    void txtDuration_Change();
-    void vsbDuration_Change();
     void cmdInclude_Click();
     void cmdRemove_Click();
 
     void showFields(const ScheduleEvent &event);
     ScheduleEvent fieldsEvent() const;
-    void keepCheckedToneTabStop();
     void finish();
     QString modeTitle() const;
 
@@ -84,9 +81,9 @@ private:
     EventSession m_session;
     std::unique_ptr<EventEditorLayout> m_ui;
     std::unique_ptr<StartTimeBox> m_startTime;
+    std::unique_ptr<RelayTypeOptions> m_tone;
+    std::unique_ptr<DurationBox> m_duration;
 
-    int m_tone = 0;
-    bool m_DurationInvalid = false;
     bool m_EventValid = false;
     bool m_Activated = false;
     bool m_ClosingByButton = false;
