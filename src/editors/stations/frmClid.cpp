@@ -4,19 +4,14 @@
 #include "core/AppContext.h"
 #include "editors/stations/AutoNumbering.h"
 #include "editors/stations/StationLine.h"
+#include "editors/stations/StationTabs.h"
 #include "editors/stations/frmAuto.h"
 #include "editors/stations/frmStation.h"
 #include "platform/Database.h"
 #include "ui/WindowUtil.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -25,24 +20,7 @@ namespace {
 const QString kWindowName = u"frmClid"_s;
 constexpr int kWidthTwips = 6900;
 constexpr int kHeightTwips = 4635;
-constexpr int kLineRole = Qt::UserRole;
 static_assert(frmStation::kStationsPerTab == frmClid::kStationsPerTab, "the station dialog walks one tab's stations");
-
-// Wide enough that no caller ID is cut short: the columns of a station
-// number, an arch number and a caller ID of the widest letters side by side,
-// with the scroll bar beside them.
-void widenForWholeTexts(QTreeWidget *list)
-{
-    const QFontMetrics metrics = list->fontMetrics();
-    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-    const auto column = [&](int c, const QString &widest) {
-        return std::max(list->header()->sectionSizeHint(c), metrics.horizontalAdvance(widest) + margins);
-    };
-    const int columns = column(0, u"00"_s) + column(1, QString(Schema::kArchNumWidth, u'0')) +
-                        column(2, QString(Schema::kClidWidth, u'W'));
-    list->setMinimumWidth(columns + 2 * list->frameWidth() +
-                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
-}
 } // namespace
 
 frmClid::frmClid(AppContext &context, QWidget *parent) : AreaWindow(context, kWindowName, parent)
@@ -54,54 +32,11 @@ frmClid::frmClid(AppContext &context, QWidget *parent) : AreaWindow(context, kWi
         logError(u"Form_Load"_s, m_db->lastError());
     m_table = std::make_unique<ClidTable>(*m_db);
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(u"tabClid"_s);
-    const QStringList tabCaptions{u"&Main Board"_s, u"Expansion &1"_s, u"Expansion &2"_s, u"Expansion &3"_s};
-    for (int i = 0; i < kTabs; ++i) {
-        auto *page = new QWidget(m_tabs);
-        const int first = i * kStationsPerTab + 1;
-        m_lblStations[i] =
-            new QLabel(u"Program Stations %1 - %2 :"_s.arg(first).arg(first + kStationsPerTab - 1), page);
-        m_lblStations[i]->setObjectName(u"lblStations"_s + QString::number(i));
-
-        auto *list = listView(u"lstClid"_s + QString::number(i),
-                              u"Program Stations %1 - %2"_s.arg(first).arg(first + kStationsPerTab - 1),
-                              {u"Stn"_s, u"Arch #"_s, u"CLID Description"_s}, QAbstractItemView::SingleSelection, page);
-        m_lists[i] = list;
-        list->setUniformRowHeights(true);
-        list->setAllColumnsShowFocus(true);
-        list->header()->setStretchLastSection(true);
-        list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-        list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-        widenForWholeTexts(list);
-        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, i] { lstClid_DblClick(i); });
-
-        const QString n = QString::number(i);
-        m_cmdEdit[i] = commandButton(u"&Edit Station Entry..."_s, u"cmdEdit"_s + n, page);
-        m_cmdDelete[i] = commandButton(u"&Delete Station Entry"_s, u"cmdDelete"_s + n, page);
-        m_cmdAuto[i] = commandButton(u"&Auto Numbering..."_s, u"cmdAuto"_s + n, page);
-        connect(m_cmdEdit[i], &QPushButton::clicked, this, [this, i] { cmdEdit_Click(i); });
-        connect(m_cmdDelete[i], &QPushButton::clicked, this, [this, i] { cmdDelete_Click(i); });
-        connect(m_cmdAuto[i], &QPushButton::clicked, this, [this, i] { cmdAuto_Click(i); });
-
-        auto *commands = new QVBoxLayout;
-        commands->addWidget(m_cmdEdit[i]);
-        commands->addWidget(m_cmdDelete[i]);
-        commands->addWidget(m_cmdAuto[i]);
-        commands->addStretch();
-        auto *grid = new QGridLayout(page);
-        grid->setContentsMargins(6, 6, 6, 6);
-        grid->addWidget(m_lblStations[i], 0, 0, 1, 2);
-        grid->addWidget(list, 1, 0);
-        grid->addLayout(commands, 1, 1);
-        grid->setColumnStretch(0, 1);
-        m_tabs->addTab(page, tabCaptions[i]);
-    }
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
-        const int previous = m_currentTab;
-        m_currentTab = tab;
-        tabClid_Click(previous);
-    });
+    m_tabs = new StationTabs(this);
+    connect(m_tabs, &StationTabs::lineActivated, this, &frmClid::lstClid_DblClick);
+    connect(m_tabs, &StationTabs::editClicked, this, &frmClid::cmdEdit_Click);
+    connect(m_tabs, &StationTabs::deleteClicked, this, &frmClid::cmdDelete_Click);
+    connect(m_tabs, &StationTabs::autoClicked, this, &frmClid::cmdAuto_Click);
 
     auto *cmdOK = commandButton(u"OK"_s, u"cmdOK"_s, this);
     auto *cmdCancel = commandButton(u"Cancel"_s, u"cmdCancel"_s, this);
@@ -129,14 +64,7 @@ void frmClid::Form_Load()
     m_OkPressed = false;
     m_Loaded = false;
     Build_List();
-    const int boards = m_context.state.ExpansionBoards;
-    for (int i = 0; i < kTabs; ++i) {
-        m_lists[i]->setEnabled(i <= boards);
-        m_lblStations[i]->setEnabled(i <= boards);
-        m_cmdEdit[i]->setEnabled(i == 0);
-        m_cmdDelete[i]->setEnabled(i == 0);
-        m_cmdAuto[i]->setEnabled(i == 0);
-    }
+    m_tabs->enableBoards(m_context.state.ExpansionBoards);
     selectLine(0, 0);
     m_Loaded = true;
 }
@@ -150,19 +78,7 @@ void frmClid::Build_List()
     }
     if (!m_Loaded)
         m_saved = *rows;
-    for (int i = 0; i < kTabs; ++i) {
-        m_lists[i]->clear();
-        for (int j = 0; j < kStationsPerTab; ++j) {
-            const qsizetype k = qsizetype(i) * kStationsPerTab + j;
-            if (k >= rows->size())
-                break;
-            const StationEntry &row = rows->at(k);
-            const QString line = StationLine::format(row.station, row.archnum, row.clid);
-            auto *item = new QTreeWidgetItem;
-            m_lists[i]->addTopLevelItem(item);
-            setLine(i, j, line);
-        }
-    }
+    m_tabs->fill(*rows);
 }
 
 int frmClid::activeTab() const
@@ -175,74 +91,18 @@ void frmClid::setActiveTab(int tab)
     m_tabs->setCurrentIndex(tab);
 }
 
-QStringList frmClid::lines(int tab) const
-{
-    QStringList result;
-    for (int i = 0; i < m_lists[tab]->topLevelItemCount(); ++i)
-        result << m_lists[tab]->topLevelItem(i)->data(0, kLineRole).toString();
-    return result;
-}
-
-int frmClid::selectedLine(int tab) const
-{
-    const QList<QTreeWidgetItem *> selected = m_lists[tab]->selectedItems();
-    return selected.isEmpty() ? -1 : m_lists[tab]->indexOfTopLevelItem(selected.first());
-}
-
-void frmClid::selectLine(int tab, int line)
-{
-    QTreeWidgetItem *item = m_lists[tab]->topLevelItem(line);
-    if (!item)
-        return;
-    m_lists[tab]->setCurrentItem(item);
-    item->setSelected(true);
-    m_lists[tab]->scrollToItem(item);
-}
-
-void frmClid::setLine(int tab, int line, const QString &text)
-{
-    QTreeWidgetItem *item = m_lists[tab]->topLevelItem(line);
-    if (!item)
-        return;
-    item->setData(0, kLineRole, text);
-    item->setText(0, QString::number(StationLine::station(text)));
-    item->setText(1, StationLine::archnum(text));
-    item->setText(2, StationLine::clid(text));
-}
-
-void frmClid::focusList(int tab)
-{
-    m_lists[tab]->setFocus();
-}
-
 void frmClid::showEvent(QShowEvent *e)
 {
     AreaWindow::showEvent(e);
     // The window opens on its work: the list of the shown board's stations
     // (not on the tab bar, which comes first in the Tab order).
     if (!isAncestorOf(focusWidget()) || focusWidget() == m_tabs->tabBar())
-        focusList(std::max(0, m_tabs->currentIndex()));
+        m_tabs->focusList(std::max(0, m_tabs->currentIndex()));
 }
 
 void frmClid::markChanged()
 {
     setUncommitted(true);
-}
-
-void frmClid::tabClid_Click(int previousTab)
-{
-    if (previousTab >= 0 && previousTab < kTabs) {
-        m_cmdEdit[previousTab]->setEnabled(false);
-        m_cmdDelete[previousTab]->setEnabled(false);
-        m_cmdAuto[previousTab]->setEnabled(false);
-    }
-    const int tab = activeTab();
-    if (tab < 0 || !m_lists[tab]->isEnabled())
-        return;
-    m_cmdEdit[tab]->setEnabled(true);
-    m_cmdDelete[tab]->setEnabled(true);
-    m_cmdAuto[tab]->setEnabled(true);
-    selectLine(tab, 0);
 }
 
 void frmClid::lstClid_DblClick(int index)
@@ -279,7 +139,7 @@ void frmClid::lstClid_DblClick(int index)
     // station ends as it began.
     if (lines(tab).value(editedLine) == before && edit->cleared.isEmpty())
         return;
-    focusList(activeTab());
+    m_tabs->focusList(activeTab());
     markChanged();
 }
 
@@ -287,7 +147,7 @@ void frmClid::applyStationEdit(const StationEdit &edit)
 {
     if (!m_table->write(edit.station, edit.archnum, edit.clid))
         logError(u"cmdOk_Click"_s, m_db->lastError());
-    setLine(
+    m_tabs->setLine(
         (edit.station - 1) / kStationsPerTab, (edit.station - 1) % kStationsPerTab,
         StationLine::format(edit.station, edit.archnum, StationLine::trimBlanks(edit.clid.left(Schema::kClidWidth))));
     for (const Conflict &c : edit.cleared)
@@ -305,7 +165,7 @@ void frmClid::selectStation(int station)
 void frmClid::cmdEdit_Click(int index)
 {
     lstClid_DblClick(index);
-    focusList(index);
+    m_tabs->focusList(index);
 }
 
 void frmClid::cmdDelete_Click(int index)
@@ -314,8 +174,8 @@ void frmClid::cmdDelete_Click(int index)
     if (selected < 0)
         return;
     const int station = StationLine::station(lines(index).at(selected));
-    setLine(index, selected, StationLine::format(station, {}, {}));
-    focusList(index);
+    m_tabs->setLine(index, selected, StationLine::format(station, {}, {}));
+    m_tabs->focusList(index);
     if (!m_table->clearStation(station))
         logError(u"cmdDelete_Click"_s, m_db->lastError());
     markChanged();
@@ -373,7 +233,7 @@ void frmClid::autoNumber(int index, int lastStation)
 
     Build_List();
     selectLine(index, selected);
-    focusList(index);
+    m_tabs->focusList(index);
     markChanged();
 }
 

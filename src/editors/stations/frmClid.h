@@ -2,19 +2,15 @@
 
 #include "config/stations/ClidTable.h"
 #include "editors/common/AreaWindow.h"
+#include "editors/stations/StationTabs.h"
 
 #include <QPointer>
 #include <QStringList>
 
-#include <array>
 #include <memory>
 #include <optional>
 
 class Database;
-class QLabel;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
 struct AppContext;
 struct StationEdit;
 
@@ -27,8 +23,8 @@ struct StationEdit;
 class frmClid : public AreaWindow {
     Q_OBJECT
 public:
-    static constexpr int kTabs = 4;
-    static constexpr int kStationsPerTab = 24;
+    static constexpr int kTabs = StationTabs::kTabs;
+    static constexpr int kStationsPerTab = StationTabs::kStationsPerTab;
 
     explicit frmClid(AppContext &context, QWidget *parent = nullptr);
     ~frmClid() override;
@@ -42,11 +38,10 @@ public:
 
     int activeTab() const;
     void setActiveTab(int tab);
-    QStringList lines(int tab) const;
-    int selectedLine(int tab) const; // -1 when none
-    void selectLine(int tab, int line);
-    void setLine(int tab, int line, const QString &text);
-    void focusList(int tab);
+    // The board tabs' lists (StationTabs).
+    QStringList lines(int tab) const { return m_tabs->lines(tab); }
+    int selectedLine(int tab) const { return m_tabs->selectedLine(tab); } // -1 when none
+    void selectLine(int tab, int line) { m_tabs->selectLine(tab, line); }
 
     // Refills the four lists from the table (the first time also taking the
     // copy that Cancel puts back).
@@ -54,7 +49,6 @@ public:
     // The window changed the table since it opened.
     void markChanged();
 
-    void tabClid_Click(int previousTab);
     void lstClid_DblClick(int index);
     void cmdEdit_Click(int index);
     void cmdDelete_Click(int index);
@@ -82,11 +76,7 @@ private:
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ClidTable> m_table;
 
-    QTabWidget *m_tabs = nullptr;
-    std::array<QLabel *, kTabs> m_lblStations{};
-    std::array<QTreeWidget *, kTabs> m_lists{};
-    std::array<QPushButton *, kTabs> m_cmdEdit{}, m_cmdDelete{}, m_cmdAuto{};
-    int m_currentTab = 0;
+    StationTabs *m_tabs = nullptr;
 
     QList<StationEntry> m_saved; // SavedArchnum and SavedClid, with their rows
     bool m_OkPressed = false;
