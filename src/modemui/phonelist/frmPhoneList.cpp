@@ -1,21 +1,18 @@
 #include "modemui/phonelist/frmPhoneList.h"
 
 #include "core/AppContext.h"
+#include "modemui/phonelist/PhoneListGrid.h"
 #include "modemui/phonelist/PhoneListTexts.h"
 #include "modemui/phonelist/PhoneListWindowLayout.h"
-#include "modemui/phonelist/frmPhoneUpdate.h"
 #include "ui/AccessibleNames.h"
 #include "ui/WindowUtil.h"
 
 #include <QCloseEvent>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +23,9 @@ constexpr int kValueColumn = PhoneListModel::ValueColumn;
 
 frmPhoneList::frmPhoneList(AppContext &context, PhoneListMode mode, QWidget *parent)
     : QWidget(parent, Qt::Window), m_context(context), m_mode(mode), m_model(context.log, phoneListDefinition(mode)),
-      m_ui(std::make_unique<PhoneListWindowLayout>(*this))
+      m_ui(std::make_unique<PhoneListWindowLayout>(*this)),
+      m_entries(context, *this, m_model.definition(),
+                [this](const PhoneEntry &entry) { return UpdatePhoneList(entry.description, entry.value); })
 {
     setObjectName(kWindowName);
     AccessibleNames::announceAsWindow(this);
@@ -40,15 +39,9 @@ frmPhoneList::frmPhoneList(AppContext &context, PhoneListMode mode, QWidget *par
     connect(ui.cmdDelete, &QPushButton::clicked, this, &frmPhoneList::cmdDelete_Click);
     connect(ui.cmdClose, &QPushButton::clicked, this, &frmPhoneList::cmdClose_Click);
     connect(ui.cmdHelp, &QPushButton::clicked, this, &frmPhoneList::cmdHelp_Click);
-    connect(ui.grid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { Grid1_SelChange(current.row() + 1); });
+    m_grid = std::make_unique<PhoneListGrid>(*ui.grid1, m_model);
+    connect(m_grid.get(), &PhoneListGrid::valueSelected, ui.txtNumber, &QLineEdit::setText);
     connect(ui.grid1, &QTableView::doubleClicked, this, &frmPhoneList::Grid1_dblclick);
-    // A reset loses the grid's current cell; LoadGrid brings it back.
-    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        const QModelIndex current = m_ui->grid1->currentIndex();
-        m_rowBeforeReset = current.row();
-        m_columnBeforeReset = current.column();
-    });
 
     Initialize();
 }
@@ -90,33 +83,8 @@ void frmPhoneList::Initialize()
     m_ui->label11->setText(texts.instruction);
     m_ui->cmdDial->setText(texts.actionCaption);
     m_ui->cmdHelp->setVisible(texts.help);
-    initializeEditor({});
+    m_entries.prepare({});
     adjustSize();
-}
-
-frmPhoneUpdate *frmPhoneList::makeEntryEditor(std::optional<PhoneEntry> start)
-{
-    auto *editor = new frmPhoneUpdate(
-        m_context, this, [this](const PhoneEntry &entry) { return UpdatePhoneList(entry.description, entry.value); },
-        std::move(start));
-    setEditorTexts(*editor);
-    return editor;
-}
-
-void frmPhoneList::setEditorTexts(frmPhoneUpdate &editor) const
-{
-    const PhoneListDefinition &list = m_model.definition();
-    editor.Initialize(u"Edit "_s + list.valueTitle, u"&"_s + list.descriptionTitle + u": "_s,
-                      u"&"_s + list.valueTitle + u": "_s);
-}
-
-void frmPhoneList::initializeEditor(std::optional<PhoneEntry> start)
-{
-    if (!m_editor)
-        m_editor = makeEntryEditor({});
-    else
-        setEditorTexts(*m_editor);
-    m_editor->setStart(std::move(start));
 }
 
 void frmPhoneList::Form_Load()
@@ -135,7 +103,7 @@ void frmPhoneList::Form_Load()
     centreOverParent();
     LoadGrid();
     if (m_model.rowCount() > 0)
-        select(1);
+        m_grid->select(1);
     m_busy = false;
     m_entryEdit = EntryEdit::Change;
 }
@@ -167,68 +135,10 @@ void frmPhoneList::centreOverParent()
 
 void frmPhoneList::LoadGrid()
 {
-    m_loading = true;
-    const int n = m_model.rowCount();
-    if (n == 0) {
+    if (!m_grid->reload()) {
         m_ui->cmdEdit->setEnabled(false);
         m_ui->cmdDelete->setEnabled(false);
-        return;
     }
-    // A grid always has a selected row while it has entries; a shorter list
-    // keeps the last one.
-    QTableView *grid = m_ui->grid1;
-    if (!grid->currentIndex().isValid()) {
-        const bool stillThere = m_rowBeforeReset >= 0 && m_rowBeforeReset < n;
-        grid->setCurrentIndex(stillThere ? m_model.index(m_rowBeforeReset, m_columnBeforeReset)
-                                         : m_model.index(std::clamp(m_rowBeforeReset, 0, n - 1), kValueColumn));
-    }
-    m_loading = false;
-}
-
-int frmPhoneList::Rows() const
-{
-    return m_model.rowCount() + 1;
-}
-
-QString frmPhoneList::cellText(int row, int column) const
-{
-    if (row == 0)
-        return m_model.headerData(column, Qt::Horizontal).toString();
-    return m_model.index(row - 1, column).data().toString();
-}
-
-int frmPhoneList::selectedRow() const
-{
-    const QModelIndex current = m_ui->grid1->currentIndex();
-    return current.isValid() ? current.row() + 1 : 0;
-}
-
-void frmPhoneList::selectRow(int row)
-{
-    if (row >= 1 && row < Rows())
-        m_ui->grid1->setCurrentIndex(m_model.index(row - 1, kValueColumn));
-}
-
-void frmPhoneList::select(int row)
-{
-    selectRow(row);
-    // The box follows even when the row was selected already.
-    Grid1_SelChange(row);
-}
-
-void frmPhoneList::Grid1_SelChange(int gridRow)
-{
-    if (m_loading || gridRow < 1 || gridRow >= Rows())
-        return;
-    m_ui->txtNumber->setText(cellText(gridRow, kValueColumn));
-}
-
-qint16 frmPhoneList::FindRow(const QString &value)
-{
-    const int row = m_model.rowOf(value) + 1;
-    if (row > 0)
-        select(row);
-    return qint16(row);
 }
 
 bool frmPhoneList::UpdatePhoneList(const QString &description, const QString &value)
@@ -276,8 +186,8 @@ void frmPhoneList::openEntryEditor(EntryEdit purpose, const QString &procedure)
         start = PhoneEntry{.description = cellText(row, PhoneListModel::DescriptionColumn),
                            .value = cellText(row, kValueColumn)};
     }
-    initializeEditor(std::move(start));
-    m_editor->exec();
+    m_entries.prepare(std::move(start));
+    m_entries.editor()->exec();
     m_busy = false;
 }
 
@@ -309,7 +219,7 @@ void frmPhoneList::cmdDelete_Click()
     m_model.remove(description, value);
     LoadGrid();
     if (several)
-        select(PhoneListTable::rowAfterDelete(row, m_model.rowCount()));
+        m_grid->select(PhoneListTable::rowAfterDelete(row, m_model.rowCount()));
 }
 
 void frmPhoneList::cmdDial_Click()
@@ -336,7 +246,7 @@ void frmPhoneList::dial(const QString &number)
     else
         logError(u"cmdDial"_s, u"No modem to dial with"_s, ErrNo::ObjectRequired);
     if (connected) {
-        closeEditor();
+        m_entries.close();
         close();
     } else {
         show();
@@ -354,7 +264,7 @@ void frmPhoneList::sendCommand(const QString &command)
         logError(u"cmdDial"_s, u"No modem to send the command to"_s, ErrNo::ObjectRequired);
     setEnabled(true);
     m_ui->cmdDial->setEnabled(true);
-    closeEditor();
+    m_entries.close();
     close();
 }
 
@@ -364,15 +274,9 @@ void frmPhoneList::cmdHelp_Click()
                            Prompter::NoIcon);
 }
 
-void frmPhoneList::closeEditor()
-{
-    if (m_editor && m_editor->isVisible())
-        m_editor->done(QDialog::Rejected);
-}
-
 void frmPhoneList::cmdClose_Click()
 {
-    closeEditor();
+    m_entries.close();
     close();
 }
 
@@ -389,7 +293,7 @@ void frmPhoneList::closeEvent(QCloseEvent *e)
 {
     if (!m_unloaded) {
         m_unloaded = true;
-        closeEditor();
+        m_entries.close();
         Form_Unload();
     }
     e->accept();

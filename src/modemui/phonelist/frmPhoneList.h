@@ -3,16 +3,15 @@
 #include "core/BusyState.h"
 #include "modem/phonelist/PhoneListMode.h"
 #include "modem/phonelist/PhoneListModel.h"
+#include "modemui/phonelist/PhoneEntryEditing.h"
+#include "modemui/phonelist/PhoneListGrid.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class frmPhoneUpdate;
-struct PhoneEntry;
 struct AppContext;
 struct PhoneListWindowLayout;
 
@@ -22,8 +21,9 @@ struct PhoneListWindowLayout;
 // dialling (the phone list; the action dials the number) or one of the two
 // command modes (the modem-command list; the action sends the command to the
 // modem). Not modal: the opener shows it. The grid shows the rows of a
-// PhoneListModel under a title row; the row numbers of this interface count
-// the entries from 1, 0 meaning the title row or none.
+// PhoneListModel under a title row (PhoneListGrid keeps its selection); the
+// row numbers of this interface count the entries from 1, 0 meaning the title
+// row or none. The entry editor is PhoneEntryEditing's.
 class frmPhoneList : public QWidget {
     Q_OBJECT
 public:
@@ -66,24 +66,24 @@ public:
     bool UpdatePhoneList(const QString &description, const QString &value);
     bool InsertNewPhone(const QString &description, const QString &value);
     // Selects and returns the first row holding value exactly, 0 when none.
-    qint16 FindRow(const QString &value);
+    qint16 FindRow(const QString &value) { return qint16(m_grid->findRow(value)); }
 
     // The grid as rows 0 (titles) .. N (entries) and columns 0 (row number),
-    // 1 (description), 2 (value).
-    int Rows() const;
-    QString cellText(int row, int column) const;
+    // 1 (description), 2 (value) (PhoneListGrid).
+    int Rows() const { return m_grid->rows(); }
+    QString cellText(int row, int column) const { return m_grid->cellText(row, column); }
     // The selected entry row, 0 when none.
-    int selectedRow() const;
+    int selectedRow() const { return m_grid->selectedRow(); }
     // Selects an entry row as a click does (the value box follows).
-    void selectRow(int row);
+    void selectRow(int row) { m_grid->selectRow(row); }
 
     bool addingEntry() const { return m_entryEdit == EntryEdit::Add; }
     bool busy() const { return m_busy; }
     PhoneListModel &model() { return m_model; }
-    frmPhoneUpdate *entryEditor() const { return m_editor; }
+    frmPhoneUpdate *entryEditor() const { return m_entries.editor(); }
     // An entry editor with the window's titles that stores through
-    // UpdatePhoneList, its boxes starting with start.
-    frmPhoneUpdate *makeEntryEditor(std::optional<PhoneEntry> start);
+    // UpdatePhoneList, its boxes starting with start (PhoneEntryEditing).
+    frmPhoneUpdate *makeEntryEditor(std::optional<PhoneEntry> start) { return m_entries.make(std::move(start)); }
     AppContext &context() const { return m_context; }
 
     void cmdDial_Click();
@@ -103,15 +103,9 @@ private:
     void Initialize();
     void Form_Load();
     void Form_Unload();
-    void Grid1_SelChange(int gridRow);
     void dial(const QString &number);
     void sendCommand(const QString &command);
     void openEntryEditor(EntryEdit purpose, const QString &procedure);
-    // Sets the entry editor's titles and the entry it starts from (none when adding).
-    void initializeEditor(std::optional<PhoneEntry> start);
-    void setEditorTexts(frmPhoneUpdate &editor) const;
-    void select(int row);
-    void closeEditor();
     void centreOverParent();
     QString listPath() const;
     void logError(const QString &procedure, const QString &description, int number);
@@ -121,13 +115,10 @@ private:
     PhoneListModel m_model;
     Hooks m_hooks;
     std::unique_ptr<PhoneListWindowLayout> m_ui;
-    QPointer<frmPhoneUpdate> m_editor;
+    std::unique_ptr<PhoneListGrid> m_grid;
+    PhoneEntryEditing m_entries;
 
-    // The grid's current cell when the model was last reset.
-    int m_rowBeforeReset = -1;
-    int m_columnBeforeReset = -1;
     EntryEdit m_entryEdit = EntryEdit::Change;
-    bool m_loading = false;
     bool m_busy = false;
     bool m_loaded = false;
     bool m_unloaded = false;
