@@ -226,6 +226,27 @@ TEST_F(EventEditor, TabIntoTheRelayTypesLandsOnTheCheckedOne)
     tabFromStartTime("optTone2");
 }
 
+// A relay type outside 1-4 (a damaged file) is shown by no option, not by the
+// option of the event shown before it, is logged, and is edited as type 1.
+TEST_F(EventEditor, ARelayTypeOutsideOneToFourShowsNoOptionAndIsEditedAsTypeOne)
+{
+    addEvent(1, u"07:30"_s, 3);
+    addEvent(1, u"08:00"_s, 7, 10, {2});
+    frmEvent *e = editorOn(frmSched::kEdit);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(checked(e, u"optTone3"_s));
+    click(e, u"cmdCancel"_s);
+    click(e, u"cmdMove2"_s);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_FALSE(checked(e, u"optTone%1"_s.arg(n))) << n;
+    EXPECT_EQ(loggedErrors(), 1);
+
+    click(e, u"cmdEdit"_s);
+    EXPECT_TRUE(checked(e, u"optTone1"_s));
+    click(e, u"cmdSave"_s);
+    EXPECT_EQ(storedEvents(1), (QStringList{u"07:30 3 10 1"_s, u"08:00 1 10 2"_s}));
+}
+
 TEST_F(EventEditor, AsAnEditorWindowItReportsAnEntryInProgressAndSavesOrDropsIt)
 {
     addEvent(1, u"07:30"_s);
