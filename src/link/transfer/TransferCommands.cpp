@@ -130,8 +130,8 @@ void TransferCommands::Send_Data()
     m_lastOutcome = outcome;
     // Verify after Send: the programming is read back and compared before the
     // outcome is told, so that a difference turns it into a failure.
-    if (outcome.delivered && m_hooks.verify)
-        link([&] { m_lastVerify = m_hooks.verify(m_engine, m_revision, &m_screen.linkSink()); });
+    if (const ReadBack readBack = outcome.delivered && m_hooks.verify ? m_hooks.verify() : ReadBack())
+        link([&] { m_lastVerify = readBack(m_engine, m_revision, &m_screen.linkSink()); });
     m_screen.setMainWindowEnabled(true);
     m_screen.closeProgress();
     setBusy(false);

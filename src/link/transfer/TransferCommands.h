@@ -41,12 +41,13 @@ public:
     // Runs on this thread once the completion message is shown; tells the user
     // itself when it fails (the transfer stands).
     using Snapshot = std::function<void(const Completed &)>;
-    // Runs where the link lives, after a send every record of which was
-    // acknowledged: reads the programming back (the revision is the one the
-    // send read) and compares it with the working database. Nothing when
-    // verifying is switched off.
-    using Verify = std::function<std::optional<VerifyResult>(TransferEngine &engine, const QString &revision,
-                                                             ProgressSink *progress)>;
+    // Runs where the link lives: reads the programming back (the revision is
+    // the one the send read) and compares it with the working database.
+    using ReadBack =
+        std::function<VerifyResult(TransferEngine &engine, const QString &revision, ProgressSink *progress)>;
+    // Runs on this thread after a send every record of which was
+    // acknowledged: the read-back to run, none when verifying is switched off.
+    using Verify = std::function<ReadBack()>;
 
     struct Hooks {
         MainWindowHost *host = nullptr;   // none on the command line
