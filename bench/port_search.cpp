@@ -48,7 +48,7 @@ int main(int argc, char **argv)
         ModComm comm(port, ports, LinkSettings::of(ctx.state), ctx.log, ctx.paths, ctx.clock);
         std::vector<qint64> times;
         for (int r = 0; r < runs; ++r) {
-            PortSearch search(comm, ctx.state, ctx.log, ctx.clock);
+            PortSearch search(comm, ctx.state.variant.ModelName, ctx.log, ctx.clock);
             QElapsedTimer t;
             t.start();
             const PortSearch::Result result = search.AutoFindComm({});

@@ -19,14 +19,9 @@ namespace {
 const QString kMenu = QStringLiteral("frmMenu");
 } // namespace
 
-LinkSettings ToolLink::currentSettings() const
+LinkExecutor ToolLink::executor()
 {
-    return LinkSettings::of(m_context.state);
-}
-
-void ToolLink::keepOpenedPort()
-{
-    LinkSettings::keepOpenedPort(m_comm.lastOpen(), m_context.state);
+    return LinkExecutor([this](const std::function<void()> &job) { m_link.call(job); });
 }
 
 TransferCommands::Hooks ToolLink::hooks(frmMenu &menu, FileCommands *files, std::function<void()> updateData)
@@ -35,7 +30,7 @@ TransferCommands::Hooks ToolLink::hooks(frmMenu &menu, FileCommands *files, std:
     h.host = &menu;
     h.files = files;
     h.updateData = std::move(updateData);
-    h.runOnLink = [this](const std::function<void()> &job) { m_link.call(job); };
+    h.link = executor();
     // Verify after Send, while the Tools menu's option is on.
     h.verify = VerifyAfterSend::hook(m_context);
     // Every completed transfer leaves its snapshot in the site history.
@@ -55,8 +50,7 @@ ToolLink::ToolLink(AppContext &context, frmMenu &menu, WindowRegistry &windows, 
       m_commands(context, m_engine, m_windows, hooks(menu, files, std::move(options.updateData))), m_registry(windows),
       m_dateEngine(m_comm, context.clock), m_dateProgress(m_windows),
       m_dateTime(context, m_dateEngine, m_dateProgress,
-                 {&menu, [this](const std::function<void()> &job) { m_link.call(job); },
-                  [this](DateTimeSession &session) { showDateDialog(session); }})
+                 {&menu, executor(), [this](DateTimeSession &session) { showDateDialog(session); }})
 {
     if (!options.device.isEmpty()) {
         m_ports.setOverride(options.device);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compare/VerifyAfterSend.h"
-#include "link/LinkSettings.h"
+#include "link/LinkExecutor.h"
 #include "link/LinkThread.h"
 #include "link/ModComm.h"
 #include "link/datetime/DateTimeCommand.h"
@@ -57,22 +57,13 @@ public:
 
     TransferWindows &windows() { return m_windows; }
     TransferCommands &commands() { return m_commands; }
-    LinkThread &linkThread() { return m_link; }
-    // Runs a job on the link thread with the link settings of this moment,
-    // copied here on the user-interface thread; afterwards the settings keep
-    // the port the job opened. Every job of the tool's own goes through here
-    // (the commands copy the settings in their own link()).
+    // Hands jobs to the link thread with the link settings of the moment each
+    // is handed over; the commands' hooks and the port window get this one.
+    LinkExecutor executor();
+    // Runs a job of the tool's own through the executor and returns its result.
     template <typename Job> std::invoke_result_t<Job &> onLink(Job job)
     {
-        const LinkSettings settings = currentSettings();
-        struct KeepOpenedPort {
-            ToolLink &link;
-            ~KeepOpenedPort() { link.keepOpenedPort(); }
-        } keep{*this};
-        return m_link.call([this, &settings, &job]() -> std::invoke_result_t<Job &> {
-            m_comm.useSettings(settings);
-            return job();
-        });
+        return executor().call(m_comm, m_context.state, std::move(job));
     }
     // The link's procedures; used on the link thread only.
     ModComm &comm() { return m_comm; }
@@ -95,10 +86,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // On the user-interface thread: the link settings of this moment, and
-    // the port the last job opened kept in the settings.
-    LinkSettings currentSettings() const;
-    void keepOpenedPort();
     TransferCommands::Hooks hooks(frmMenu &menu, FileCommands *files, std::function<void()> updateData);
     void runTransfer(bool send);
     QWidget *createAbout(AppContext &context, QWidget *parent);

@@ -16,11 +16,8 @@
 using namespace Qt::StringLiterals;
 
 ToolModem::ToolModem(AppContext &context, frmMenu &menu, WindowRegistry &windows, ToolLink &link)
-    : m_context(context), m_menu(menu), m_link(link),
-      m_modem(link.comm(), context.state, context.log, SystemClock::instance()),
-      m_commands(context, m_modem, *this, *this,
-                 {&menu, [&link](const std::function<void()> &job) { link.linkThread().call(job); },
-                  [this] { showManualConnect(); }})
+    : m_context(context), m_menu(menu), m_link(link), m_modem(link.comm(), context.log, SystemClock::instance()),
+      m_commands(context, m_modem, *this, *this, {&menu, link.executor(), [this] { showManualConnect(); }})
 {
     menu.commands().setCommand(u"mnuModemConnect"_s, [this] { mnuModemConnect_Click(); });
     menu.commands().setCommand(u"mnuManualConnect"_s, [this] { m_commands.mnuManualConnect_Click(); });
@@ -33,7 +30,7 @@ ToolModem::ToolModem(AppContext &context, frmMenu &menu, WindowRegistry &windows
 
     PortLink ports;
     ports.comm = &link.comm();
-    ports.runOnLink = [&link](const std::function<void()> &job) { link.onLink(job); };
+    ports.link = link.executor();
     // On the link thread, during the port search: the port being probed.
     ports.checkForModem = [this] { return m_modem.CheckForModem(m_link.comm().settings().commPort) == 0; };
     registerPortWindows(windows, ports);

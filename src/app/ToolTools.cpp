@@ -170,9 +170,8 @@ void ToolTools::mnuConnectionCheck_Click()
         return;
     auto *window = new frmConnectionCheck(
         [this] {
-            // Made here, so it copies the settings on this thread.
-            ConnectionCheck check(m_link.comm(), m_context.state);
-            return m_link.linkThread().call([&check] { return check.run(); });
+            // On the link thread, with the settings the executor copied when it handed the job over.
+            return m_link.onLink([this] { return ConnectionCheck(m_link.comm(), m_link.comm().settings()).run(); });
         },
         &m_menu);
     window->setAttribute(Qt::WA_DeleteOnClose);

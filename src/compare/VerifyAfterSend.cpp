@@ -76,15 +76,17 @@ VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine
 
 TransferCommands::Verify VerifyAfterSend::hook(AppContext &context, bool force)
 {
-    return [&context, force](TransferEngine &engine, const QString &revision,
-                             ProgressSink *progress) -> std::optional<TransferCommands::VerifyResult> {
+    // The option is read here, on the command's thread; the read-back runs where the link lives.
+    return [&context, force]() -> TransferCommands::ReadBack {
         if (!force && !enabled(context.paths))
-            return std::nullopt;
-        const Result result = run(context, engine, revision, progress);
-        TransferCommands::VerifyResult verify;
-        verify.received = result.received;
-        verify.differences = result.problems + ProgrammingDiff::lines(result.differences);
-        verify.bodies = result.bodies;
-        return verify;
+            return {};
+        return [&context](TransferEngine &engine, const QString &revision, ProgressSink *progress) {
+            const Result result = run(context, engine, revision, progress);
+            TransferCommands::VerifyResult verify;
+            verify.received = result.received;
+            verify.differences = result.problems + ProgrammingDiff::lines(result.differences);
+            verify.bodies = result.bodies;
+            return verify;
+        };
     };
 }

@@ -11,10 +11,11 @@ struct LinkSettings {
     int commPort = PortMap::kFirstPort;
     bool debugTrace = false;         // trace lines go to the error log
     bool dateTimeInProgress = false; // the date and time exchange keeps its messages out of the receive trace
+    bool atCommandTrace = false;     // the modem's connection details go to the error log
 
     static LinkSettings of(const AppState &state)
     {
-        return {state.settings.CommPort, state.DebugTrace, state.DateTimeInProgress()};
+        return {state.settings.CommPort, state.DebugTrace, state.DateTimeInProgress(), state.ATCommandTrace};
     }
     // Back on the user-interface thread: a port number below the first was
     // opened as the first, and the settings keep that.

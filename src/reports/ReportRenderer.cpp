@@ -1,5 +1,8 @@
 #include "reports/ReportRenderer.h"
 
+#include "reports/ReportGroupCaptions.h"
+#include "reports/ReportStyle.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -7,30 +10,15 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int kBodyPoints = 9;
-constexpr int kTitlePoints = 14;
-constexpr int kSmallPoints = 8;
-const QColor kHeadingShade(225, 225, 225);
-const QColor kGroupShade(242, 242, 242);
-
-QFont font(int points, bool bold = false)
-{
-    QFont f(u"DejaVu Sans"_s, points);
-    f.setStyleHint(QFont::SansSerif);
-    // Latin text is set without shaping, so without ligatures: a PDF's text
-    // then reads back as typed ("files", not the one glyph of "fi"), and
-    // searching or copying it finds the words.
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    f.setBold(bold);
-    return f;
-}
+using ReportStyle::font;
+using ReportStyle::kBodyPoints;
+using ReportStyle::setCell;
 
 // Device pixels of one typographic point on the device.
 double pointSize(const QPaintDevice *device)
@@ -59,16 +47,6 @@ double headingWidth(const QString &heading, const QPaintDevice *device)
     const QFontMetricsF metrics = device ? QFontMetricsF(bold, device) : QFontMetricsF(bold);
     const double onDevice = metrics.horizontalAdvance(heading);
     return device ? onDevice * 96.0 / device->logicalDpiX() : onDevice;
-}
-
-void setCell(QTextTable *table, int row, int column, const QString &text, const QTextCharFormat &format,
-             Qt::Alignment alignment)
-{
-    QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
-    QTextBlockFormat block = cursor.blockFormat();
-    block.setAlignment(alignment);
-    cursor.setBlockFormat(block);
-    cursor.insertText(text, format);
 }
 } // namespace
 
@@ -132,7 +110,7 @@ std::unique_ptr<QTextDocument> ReportRenderer::body(QPaintDevice *device, const 
     for (int c = 0; c < columns; ++c) {
         table->cellAt(0, c).setFormat([&] {
             QTextCharFormat f = table->cellAt(0, c).format();
-            f.setBackground(kHeadingShade);
+            f.setBackground(ReportStyle::kHeadingShade);
             return f;
         }());
         setCell(table, 0, c, def.columns[c].heading, heading,
@@ -142,12 +120,7 @@ std::unique_ptr<QTextDocument> ReportRenderer::body(QPaintDevice *device, const 
     for (int i = 0; i < m_content.rows.size(); ++i) {
         const ReportRow &r = m_content.rows[i];
         if (!def.groupField.isEmpty() && (i == 0 || r.group != m_content.rows[i - 1].group)) {
-            table->mergeCells(row, 0, 1, columns);
-            QTextCharFormat shade = table->cellAt(row, 0).format();
-            shade.setBackground(kGroupShade);
-            table->cellAt(row, 0).setFormat(shade);
-            const QString line = def.groupCaption.isEmpty() ? r.group : def.groupCaption + u' ' + r.group;
-            setCell(table, row, 0, line, heading, Qt::AlignLeft);
+            ReportStyle::setCaptionLine(table, row, ReportGroupCaptions::captionLine(def, r.group));
             ++row;
         }
         for (int c = 0; c < columns; ++c)
@@ -192,8 +165,8 @@ int ReportRenderer::render(QPainter &painter, QPagedPaintDevice &device, bool ne
 {
     const double pt = pointSize(&device);
     const QRectF page(0, 0, device.width(), device.height());
-    const QFont titleFont = font(kTitlePoints, true);
-    const QFont smallFont = font(kSmallPoints);
+    const QFont titleFont = font(ReportStyle::kTitlePoints, true);
+    const QFont smallFont = font(ReportStyle::kSmallPoints);
     const QFontMetricsF titleMetrics(titleFont, &device);
     const QFontMetricsF smallMetrics(smallFont, &device);
 
@@ -207,9 +180,10 @@ int ReportRenderer::render(QPainter &painter, QPagedPaintDevice &device, bool ne
                           page.height() - headerHeight - footerHeight);
 
     std::unique_ptr<QTextDocument> doc = body(&device, bodyRect.size());
-    if (!repeatGroupCaptionsAtOnce(*doc)) {
+    const ReportGroupCaptions captions(m_content);
+    if (!captions.repeatAtOnce(*doc)) {
         doc = body(&device, bodyRect.size());
-        repeatGroupCaptions(*doc);
+        captions.repeat(*doc);
     }
     const int pages = std::max(1, doc->pageCount());
     const QString title = m_content.definition.title;
@@ -246,178 +220,6 @@ int ReportRenderer::render(QPainter &painter, QPagedPaintDevice &device, bool ne
         painter.restore();
     }
     return pages;
-}
-
-namespace {
-// A row of the body's table: the caption of the group it belongs to, and
-// whether it is the group's caption line (the heading row belongs to none).
-struct CaptionRow {
-    QString caption;
-    bool isCaption = false;
-    bool repeated = false; // a caption put before a row that continues its group on a new page
-};
-
-// The rows of content's table as body() makes them; empty when it has no groups.
-QList<CaptionRow> captionRows(const ReportContent &content)
-{
-    const ReportDefinition &def = content.definition;
-    if (def.groupField.isEmpty() || content.rows.isEmpty())
-        return {};
-    QList<CaptionRow> rows{CaptionRow{}};
-    for (int i = 0; i < content.rows.size(); ++i) {
-        const QString &group = content.rows[i].group;
-        const QString caption = def.groupCaption.isEmpty() ? group : def.groupCaption + u' ' + group;
-        if (i == 0 || group != content.rows[i - 1].group)
-            rows.append({caption, true});
-        rows.append({caption, false});
-    }
-    return rows;
-}
-
-QTextTable *firstTable(QTextDocument &doc)
-{
-    for (QTextFrame *frame : doc.rootFrame()->childFrames())
-        if (auto *table = qobject_cast<QTextTable *>(frame))
-            return table;
-    return nullptr;
-}
-
-// Where the rows of a laid-out table are: the page of a row and the height of
-// its tallest cell's text.
-class RowGeometry {
-public:
-    RowGeometry(QTextDocument &doc, QTextTable *table)
-        : m_layout(doc.documentLayout()), m_table(table), m_pageHeight(doc.pageSize().height())
-    {
-    }
-    int page(int row) const { return int(cellRect(row, 0).top() / m_pageHeight); }
-    double height(int row) const
-    {
-        double tallest = 0;
-        for (int c = 0; c < m_table->columns(); c += m_table->cellAt(row, c).columnSpan())
-            tallest = std::max(tallest, cellRect(row, c).height());
-        return tallest;
-    }
-
-private:
-    QRectF cellRect(int row, int column) const
-    {
-        return m_layout->blockBoundingRect(m_table->cellAt(row, column).firstCursorPosition().block());
-    }
-    QAbstractTextDocumentLayout *m_layout;
-    QTextTable *m_table;
-    double m_pageHeight;
-};
-
-// A group's caption line as a new row before row.
-void insertCaption(QTextTable *table, int row, const QString &caption)
-{
-    table->insertRows(row, 1);
-    table->mergeCells(row, 0, 1, table->columns());
-    QTextCharFormat shade = table->cellAt(row, 0).format();
-    shade.setBackground(kGroupShade);
-    table->cellAt(row, 0).setFormat(shade);
-    QTextCharFormat bold;
-    bold.setFont(font(kBodyPoints, true));
-    setCell(table, row, 0, caption, bold, Qt::AlignLeft);
-}
-} // namespace
-
-void ReportRenderer::repeatGroupCaptions(QTextDocument &doc) const
-{
-    QList<CaptionRow> rows = captionRows(m_content);
-    QTextTable *table = firstTable(doc);
-    if (rows.isEmpty() || !table || rows.size() != table->rows())
-        return;
-    const RowGeometry geometry(doc, table);
-    // Each caption is one edit block: the document is laid out again once for
-    // it, not after each of its steps (a table is laid out whole each time).
-    QTextCursor edit(&doc);
-    // Inserting a caption moves the rows after it, so the pages are found
-    // again after each one. A caption that still ends up at the foot of the
-    // page before is not inserted twice.
-    for (int row = 2; row < table->rows(); ++row) {
-        if (rows[row].isCaption || rows[row - 1].isCaption || geometry.page(row) == geometry.page(row - 1))
-            continue;
-        edit.beginEditBlock();
-        insertCaption(table, row, rows[row].caption);
-        edit.endEditBlock();
-        rows.insert(row, {rows[row].caption, true, true});
-        ++row;
-    }
-}
-
-bool ReportRenderer::repeatGroupCaptionsAtOnce(QTextDocument &doc) const
-{
-    QList<CaptionRow> rows = captionRows(m_content);
-    QTextTable *table = firstTable(doc);
-    if (rows.isEmpty() || !table || rows.size() != table->rows())
-        return true;
-    const RowGeometry geometry(doc, table);
-    // How many rows each page holds without the repeated captions (the first
-    // page's heading row is a row of the table; the heading repeated on the
-    // pages after it is not).
-    QList<int> perPage;
-    for (int row = 0; row < rows.size(); ++row) {
-        const int page = geometry.page(row);
-        if (page < 0 || page > rows.size())
-            return false;
-        perPage.resize(std::max<qsizetype>(perPage.size(), page + 1));
-        ++perPage[page];
-    }
-    if (perPage.size() < 2)
-        return true; // one page: nothing continues
-    // A page past the last full one holds as many rows as the last full one.
-    const int lastFull = int(perPage.size()) - 2;
-    const int fullPage = lastFull > 0 ? perPage[lastFull] : perPage[0] - 1;
-    const auto holds = [&](int page) { return page <= lastFull ? perPage[page] : fullPage; };
-
-    // Where the captions go when every row is as tall as the row it displaces:
-    // the rows are dealt out to the pages in order, and a row that starts a
-    // page in the middle of its group gets a caption before it.
-    QList<CaptionRow> planned;
-    int page = 0;
-    int used = 0;
-    int previousPage = 0;
-    const auto place = [&] {
-        if (used == holds(page)) {
-            ++page;
-            used = 0;
-        }
-        ++used;
-        return page;
-    };
-    for (int row = 0; row < rows.size(); ++row) {
-        int onPage = place();
-        if (planned.size() >= 2 && !rows[row].isCaption && !planned.last().isCaption && onPage != previousPage) {
-            planned.append({rows[row].caption, true, true});
-            onPage = place();
-        }
-        planned.append(rows[row]);
-        previousPage = onPage;
-    }
-    QTextCursor edit(&doc);
-    edit.beginEditBlock();
-    for (int row = 0; row < planned.size(); ++row)
-        if (planned[row].repeated)
-            insertCaption(table, row, planned[row].caption);
-    edit.endEditBlock();
-
-    // The plan holds when, laid out, the table is what repeatGroupCaptions
-    // makes: every planned caption starts a new page where the row after it
-    // would have (that row being exactly as tall as the caption, so placed
-    // alike: a taller row may be split over the pages instead), and no other
-    // row starts a page in the middle of its group.
-    for (int row = 2; row < planned.size(); ++row) {
-        const bool newPage = geometry.page(row) != geometry.page(row - 1);
-        if (planned[row].repeated) {
-            if (!newPage || geometry.height(row + 1) != geometry.height(row))
-                return false;
-        } else if (newPage && !planned[row].isCaption && !planned[row - 1].isCaption) {
-            return false;
-        }
-    }
-    return true;
 }
 
 QStringList ReportRenderer::wrapped(const QString &text, const QFont &font, QPaintDevice *device, double width)

@@ -17,7 +17,7 @@ class QTextDocument;
 
 // Lays a report out on pages: the rows in one table whose heading row repeats
 // on every page (a group starts with a line of its caption and value, repeated
-// at the top of a page that continues the group), and on each page a header
+// at the top of a page that continues the group: ReportGroupCaptions), and on each page a header
 // (the title and the database line, wrapped where it is wider than the page)
 // and a footer (the print date and time, "Page n of m").
 class ReportRenderer {
@@ -51,16 +51,6 @@ public:
     static QStringList wrapped(const QString &text, const QFont &font, QPaintDevice *device, double width);
 
 private:
-    // Puts a copy of a group's caption line before a row that starts a page
-    // in the middle of the group; the document's page size must be set. The
-    // table is laid out again after each caption.
-    void repeatGroupCaptions(QTextDocument &doc) const;
-    // The same captions planned from one layout and inserted together, then
-    // checked with one more layout: false when the check finds a table other
-    // than repeatGroupCaptions would make (a taller row moved a page break),
-    // and the document is then to be made again.
-    bool repeatGroupCaptionsAtOnce(QTextDocument &doc) const;
-
     const ReportContent &m_content;
     PageTexts m_texts;
 };

@@ -2,7 +2,7 @@
 #include "LinkFixture.h"
 
 #include "core/AppState.h"
-#include "link/LinkJob.h"
+#include "link/LinkExecutor.h"
 
 #include <chrono>
 
@@ -447,30 +447,32 @@ TEST_F(ModCommTest, PortZeroIsOpenedAsPortOne)
 TEST_F(ModCommTest, AJobGetsTheSettingsOfWhenItIsHandedOver)
 {
     // The link reads no application state of its own: a change made between
-    // two jobs reaches the second one, and only through runLinkJob.
+    // two jobs reaches the second one, and only through the executor.
     ports.setDevice(1, QStringLiteral("/dev/first"));
     ports.setDevice(2, QStringLiteral("/dev/second"));
     AppState &state = app.context().state;
     state.settings.CommPort = 2;
     state.DebugTrace = true;
+    state.ATCommandTrace = true;
     LinkSettings seen;
-    runLinkJob(comm, state, {}, [&] {
+    LinkExecutor().run(comm, state, [&] {
         seen = comm.settings();
         comm.Init_Comm(0);
     });
     EXPECT_EQ(seen.commPort, 2);
     EXPECT_TRUE(seen.debugTrace);
+    EXPECT_TRUE(seen.atCommandTrace);
     EXPECT_EQ(port.device(), QStringLiteral("/dev/second"));
 
     comm.Exit_Comm();
     state.settings.CommPort = 0;
     state.DebugTrace = false;
     bool ranThere = false;
-    const RunOnLink elsewhere = [&ranThere](const std::function<void()> &job) {
+    const LinkExecutor elsewhere([&ranThere](const std::function<void()> &job) {
         ranThere = true;
         job();
-    };
-    runLinkJob(comm, state, elsewhere, [&] {
+    });
+    elsewhere.run(comm, state, [&] {
         seen = comm.settings();
         comm.Init_Comm(0);
     });

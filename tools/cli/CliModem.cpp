@@ -33,8 +33,7 @@ private:
 
 CliModem::CliModem(CliSession &session)
     : m_session(session), m_console(std::make_unique<Console>(session.out())),
-      m_modem(std::make_unique<ModModem>(session.comm(), session.context().state, session.context().log,
-                                         SystemClock::instance()))
+      m_modem(std::make_unique<ModModem>(session.comm(), session.context().log, SystemClock::instance()))
 {
     m_commands =
         std::make_unique<ModemCommands>(session.context(), *m_modem, *m_console, *m_console, ModemCommands::Hooks{});

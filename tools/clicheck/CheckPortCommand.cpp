@@ -15,7 +15,7 @@ int CheckPortCommand::run(CliSession &session, const QStringList &args)
     }
     if (json)
         session.setPromptsToStandardError(true);
-    ConnectionCheck check(session.comm(), session.context().state);
+    ConnectionCheck check(session.comm(), LinkSettings::of(session.context().state));
     const QList<ConnectionFinding> findings = check.run();
     const bool answered = check.controllerRevision().has_value();
 

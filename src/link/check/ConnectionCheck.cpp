@@ -42,8 +42,8 @@ ConnectionCheck::System ConnectionCheck::System::real()
     return s;
 }
 
-ConnectionCheck::ConnectionCheck(ModComm &comm, const AppState &state, System system)
-    : m_comm(comm), m_settings(LinkSettings::of(state)), m_system(std::move(system))
+ConnectionCheck::ConnectionCheck(ModComm &comm, LinkSettings settings, System system)
+    : m_comm(comm), m_settings(settings), m_system(std::move(system))
 {
 }
 

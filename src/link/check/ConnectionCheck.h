@@ -37,7 +37,9 @@ public:
         static System real();
     };
 
-    ConnectionCheck(ModComm &comm, const AppState &state, System system = System::real());
+    // settings: the link settings the check runs with, a copy taken on the
+    // thread that owns the application state.
+    ConnectionCheck(ModComm &comm, LinkSettings settings, System system = System::real());
 
     // The device the link opens for the configured port ("" when none is configured).
     QString device() const;
@@ -58,8 +60,6 @@ private:
     ConnectionFinding controllerFinding(const QString &device);
 
     ModComm &m_comm;
-    // The settings of the check, copied when it is made (on the thread that
-    // hands it to the link).
     LinkSettings m_settings;
     System m_system;
     std::optional<QString> m_revision;

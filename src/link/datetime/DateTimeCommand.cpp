@@ -3,7 +3,6 @@
 #include "core/AppContext.h"
 #include "core/BusyRules.h"
 #include "core/MainWindowHost.h"
-#include "link/LinkJob.h"
 #include "link/ModComm.h"
 #include "link/datetime/DateTimeEngine.h"
 #include "link/datetime/DateTimeScreen.h"
@@ -38,7 +37,7 @@ QString DateTimeCommand::title() const
 
 void DateTimeCommand::link(const std::function<void()> &job)
 {
-    runLinkJob(m_engine.comm(), m_context.state, m_hooks.runOnLink, job);
+    m_hooks.link.run(m_engine.comm(), m_context.state, job);
 }
 
 bool DateTimeCommand::busy() const

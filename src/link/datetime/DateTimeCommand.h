@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkExecutor.h"
 #include "link/check/ConnectionAdvice.h"
 #include "link/datetime/DateTimeSession.h"
 
@@ -16,7 +17,7 @@ struct AppContext;
 // daylight-saving state and its date and time (setting it from the PC clock
 // while the controller's own is impossible), then shows the dialog. Runs on
 // the user-interface thread (or the command line's); the exchanges run
-// through runOnLink.
+// through the link executor.
 class DateTimeCommand {
 public:
     // The controller is set from the PC clock at most this many times before
@@ -25,7 +26,7 @@ public:
 
     struct Hooks {
         MainWindowHost *host = nullptr; // none on the command line
-        std::function<void(const std::function<void()> &)> runOnLink;
+        LinkExecutor link;              // runs the exchanges where the link lives; by default, right here
         // Shows the dialog modally for the session.
         std::function<void(DateTimeSession &)> showDialog;
         // The line the connection failure adds when no controller answered

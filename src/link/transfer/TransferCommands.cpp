@@ -2,32 +2,27 @@
 
 #include "config/ConfigRules.h"
 #include "config/SiteIdentity.h"
-#include "config/ValueCheck.h"
 #include "core/AppContext.h"
 #include "core/BusyRules.h"
 #include "core/Capacities.h"
 #include "core/FileCommands.h"
 #include "core/MainWindowHost.h"
 #include "core/ProgressSink.h"
-#include "link/LinkJob.h"
 #include "link/ModComm.h"
 #include "link/Revisions.h"
 #include "link/transfer/TransferEngine.h"
 #include "link/transfer/TransferMessages.h"
 #include "link/transfer/TransferScreen.h"
-#include "platform/Database.h"
 
 namespace {
 const QString kLogFileName = QStringLiteral("log_file.txt");
 const QString kFrmMenu = QStringLiteral("frmMenu");
 constexpr int kPauseSeconds = 1;
-const QString kReceivedValuesHeading =
-    QStringLiteral("Receive Data completed, but the received programming holds values the controller should not "
-                   "hold. Correct them before sending it:");
 } // namespace
 
 TransferCommands::TransferCommands(AppContext &context, TransferEngine &engine, TransferScreen &screen, Hooks hooks)
-    : m_context(context), m_engine(engine), m_screen(screen), m_hooks(std::move(hooks))
+    : m_context(context), m_engine(engine), m_screen(screen), m_hooks(std::move(hooks)),
+      m_values(context.paths, context.log, context.prompter)
 {
     if (!m_hooks.pause)
         m_hooks.pause = [](int seconds) { Utility::Pause(seconds * 1000); };
@@ -45,7 +40,7 @@ QString TransferCommands::title() const
 
 void TransferCommands::link(const std::function<void()> &job)
 {
-    runLinkJob(m_engine.comm(), m_context.state, m_hooks.runOnLink, job);
+    m_hooks.link.run(m_engine.comm(), m_context.state, job);
 }
 
 bool TransferCommands::modemDialling() const
@@ -69,24 +64,6 @@ void TransferCommands::setBusy(bool busy)
 {
     if (m_hooks.host)
         m_hooks.host->setBusyCursor(busy);
-}
-
-QList<ValueCheck::Problem> TransferCommands::workingCopyProblems() const
-{
-    Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
-    return ValueCheck::check(db);
-}
-
-bool TransferCommands::valuesAllowed()
-{
-    const QList<ValueCheck::Problem> problems = workingCopyProblems();
-    if (problems.isEmpty())
-        return true;
-    m_refused = true;
-    m_context.log.LogError(ErrNo::InvalidProcedureCall, problems.first().text(), kFrmMenu, kFrmMenu,
-                           QStringLiteral("mnuSend"));
-    m_context.prompter.message(ValueCheck::message(problems), title(), Prompter::Exclamation);
-    return false;
 }
 
 void TransferCommands::mnuSend_Click()
@@ -118,7 +95,8 @@ void TransferCommands::mnuSend_Click()
     // A value the controller would misread refuses the whole send before
     // anything, the revision request included, goes to the port. The refusal
     // is the only message: nothing was attempted that could have failed.
-    if (!valuesAllowed()) {
+    if (!m_values.allowsSend(title())) {
+        m_refused = true;
         m_screen.closeProgress();
         enableMenus();
         return;
@@ -152,8 +130,8 @@ void TransferCommands::Send_Data()
     m_lastOutcome = outcome;
     // Verify after Send: the programming is read back and compared before the
     // outcome is told, so that a difference turns it into a failure.
-    if (outcome.delivered && m_hooks.verify)
-        link([&] { m_lastVerify = m_hooks.verify(m_engine, m_revision, &m_screen.linkSink()); });
+    if (const ReadBack readBack = outcome.delivered && m_hooks.verify ? m_hooks.verify() : ReadBack())
+        link([&] { m_lastVerify = readBack(m_engine, m_revision, &m_screen.linkSink()); });
     m_screen.setMainWindowEnabled(true);
     m_screen.closeProgress();
     setBusy(false);
@@ -167,7 +145,8 @@ void TransferCommands::Send_Data()
     // Success only when the controller acknowledged every record: a refused
     // record leaves the controller without part of the programming even when
     // the sequence went on to its end.
-    const QString verifyFailure = outcome.delivered ? this->verifyFailure() : QString();
+    const QString verifyFailure =
+        outcome.delivered && m_lastVerify ? m_lastVerify->failureLines(m_context.log) : QString();
     m_succeeded = outcome.delivered && verifyFailure.isEmpty();
     // The snapshot is stored (its transaction committed) before the outcome
     // is told: a completion message left on screen when the power goes must
@@ -194,42 +173,13 @@ void TransferCommands::Send_Data()
         m_screen.showExceptions(TransferMessages::sendExceptions(modelName(), outcome), kLogFileName);
 }
 
-QString TransferCommands::verifyFailure()
-{
-    if (!m_lastVerify)
-        return {};
-    const QString procedure = QStringLiteral("mnuSend");
-    if (!m_lastVerify->received) {
-        // Without a reading the lines are the reasons why.
-        const QString text = TransferMessages::readBackFailed(m_lastVerify->differences);
-        m_context.log.LogError(ErrNo::InvalidProcedureCall, text, kFrmMenu, kFrmMenu, procedure);
-        return QStringLiteral("\r\n") + text;
-    }
-    const QStringList &lines = m_lastVerify->differences;
-    if (lines.isEmpty())
-        return {};
-    m_context.log.LogError(ErrNo::InvalidProcedureCall,
-                           QStringLiteral("Read back after send: %1 difference(s), first: ").arg(lines.size()) +
-                               lines.first(),
-                           kFrmMenu, kFrmMenu, procedure);
-    return QStringLiteral("\r\n") + TransferMessages::readBackDiffers(lines);
-}
-
 QString TransferCommands::checkReceivedValues()
 {
-    const QList<ValueCheck::Problem> problems = workingCopyProblems();
-    for (const ValueCheck::Problem &problem : problems)
-        m_receivedProblems << problem.text();
-    if (problems.isEmpty())
-        return {};
-    QStringList lines{QStringLiteral("ERROR : ") + kReceivedValuesHeading};
-    for (const QString &line : m_receivedProblems)
-        lines << QStringLiteral("ERROR : ") + line;
-    link([&] { m_engine.appendToCommLog(lines); });
-    m_context.log.LogError(ErrNo::InvalidProcedureCall,
-                           kReceivedValuesHeading + QLatin1Char(' ') + m_receivedProblems.first(), kFrmMenu, kFrmMenu,
-                           QStringLiteral("mnuRx"));
-    return ValueCheck::message(problems, kReceivedValuesHeading);
+    const TransferValueCheck::Received found = m_values.received();
+    m_receivedProblems = found.problems;
+    if (!found.commLogLines.isEmpty())
+        link([&] { m_engine.appendToCommLog(found.commLogLines); });
+    return found.message;
 }
 
 void TransferCommands::mnuRx_Click()

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "config/ValueCheck.h"
+#include "link/LinkExecutor.h"
 #include "link/check/ConnectionAdvice.h"
+#include "link/transfer/ReadBackResult.h"
 #include "link/transfer/TransferEngine.h"
+#include "link/transfer/TransferValueCheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,15 +20,11 @@ struct AppContext;
 
 // The main window's Send and Receive commands. They run on the user-interface
 // thread (or the command line's thread); the exchanges with the controller run
-// through runOnLink, so the command reads in order while windows repaint.
+// through the link executor, so the command reads in order while windows repaint.
 class TransferCommands {
 public:
     // What reading the programming back after a send found.
-    struct VerifyResult {
-        bool received = false;   // the controller's programming came back whole
-        QStringList differences; // how it differs from what was sent, one line each; why, when not received
-        QStringList bodies;      // the programming read back, as the controller sent it
-    };
+    using VerifyResult = ReadBackResult;
     // A transfer that ended with its completion message, for the site history.
     struct Completed {
         enum class Kind { Send, Receive, Verify }; // Verify: a send whose read-back found it whole
@@ -43,19 +41,20 @@ public:
     // Runs on this thread once the completion message is shown; tells the user
     // itself when it fails (the transfer stands).
     using Snapshot = std::function<void(const Completed &)>;
-    // Runs where the link lives, after a send every record of which was
-    // acknowledged: reads the programming back (the revision is the one the
-    // send read) and compares it with the working database. Nothing when
-    // verifying is switched off.
-    using Verify = std::function<std::optional<VerifyResult>(TransferEngine &engine, const QString &revision,
-                                                             ProgressSink *progress)>;
+    // Runs where the link lives: reads the programming back (the revision is
+    // the one the send read) and compares it with the working database.
+    using ReadBack =
+        std::function<VerifyResult(TransferEngine &engine, const QString &revision, ProgressSink *progress)>;
+    // Runs on this thread after a send every record of which was
+    // acknowledged: the read-back to run, none when verifying is switched off.
+    using Verify = std::function<ReadBack()>;
 
     struct Hooks {
         MainWindowHost *host = nullptr;   // none on the command line
         FileCommands *files = nullptr;    // File > Open when nothing is open
         std::function<void()> updateData; // post-processing of data from an older controller
-        // Runs a job where the link lives; by default, right here.
-        std::function<void(const std::function<void()> &)> runOnLink;
+        // Runs the exchanges where the link lives; by default, right here.
+        LinkExecutor link;
         // The pause before a transfer, in seconds; by default Utility::Pause of as long.
         std::function<void(int)> pause;
         // Verify after Send; none: a send is not read back.
@@ -94,16 +93,8 @@ public:
     const std::optional<VerifyResult> &lastVerify() const { return m_lastVerify; }
 
 private:
-    // Runs the value check on the working database; false (after showing the
-    // problems) when the configuration cannot be sent.
-    bool valuesAllowed();
     void Send_Data();
     void Receive_Data(const QString &revision);
-    // The lines the Send's failure message gets from the read-back ("" when
-    // it passed or did not run); a failure is logged.
-    QString verifyFailure();
-    // The value check of the working copy, as a send runs it.
-    QList<ValueCheck::Problem> workingCopyProblems() const;
     // Runs the value check on a received configuration: the problems go to
     // the communications log and the error log, and into receivedProblems();
     // returns the message that lists them ("" when there are none).
@@ -121,6 +112,7 @@ private:
     TransferEngine &m_engine;
     TransferScreen &m_screen;
     Hooks m_hooks;
+    TransferValueCheck m_values;
     bool m_succeeded = false;
     bool m_refused = false;
     TransferEngine::Outcome m_lastOutcome;

@@ -1,6 +1,5 @@
 #include "modem/commands/ModModem.h"
 
-#include "core/AppState.h"
 #include "core/ErrorLog.h"
 #include "link/ModComm.h"
 #include "platform/Clock.h"
@@ -24,8 +23,7 @@ bool holdsOk(const QByteArray &line)
 }
 } // namespace
 
-ModModem::ModModem(ModComm &comm, AppState &state, ErrorLog &log, Clock &clock)
-    : m_comm(comm), m_state(state), m_log(log), m_clock(clock)
+ModModem::ModModem(ModComm &comm, ErrorLog &log, Clock &clock) : m_comm(comm), m_log(log), m_clock(clock)
 {
 }
 
@@ -151,7 +149,7 @@ int ModModem::GetConnectStr(int port)
         if (line.contains("CONNECT")) {
             ConnectSpeed = connectSpeed(line);
             if (ConnectSpeed == 9600) {
-                if (m_state.ATCommandTrace) {
+                if (m_comm.settings().atCommandTrace) {
                     const QString procedure = QStringLiteral("GetNumber");
                     m_log.trace(QStringLiteral("Connect Speed = ") + QString::number(ConnectSpeed), procedure);
                     m_log.trace(QStringLiteral("Connect Settings = ") + kLineSettings, procedure);

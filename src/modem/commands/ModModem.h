@@ -8,7 +8,6 @@
 class Clock;
 class ErrorLog;
 class ModComm;
-struct AppState;
 
 // The local modem's AT commands over the link's port: waking the modem,
 // initialising it, dialling, waiting for the connection and checking its
@@ -16,7 +15,8 @@ struct AppState;
 // port. Synchronous, like every exchange of the link: it runs on the link
 // thread (or the command line's only thread) and shows nothing. Procedures
 // that take a port number work on the port already open; the number is only
-// written to the trace.
+// written to the trace. Whether the connection details are traced comes with
+// the link settings of the job (LinkSettings::atCommandTrace).
 class ModModem {
 public:
     static constexpr auto kOkWait = std::chrono::seconds(3);
@@ -39,7 +39,7 @@ public:
         WrongSpeed = -10,
     };
 
-    ModModem(ModComm &comm, AppState &state, ErrorLog &log, Clock &clock);
+    ModModem(ModComm &comm, ErrorLog &log, Clock &clock);
 
     bool GetOK(int port);
     // 0 when the modem answered, -1 when it did not after three attempts.
@@ -91,7 +91,6 @@ private:
     void logFailure(int number, const QString &description, const QString &procedure);
 
     ModComm &m_comm;
-    AppState &m_state;
     ErrorLog &m_log;
     Clock &m_clock;
     // The device that refused DTR, so it is not asked again.

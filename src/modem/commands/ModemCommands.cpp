@@ -3,7 +3,6 @@
 #include "core/AppContext.h"
 #include "core/ErrorLog.h"
 #include "core/MainWindowHost.h"
-#include "link/LinkJob.h"
 #include "link/ModComm.h"
 #include "modem/commands/ModModem.h"
 #include "modem/commands/ModemScreen.h"
@@ -29,7 +28,7 @@ ModemCommands::ModemCommands(AppContext &context, ModModem &modem, ModemScreen &
 
 void ModemCommands::link(const std::function<void()> &job)
 {
-    runLinkJob(m_modem.comm(), m_context.state, m_hooks.runOnLink, job);
+    m_hooks.link.run(m_modem.comm(), m_context.state, job);
 }
 
 QString ModemCommands::title() const

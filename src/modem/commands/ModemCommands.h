@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/LinkExecutor.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,12 +16,12 @@ struct AppContext;
 // line's): connect by dialling a number, manual connect, release, and the
 // remote-modem connection test. What they show goes through the prompter and
 // the ModemScreen; the link state through ModemMenus; every exchange with the
-// modem runs on the link thread through runOnLink.
+// modem runs on the link thread through the link executor.
 class ModemCommands {
 public:
     struct Hooks {
         MainWindowHost *host = nullptr; // none on the command line
-        std::function<void(const std::function<void()> &)> runOnLink;
+        LinkExecutor link;              // runs the exchanges where the link lives; by default, right here
         // Shows the manual connection window (frmManConnect) modally.
         std::function<void()> showManualConnect;
     };

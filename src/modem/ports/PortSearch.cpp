@@ -1,6 +1,5 @@
 #include "modem/ports/PortSearch.h"
 
-#include "core/AppState.h"
 #include "core/ErrorLog.h"
 #include "link/ModComm.h"
 #include "link/datetime/DateTimeEngine.h"
@@ -18,8 +17,8 @@ QString percentText(int percent)
 }
 } // namespace
 
-PortSearch::PortSearch(ModComm &comm, AppState &state, ErrorLog &log, const Clock &clock)
-    : m_comm(comm), m_state(state), m_log(log), m_clock(clock), m_exists(&PortNames::deviceExists)
+PortSearch::PortSearch(ModComm &comm, QString modelName, ErrorLog &log, const Clock &clock)
+    : m_comm(comm), m_modelName(std::move(modelName)), m_log(log), m_clock(clock), m_exists(&PortNames::deviceExists)
 {
 }
 
@@ -112,9 +111,9 @@ PortSearch::Result PortSearch::search(bool modem, const ModemCheck &checkForMode
     Result result;
     result.port = found;
     if (found > 0)
-        result.text = modem ? QStringLiteral("Modem found on Com") + QString::number(found) + QLatin1Char(':')
-                            : m_state.variant.ModelName + QStringLiteral(" System found on Com") +
-                                  QString::number(found) + QLatin1Char(':');
+        result.text =
+            modem ? QStringLiteral("Modem found on Com") + QString::number(found) + QLatin1Char(':')
+                  : m_modelName + QStringLiteral(" System found on Com") + QString::number(found) + QLatin1Char(':');
     else
         result.text =
             modem ? QStringLiteral("Modem not found.") : QStringLiteral("Can't communcate with system on any port");

@@ -8,12 +8,12 @@
 class Clock;
 class ErrorLog;
 class ModComm;
-struct AppState;
 
 // The search for the port on which the controller (or a modem) answers: every
 // port number 1-16 in turn, stopping at the first that answers. Synchronous,
 // on the link thread; the selected port (CommPort) is the same afterwards as
-// before, whatever was found.
+// before, whatever was found. The model name (for the result line) is a copy
+// the caller takes on its own thread.
 class PortSearch {
 public:
     // A controller that keeps answering with an impossible date and time is
@@ -32,7 +32,7 @@ public:
         QString text;  // the result line shown to the user
     };
 
-    PortSearch(ModComm &comm, AppState &state, ErrorLog &log, const Clock &clock);
+    PortSearch(ModComm &comm, QString modelName, ErrorLog &log, const Clock &clock);
 
     // Whether a device path is worth a probe; by default it must exist.
     void setDeviceExists(std::function<bool(const QString &)> exists) { m_exists = std::move(exists); }
@@ -52,7 +52,7 @@ private:
     void logOpenFailure(const QString &procedure);
 
     ModComm &m_comm;
-    const AppState &m_state;
+    const QString m_modelName;
     ErrorLog &m_log;
     const Clock &m_clock;
     std::function<bool(const QString &)> m_exists;

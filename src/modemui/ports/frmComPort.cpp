@@ -175,7 +175,7 @@ void frmComPort::cmdOK_Click()
     // The open port is the old one: close it, so the next exchange opens the new.
     if (m_link.usable()) {
         ModComm *comm = m_link.comm;
-        m_link.runOnLink([comm] { comm->Exit_Comm(); });
+        m_link.link.run(*comm, m_context.state, [comm] { comm->Exit_Comm(); });
     } else {
         m_context.log.LogError(ErrNo::ObjectRequired, QStringLiteral("no serial link to close"), kForm, kForm,
                                QStringLiteral("cmdOk"));
@@ -223,11 +223,13 @@ PortSearch::Result frmComPort::runSearch(bool modem, const PortSearch::Progress 
     PortSearch::Result result;
     if (!m_link.usable())
         return result;
-    // The search moves CommPort over the ports while it runs and puts it back
-    // before it returns; this window waits for it meanwhile.
+    // The search moves the link's port over the ports while it runs and puts
+    // it back before it returns; this window waits for it meanwhile.
     ModComm &comm = *m_link.comm;
-    m_link.runOnLink([&] {
-        PortSearch search(comm, m_context.state, m_context.log, m_context.clock);
+    // Taken here: the search runs on the link thread, which reads no application state.
+    const QString modelName = m_context.state.variant.ModelName;
+    m_link.link.run(comm, m_context.state, [&] {
+        PortSearch search(comm, modelName, m_context.log, m_context.clock);
         search.setStopFlag(stop);
         if (m_link.deviceExists)
             search.setDeviceExists(m_link.deviceExists);

@@ -23,7 +23,7 @@ struct Link {
     explicit Link(const QString &device) { ports.setOverride(device); }
     QList<ConnectionFinding> run(ConnectionCheck::System system = ConnectionCheck::System::real())
     {
-        ConnectionCheck check(comm, app.context().state, std::move(system));
+        ConnectionCheck check(comm, LinkSettings::of(app.context().state), std::move(system));
         const QList<ConnectionFinding> findings = check.run();
         revision = check.controllerRevision();
         return findings;

@@ -3,6 +3,10 @@
 #include "ModemFixture.h"
 
 #include "core/AppState.h"
+#include "link/LinkExecutor.h"
+#include "link/LinkThread.h"
+
+#include <QSemaphore>
 
 using namespace std::chrono_literals;
 
@@ -119,6 +123,7 @@ TEST_F(ModemLayer, ConnectionDetailsAreTracedAndAWrongSpeedIsLogged)
     openPort();
     app.context().state.ATCommandTrace = true;
     app.context().state.settings.CommPort = 3;
+    comm.useSettings(LinkSettings::of(app.context().state)); // as a job gets it
     port.feed("\r\nCONNECT 9600\r\n");
     EXPECT_EQ(modem.GetConnectStr(3), 2);
     port.feed("\r\nCONNECT 2400\r\n");
@@ -141,6 +146,41 @@ TEST_F(ModemLayer, ConnectionWithoutTraceLogsNothing)
     port.feed("\r\nCONNECT 9600\r\n");
     EXPECT_EQ(modem.GetConnectStr(1), 2);
     EXPECT_TRUE(errorRows().isEmpty());
+}
+
+TEST_F(ModemLayer, AJobOnTheLinkThreadTracesAsTheSettingsWereWhenItWasHandedOver)
+{
+    // The user switches the trace off after the connection wait was handed
+    // to the link thread but before it runs (the thread is still busy with
+    // an earlier job): the wait keeps the trace it was handed; the link thread
+    // never reads the application state.
+    openPort();
+    AppState &state = app.context().state;
+    state.ATCommandTrace = true;
+    port.feed("\r\nCONNECT 9600\r\n");
+    LinkThread thread;
+    const LinkExecutor link([&thread](const std::function<void()> &job) { thread.call(job); });
+    QSemaphore earlierJob;
+    thread.post([&earlierJob] { earlierJob.acquire(); });
+    QObject userInterface; // lives on this thread, which handles its events while it waits
+    QMetaObject::invokeMethod(
+        &userInterface,
+        [&] {
+            state.ATCommandTrace = false;
+            earlierJob.release();
+        },
+        Qt::QueuedConnection);
+    int code = 0;
+    link.run(comm, state, [&] { code = modem.GetConnectStr(1); });
+    EXPECT_FALSE(state.ATCommandTrace);
+    EXPECT_EQ(code, ModModem::Connect9600);
+    ASSERT_EQ(errorRows().size(), 4);
+    EXPECT_EQ(errorRows().first().value(1).toString(), QStringLiteral("Connect Speed = 9600"));
+
+    // The next job is handed the switch as it is now.
+    port.feed("\r\nCONNECT 9600\r\n");
+    link.run(comm, state, [&] { code = modem.GetConnectStr(1); });
+    EXPECT_EQ(errorRows().size(), 4);
 }
 
 TEST_F(ModemLayer, InitAndDialSendTheirCommands)

@@ -38,7 +38,7 @@ struct FakeModem {
 // The modem layer on the in-memory port, opened as the modem commands open it.
 class ModemFixture : public LinkFixture {
 protected:
-    ModemFixture() : modem(comm, app.context().state, app.context().log, clock)
+    ModemFixture() : modem(comm, app.context().log, clock)
     {
         app.context().state.variant.ProductTitle = QStringLiteral("Linnet Programming Tool");
         port.setResponder([this](const QByteArray &written) { return far.respond(written); });

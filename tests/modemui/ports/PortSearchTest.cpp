@@ -16,7 +16,7 @@ class PortSearchTest : public PortFixture {
 protected:
     PortSearch search()
     {
-        PortSearch s(comm, app.context().state, app.context().log, clock);
+        PortSearch s(comm, app.context().state.variant.ModelName, app.context().log, clock);
         s.setDeviceExists([this](const QString &path) { return exists(path); });
         return s;
     }

@@ -24,10 +24,10 @@ protected:
     {
         PortLink link;
         link.comm = &comm;
-        link.runOnLink = [this](const std::function<void()> &job) {
+        link.link = LinkExecutor([this](const std::function<void()> &job) {
             ++linkJobs;
             job();
-        };
+        });
         link.deviceExists = [this](const QString &path) { return exists(path); };
         registerPortWindows(registry, link);
     }

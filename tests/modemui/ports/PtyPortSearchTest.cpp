@@ -41,7 +41,7 @@ TEST(PtyPortSearch, SimulatorOnPortThreeIsFoundAndTakenOnlyOnOk)
     WindowRegistry registry;
     PortLink portLink;
     portLink.comm = &comm;
-    portLink.runOnLink = [&link](const std::function<void()> &job) { link.call(job); };
+    portLink.link = LinkExecutor([&link](const std::function<void()> &job) { link.call(job); });
     registerPortWindows(registry, portLink);
     std::unique_ptr<frmComPort> window(
         qobject_cast<frmComPort *>(registry.create(QStringLiteral("frmComPort"), ctx, nullptr)));

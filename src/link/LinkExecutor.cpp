@@ -1,0 +1,19 @@
+#include "link/LinkExecutor.h"
+
+#include "link/ModComm.h"
+
+void LinkExecutor::run(ModComm &comm, AppState &state, const std::function<void()> &job) const
+{
+    // Copied here, before the job is queued: a change the user makes while
+    // the job runs reaches the next job, never this one.
+    const LinkSettings settings = LinkSettings::of(state);
+    const auto withSettings = [&comm, settings, &job] {
+        comm.useSettings(settings);
+        job();
+    };
+    if (m_thread)
+        m_thread(withSettings);
+    else
+        withSettings();
+    LinkSettings::keepOpenedPort(comm.lastOpen(), state);
+}
