@@ -2,7 +2,7 @@
 
 #include "core/ErrorLog.h"
 #include "link/LinkFrame.h"
-#include "link/records/RecordTypes.h"
+#include "link/MessageFormats.h"
 #include "link/timer.h"
 #include "platform/Windows1252.h"
 #include "platform/serial/PortMap.h"
@@ -31,17 +31,17 @@ SendResult carrierLostResult()
 }
 
 // Whether a body goes to the transmit trace: a letter not in the table of
-// record types does.
+// message formats does.
 bool tracedWhenSent(const QByteArray &body)
 {
-    const RecordType *type = body.isEmpty() ? nullptr : RecordTypes::find(body.front());
-    return !type || type->tracedSent;
+    const MessageFormat *format = body.isEmpty() ? nullptr : MessageFormats::find(body.front());
+    return !format || format->tracedSent;
 }
 
 bool tracedWhenReceived(const QByteArray &text)
 {
-    const RecordType *type = text.isEmpty() ? nullptr : RecordTypes::find(text.front());
-    return type && type->tracedReceived;
+    const MessageFormat *format = text.isEmpty() ? nullptr : MessageFormats::find(text.front());
+    return format && format->tracedReceived;
 }
 } // namespace
 

@@ -309,18 +309,19 @@ QString bodyFault(const QString &body)
 {
     if (body.isEmpty())
         return QStringLiteral("empty body");
-    const RecordType *type = RecordTypes::find(body.front());
-    const int expected = type ? type->receivedLength : 0;
+    const MessageFormat *format = MessageFormats::find(char(body.front().unicode()));
+    const int expected = format && body.front().unicode() < 128 ? format->receivedLength : 0;
     if (expected == 0)
         return QStringLiteral("unknown message type");
     if (body.size() != expected)
         return QStringLiteral("%1 characters where %2 are needed").arg(body.size()).arg(expected);
+    const RecordType *type = RecordTypes::find(body.front());
     // Every field is digits, but for the free text (a station's two texts) and
     // the colon (of a start time) the row names.
     for (int i = 1; i < body.size(); ++i) {
         const QChar c = body[i];
-        const bool text = type->textFrom > 0 && i >= type->textFrom;
-        const bool colon = type->colonAt > 0 && i == type->colonAt;
+        const bool text = type && type->textFrom > 0 && i >= type->textFrom;
+        const bool colon = type && type->colonAt > 0 && i == type->colonAt;
         const bool fits = text ? Schema::isShownByController(c) : colon ? c == u':' : (c >= u'0' && c <= u'9');
         if (!fits)
             return QStringLiteral("character U+%1 at position %2")
