@@ -45,4 +45,16 @@ const MessageFormat *find(char letter)
     return nullptr;
 }
 
+bool tracedWhenSent(char letter)
+{
+    const MessageFormat *format = find(letter);
+    return !format || format->tracedSent;
+}
+
+bool tracedWhenReceived(char letter)
+{
+    const MessageFormat *format = find(letter);
+    return format && format->tracedReceived;
+}
+
 } // namespace MessageFormats

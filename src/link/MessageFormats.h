@@ -22,4 +22,8 @@ namespace MessageFormats {
 std::span<const MessageFormat> all();
 // The row of a letter, or nullptr for a letter the tool does not know.
 const MessageFormat *find(char letter);
+// Whether a frame of the letter goes to the transmit trace when sent (a letter
+// not in the table does) and to the receive trace when received.
+bool tracedWhenSent(char letter);
+bool tracedWhenReceived(char letter);
 } // namespace MessageFormats

@@ -16,10 +16,6 @@ constexpr int kDeviceIoError = 57;
 // The code a missing or blank answer counts as.
 constexpr int kEmptyAnswer = 22;
 constexpr char kBlank = ' ';
-constexpr char kLf = '\n';
-// The modem's result when the call drops (the far modem hung up, the line
-// failed): from then on it is in its command mode.
-constexpr char kNoCarrier[] = "NO CARRIER";
 
 // What Send_Msg returns once the call is gone: no controller answered.
 SendResult carrierLostResult()
@@ -30,24 +26,12 @@ SendResult carrierLostResult()
     return result;
 }
 
-// Whether a body goes to the transmit trace: a letter not in the table of
-// message formats does.
-bool tracedWhenSent(const QByteArray &body)
-{
-    const MessageFormat *format = body.isEmpty() ? nullptr : MessageFormats::find(body.front());
-    return !format || format->tracedSent;
-}
-
-bool tracedWhenReceived(const QByteArray &text)
-{
-    const MessageFormat *format = text.isEmpty() ? nullptr : MessageFormats::find(text.front());
-    return format && format->tracedReceived;
-}
 } // namespace
 
 ModComm::ModComm(SerialPort &port, const PortMap &ports, const LinkSettings &settings, ErrorLog &log,
                  const AppPaths &paths, const Clock &clock)
-    : m_port(port), m_ports(ports), m_settings(settings), m_log(log), m_clock(clock), m_files(paths, clock)
+    : m_port(port), m_ports(ports), m_settings(settings), m_log(log), m_clock(clock), m_files(paths, clock),
+      m_modemLines(port, clock, [this](bool *endedByCr) { return readLine(endedByCr); })
 {
     m_port.setEventHandler([this](int event) { MSCom_OnComm(event); });
 }
@@ -172,26 +156,12 @@ QByteArray ModComm::readLine(bool *endedByCr)
 
 QByteArray ModComm::receiveLine()
 {
-    bool endedByCr = false;
-    QByteArray line = readLine(&endedByCr);
-    if (!overModem())
-        return line;
-    const auto bare = [](QByteArray text) { return text.replace(kLf, QByteArray()); };
-    for (int skipped = 0; skipped < kModemLineBreaks && endedByCr && bare(line).isEmpty(); ++skipped)
-        line = readLine(&endedByCr);
-    // The LF after the CR that ended the line before.
-    while (line.startsWith(kLf))
-        line.remove(0, 1);
-    return line;
+    return overModem() ? m_modemLines.nextLine() : readLine(nullptr);
 }
 
 bool ModComm::noteCarrierLost(const QByteArray &text)
 {
-    // A line of its own: a station's text in a record may read NO CARRIER too.
-    QByteArray lines = text;
-    lines.replace(LinkFrame::kCr, kLf);
-    const QList<QByteArray> split = lines.split(kLf);
-    if (std::none_of(split.begin(), split.end(), [](const QByteArray &line) { return line.trimmed() == kNoCarrier; }))
+    if (!ModemLines::holdsNoCarrier(text))
         return false;
     m_link.CarrierLost = true;
     trace("Modem => NO CARRIER");
@@ -204,29 +174,12 @@ bool ModComm::discardInput()
         m_port.clearInput();
         return false;
     }
-    QByteArray text;
-    while (text.size() < SerialPort::kInputBufferSize && m_port.bytesWaiting() > 0) {
-        const std::optional<char> c = m_port.readByte(m_clock.now());
-        if (!c)
-            break;
-        text += *c;
-    }
-    // The modem's line may still be on its way.
-    const qsizetype lineStart = std::max(text.lastIndexOf(LinkFrame::kCr), text.lastIndexOf(kLf)) + 1;
-    const QByteArray begun = text.mid(lineStart);
-    if (!begun.isEmpty() && QByteArray(kNoCarrier).startsWith(begun))
-        text += MyGetString();
-    m_port.clearInput();
-    return noteCarrierLost(text);
+    return noteCarrierLost(m_modemLines.takeWaiting());
 }
 
 bool ModComm::answerIsNoCarrier(const QByteArray &answer)
 {
-    if (!overModem() || answer.isEmpty())
-        return false;
-    // The line starts with CR LF; the first of them may have been discarded.
-    const char first = answer.front();
-    if (first != LinkFrame::kCr && first != kLf && first != kNoCarrier[0])
+    if (!overModem() || !ModemLines::mayBeginNoCarrier(answer))
         return false;
     return noteCarrierLost(answer + MyGetString());
 }
@@ -249,7 +202,7 @@ SendResult ModComm::Send_Msg(const QByteArray &body)
     if (m_link.CarrierLost)
         return carrierLostResult();
     const QByteArray frame = body + Compute_Checksum(body);
-    if (tracedWhenSent(body))
+    if (MessageFormats::tracedWhenSent(body.isEmpty() ? 0 : body.front()))
         m_files.writeData(frame);
     const QByteArray wire = frame + LinkFrame::kCr + '\0';
 
@@ -312,7 +265,7 @@ ReceiveResult ModComm::Receive_Msg(bool checkRev)
         while (line.endsWith(kBlank))
             line.chop(1);
         buffer = line;
-        if (!m_settings.dateTimeInProgress && tracedWhenReceived(line))
+        if (!m_settings.dateTimeInProgress && MessageFormats::tracedWhenReceived(line.isEmpty() ? 0 : line.front()))
             m_files.writeData(line);
 
         const bool validMessage = Valid_message(buffer);

@@ -3,6 +3,7 @@
 #include "link/LinkResults.h"
 #include "link/LinkSettings.h"
 #include "link/LinkState.h"
+#include "link/ModemLines.h"
 #include "link/Revisions.h"
 #include "link/TraceFiles.h"
 
@@ -32,9 +33,6 @@ public:
     // A line without CR ends after this many characters, so a far end that
     // streams without ever ending a line cannot hold the link forever.
     static constexpr qsizetype kLongestLine = 4096;
-    // A modem's result line comes as CR LF, text, CR LF: over a modem a receive
-    // passes over this many empty lines before it takes one as a message.
-    static constexpr int kModemLineBreaks = 2;
 
     ModComm(SerialPort &port, const PortMap &ports, const LinkSettings &settings, ErrorLog &log, const AppPaths &paths,
             const Clock &clock);
@@ -87,15 +85,13 @@ private:
     bool NewHWnOldSW(const QByteArray &raw) const;
     // A line up to CR (not kept); endedByCr tells a CR from a time-out.
     QByteArray readLine(bool *endedByCr);
-    // The line a receive takes: over a modem, the line breaks around a
-    // modem's result line are passed over.
+    // The line a receive takes (over a modem, ModemLines::nextLine).
     QByteArray receiveLine();
-    // Empties the input before a frame or an answer is written. Over a modem
-    // what came is read first (with the rest of a line it stops in, when that
-    // can be NO CARRIER); true when it held NO CARRIER.
+    // Empties the input before a frame or an answer is written; true when,
+    // over a modem, what came held NO CARRIER.
     bool discardInput();
-    // Over a modem: an answer that is no ACK or NAK can begin the modem's NO
-    // CARRIER line; reads the rest of it. True when it was one.
+    // Over a modem: an answer that is no ACK or NAK and begins NO CARRIER
+    // (its rest is read). True when it was one.
     bool answerIsNoCarrier(const QByteArray &answer);
     // Notes a dropped call when a line of the text is NO CARRIER; true then.
     bool noteCarrierLost(const QByteArray &text);
@@ -111,6 +107,7 @@ private:
     ErrorLog &m_log;
     const Clock &m_clock;
     TraceFiles m_files;
+    ModemLines m_modemLines;
     LinkState m_link;
     Revisions m_revs;
     SendResult m_revisionRequest;
