@@ -3,6 +3,7 @@
 // value that changes what is sent is not equal to the base. A row whose
 // decoder ignores its values (or a decoder that drops a field) fails here,
 // named by its letter, the table and the column.
+#include "OneValueChange.h"
 #include "TempAppFolder.h"
 #include "compare/ProgrammingDiff.h"
 #include "compare/SendBodies.h"
@@ -32,29 +33,6 @@ std::vector<RecordType> recordsFromATable()
     return rows;
 }
 
-// Other values a stored value could take: a number one up and one down, a
-// text with its last digit (or its first character) changed.
-QVariantList otherValues(const QVariant &value)
-{
-    if (value.isNull())
-        return {1, QStringLiteral("1")};
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int ||
-        value.typeId() == QMetaType::Double)
-        return {value.toLongLong() + 1, value.toLongLong() - 1};
-    QString text = value.toString();
-    QVariantList others;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (text[i].isDigit()) {
-            QString other = text;
-            other[i] = QChar(u'0' + (text[i].digitValue() + 1) % 10);
-            others << other;
-            break;
-        }
-    }
-    others << (text.isEmpty() ? QStringLiteral("Q") : QStringLiteral("Q") + text.mid(1));
-    return others;
-}
-
 class EverySentRecord : public ::testing::TestWithParam<RecordType> {
 protected:
     TempAppFolder app;
@@ -77,22 +55,18 @@ TEST_P(EverySentRecord, OneValueChangedInItsTableIsADifference)
     ASSERT_TRUE(base.complete) << base.problems.join(u'\n').toStdString();
     const ProgrammingModel baseModel = ProgrammingModel::fromBodies(base.bodies);
 
-    // The table's name and columns come from the schema, never from typed text.
-    const QString firstRow = QStringLiteral("(SELECT min(rowid) FROM \"%1\")").arg(table);
-    const auto rows = db.rows(QStringLiteral("SELECT * FROM \"%1\" WHERE rowid = %2").arg(table, firstRow));
-    ASSERT_TRUE(rows && !rows->isEmpty()) << row << ": the base configuration has no row in the table";
+    const auto values = OneValueChange::firstRowValues(db, table);
+    ASSERT_TRUE(values) << row << ": the base configuration has no row in the table";
     const QStringList columns = db.columns(table);
-    ASSERT_EQ(columns.size(), rows->first().size());
+    ASSERT_EQ(columns.size(), values->size());
 
     int seenBySend = 0;
     for (qsizetype c = 0; c < columns.size(); ++c) {
-        const QVariant stored = rows->first()[c];
-        const QString update =
-            QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = %3").arg(table, columns[c], firstRow);
-        for (const QVariant &other : otherValues(stored)) {
-            ASSERT_TRUE(db.exec(update, {other})) << db.lastError().toStdString();
+        const QVariant stored = (*values)[c];
+        for (const QVariant &other : OneValueChange::otherValues(stored)) {
+            ASSERT_TRUE(OneValueChange::setFirstRow(db, table, columns[c], other)) << db.lastError().toStdString();
             const SendBodies changed = SendBodies::build(db, app.context().log);
-            ASSERT_TRUE(db.exec(update, {stored}));
+            ASSERT_TRUE(OneValueChange::setFirstRow(db, table, columns[c], stored));
             // A value the senders refuse, or one the controller never sees, says nothing here.
             if (!changed.complete || changed.bodies == base.bodies)
                 continue;
