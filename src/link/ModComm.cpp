@@ -5,10 +5,7 @@
 #include "link/MessageFormats.h"
 #include "link/timer.h"
 #include "platform/Windows1252.h"
-#include "platform/serial/PortMap.h"
 #include "platform/serial/SerialPort.h"
-
-#include <algorithm>
 
 namespace {
 const QString kModule = QStringLiteral("ModComm");
@@ -31,9 +28,8 @@ SendResult carrierLostResult()
 ModComm::ModComm(SerialPort &port, const PortMap &ports, const LinkSettings &settings, ErrorLog &log,
                  const AppPaths &paths, const Clock &clock)
     : m_port(port), m_ports(ports), m_settings(settings), m_log(log), m_clock(clock), m_files(paths, clock),
-      m_modemLines(port, clock, [this](bool *endedByCr) { return readLine(endedByCr); })
+      m_linkPort(port, ports, log), m_modemLines(port, clock, [this](bool *endedByCr) { return readLine(endedByCr); })
 {
-    m_port.setEventHandler([this](int event) { MSCom_OnComm(event); });
 }
 
 void ModComm::trace(const QByteArray &text, const char *procedure)
@@ -54,29 +50,23 @@ QString ModComm::openFailure() const
 
 OpenResult ModComm::Init_Comm(int handshaking)
 {
-    if (m_port.isOpen())
-        return m_lastOpen;
-    m_opened = false;
-    m_lastOpen = {false, std::max(m_settings.commPort, PortMap::kFirstPort)};
-    m_port.setNulDiscard(true);
-    if (!m_port.open(m_ports.devicePath(m_lastOpen.port), handshaking))
-        return m_lastOpen;
-    m_port.clearInput();
-    m_opened = true;
-    m_handshaking = handshaking;
-    m_link.LostDevice.clear();
-    m_link.CarrierLost = false;
-    m_lastOpen.opened = true;
-    return m_lastOpen;
+    bool opened = false;
+    const OpenResult result = m_linkPort.open(m_settings.commPort, handshaking, &opened);
+    if (opened) {
+        m_link.LostDevice.clear();
+        m_link.CarrierLost = false;
+    }
+    return result;
 }
 
 bool ModComm::portUsable()
 {
     if (m_port.isOpen())
         return true;
-    if (m_opened && m_link.LostDevice.isEmpty()) {
+    const std::optional<QString> lost = m_linkPort.lostDevice();
+    if (lost && m_link.LostDevice.isEmpty()) {
         // The port closed itself: the device went away under the transfer.
-        m_link.LostDevice = m_port.device();
+        m_link.LostDevice = *lost;
         m_files.writeCommLog("ERROR : the device " + m_link.LostDevice.toLocal8Bit() + " went away");
         m_link.ExceptionsOccurred = true;
         m_log.LogError(ErrNo::PortNotOpen, m_link.LostDevice + QStringLiteral(" went away"), kModule, kModule,
@@ -87,9 +77,7 @@ bool ModComm::portUsable()
 
 void ModComm::Exit_Comm()
 {
-    m_opened = false;
-    if (m_port.isOpen())
-        m_port.close();
+    m_linkPort.close();
 }
 
 void ModComm::MyPutStr(const QByteArray &text)
@@ -116,11 +104,6 @@ QByteArray ModComm::MyGet1Char()
         if (watch.Elapsed() >= kCharTimeout.count() || !portUsable())
             return {};
     }
-}
-
-bool ModComm::overModem() const
-{
-    return m_opened && m_handshaking == SerialPort::HandshakeRtsCts;
 }
 
 QByteArray ModComm::MyGetString()
@@ -315,16 +298,8 @@ bool ModComm::Valid_message(QByteArray &buffer)
 
 bool ModComm::NewHWnOldSW(const QByteArray &raw) const
 {
-    if (raw.isEmpty() || raw.front() < 'A' || raw.front() > 'Z' || raw.size() < qsizetype(LinkFrame::kChecksumWidth))
-        return false;
+    // An upper-case letter first and a checksum that fits (an empty or short text is none).
     return LinkFrame::wellFormedByNewerController(raw.constData(), std::size_t(raw.size()));
-}
-
-void ModComm::MSCom_OnComm(int event)
-{
-    const QString text = SerialPort::eventText(event);
-    if (!text.isEmpty())
-        m_log.LogError(event, text, QStringLiteral("frmMenu"), QStringLiteral("frmMenu"), QStringLiteral("OnComm"));
 }
 
 void ModComm::GetRevs(bool modemDialling)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkPort.h"
 #include "link/LinkResults.h"
 #include "link/LinkSettings.h"
 #include "link/LinkState.h"
@@ -44,7 +45,7 @@ public:
     // Opens the port of the settings' number; an open port is used as it is.
     OpenResult Init_Comm(int handshaking);
     // What the last Init_Comm returned.
-    const OpenResult &lastOpen() const { return m_lastOpen; }
+    const OpenResult &lastOpen() const { return m_linkPort.lastOpen(); }
     void Exit_Comm();
     void MyPutStr(const QByteArray &text);
     QByteArray MyGet1Char();
@@ -53,7 +54,7 @@ public:
     SendResult Send_Msg(const QByteArray &body);
     ReceiveResult Receive_Msg(bool checkRev);
     // Logs a line event of the port.
-    void MSCom_OnComm(int event);
+    void MSCom_OnComm(int event) { m_linkPort.MSCom_OnComm(event); }
 
     // Asks the controller for its revisions and fills revisions(). Does nothing
     // while a modem is being dialled (the caller knows: it owns the windows).
@@ -70,11 +71,11 @@ public:
     SerialPort &port() { return m_port; }
     const PortMap &ports() const { return m_ports; }
     // The handshaking mode the port was last opened with by Init_Comm.
-    int handshaking() const { return m_handshaking; }
+    int handshaking() const { return m_linkPort.handshaking(); }
     // The port was opened for a modem (RTS/CTS handshaking): the modem's
     // result lines, NO CARRIER above all, can come instead of the
     // controller's answers.
-    bool overModem() const;
+    bool overModem() const { return m_linkPort.overModem(); }
     // Why the last Init_Comm could not open the port ("" when it could).
     QString openFailure() const;
 
@@ -107,12 +108,9 @@ private:
     ErrorLog &m_log;
     const Clock &m_clock;
     TraceFiles m_files;
+    LinkPort m_linkPort;
     ModemLines m_modemLines;
     LinkState m_link;
     Revisions m_revs;
     SendResult m_revisionRequest;
-    OpenResult m_lastOpen;
-    // Init_Comm opened the port and Exit_Comm has not closed it since.
-    bool m_opened = false;
-    int m_handshaking = 0;
 };
