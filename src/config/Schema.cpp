@@ -11,11 +11,8 @@ bool Schema::isShownByController(QChar c)
 
 QString Schema::tableName(Table t)
 {
-    static const std::array<QString, TableCount> names = {
-        QStringLiteral("Clid"),    QStringLiteral("PageGroup"), QStringLiteral("SchedDays"),
-        QStringLiteral("Event"),   QStringLiteral("Config"),    QStringLiteral("ClockDef"),
-        QStringLiteral("Bgm"),     QStringLiteral("DipSwitch"), QStringLiteral("EmergencyPG"),
-        QStringLiteral("TonesPG"), QStringLiteral("Rev"),       QStringLiteral("ClassService"),
-        QStringLiteral("Clocks")};
+#define LINNET_SCHEMA_TABLE_NAME(name) QStringLiteral(#name),
+    static const std::array<QString, TableCount> names = {LINNET_SCHEMA_TABLES(LINNET_SCHEMA_TABLE_NAME)};
+#undef LINNET_SCHEMA_TABLE_NAME
     return names[t];
 }

@@ -27,26 +27,29 @@ constexpr int eventPageGroupColumn(int n)
 }
 
 // The tables of a configuration the tool reads, in the order the validity
-// check looks at them. The validity check checks every one, a receive writes
-// through the ones its messages fill, and the upgrade of an older file adds
-// any the template has and the file lacks. A table added to the template is
-// added here as well (a test compares the two).
-enum Table : int {
-    Clid,
-    PageGroup,
-    SchedDays,
-    Event,
-    Config,
-    ClockDef,
-    Bgm,
-    DipSwitch,
-    EmergencyPG,
-    TonesPG,
-    Rev,
-    ClassService,
-    Clocks,
-    TableCount
-};
+// check looks at them, written once: the list gives both Schema::Table and the
+// stored names. The validity check checks every one, a receive writes through
+// the ones its records name, and the upgrade of an older file adds any the
+// template has and the file lacks. A table added to the template is added here
+// as well (a test compares the two).
+#define LINNET_SCHEMA_TABLES(TABLE)                                                                                    \
+    TABLE(Clid)                                                                                                        \
+    TABLE(PageGroup)                                                                                                   \
+    TABLE(SchedDays)                                                                                                   \
+    TABLE(Event)                                                                                                       \
+    TABLE(Config)                                                                                                      \
+    TABLE(ClockDef)                                                                                                    \
+    TABLE(Bgm)                                                                                                         \
+    TABLE(DipSwitch)                                                                                                   \
+    TABLE(EmergencyPG)                                                                                                 \
+    TABLE(TonesPG)                                                                                                     \
+    TABLE(Rev)                                                                                                         \
+    TABLE(ClassService)                                                                                                \
+    TABLE(Clocks)
+
+#define LINNET_SCHEMA_TABLE_ENUM(name) name,
+enum Table : int { LINNET_SCHEMA_TABLES(LINNET_SCHEMA_TABLE_ENUM) TableCount };
+#undef LINNET_SCHEMA_TABLE_ENUM
 
 // The stored name of a table.
 QString tableName(Table t);

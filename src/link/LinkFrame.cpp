@@ -1,6 +1,6 @@
 #include "link/LinkFrame.h"
 
-#include "link/records/RecordTypes.h"
+#include "link/MessageFormats.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@ namespace LinkFrame {
 
 int expectedLength(char letter)
 {
-    const RecordType *type = RecordTypes::find(letter);
-    return type ? type->receivedLength : 0;
+    const MessageFormat *format = MessageFormats::find(letter);
+    return format ? format->receivedLength : 0;
 }
 
 bool checksum(const char *body, std::size_t size, Checksum &out)

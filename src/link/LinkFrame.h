@@ -20,7 +20,7 @@ constexpr int kLargestSum = 32767;
 using Checksum = std::array<char, kChecksumWidth>;
 
 // Length of a received body (letter included, checksum excluded) by its type
-// letter, from the table of record types; 0 for a letter the tool does not
+// letter, from the table of message formats; 0 for a letter the tool does not
 // receive.
 int expectedLength(char letter);
 

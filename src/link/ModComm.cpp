@@ -2,13 +2,10 @@
 
 #include "core/ErrorLog.h"
 #include "link/LinkFrame.h"
-#include "link/records/RecordTypes.h"
+#include "link/MessageFormats.h"
 #include "link/timer.h"
 #include "platform/Windows1252.h"
-#include "platform/serial/PortMap.h"
 #include "platform/serial/SerialPort.h"
-
-#include <algorithm>
 
 namespace {
 const QString kModule = QStringLiteral("ModComm");
@@ -16,10 +13,6 @@ constexpr int kDeviceIoError = 57;
 // The code a missing or blank answer counts as.
 constexpr int kEmptyAnswer = 22;
 constexpr char kBlank = ' ';
-constexpr char kLf = '\n';
-// The modem's result when the call drops (the far modem hung up, the line
-// failed): from then on it is in its command mode.
-constexpr char kNoCarrier[] = "NO CARRIER";
 
 // What Send_Msg returns once the call is gone: no controller answered.
 SendResult carrierLostResult()
@@ -30,26 +23,13 @@ SendResult carrierLostResult()
     return result;
 }
 
-// Whether a body goes to the transmit trace: a letter not in the table of
-// record types does.
-bool tracedWhenSent(const QByteArray &body)
-{
-    const RecordType *type = body.isEmpty() ? nullptr : RecordTypes::find(body.front());
-    return !type || type->tracedSent;
-}
-
-bool tracedWhenReceived(const QByteArray &text)
-{
-    const RecordType *type = text.isEmpty() ? nullptr : RecordTypes::find(text.front());
-    return type && type->tracedReceived;
-}
 } // namespace
 
 ModComm::ModComm(SerialPort &port, const PortMap &ports, const LinkSettings &settings, ErrorLog &log,
                  const AppPaths &paths, const Clock &clock)
-    : m_port(port), m_ports(ports), m_settings(settings), m_log(log), m_clock(clock), m_files(paths, clock)
+    : m_port(port), m_ports(ports), m_settings(settings), m_log(log), m_clock(clock), m_files(paths, clock),
+      m_linkPort(port, ports, log), m_modemLines(port, clock, [this](bool *endedByCr) { return readLine(endedByCr); })
 {
-    m_port.setEventHandler([this](int event) { MSCom_OnComm(event); });
 }
 
 void ModComm::trace(const QByteArray &text, const char *procedure)
@@ -70,29 +50,23 @@ QString ModComm::openFailure() const
 
 OpenResult ModComm::Init_Comm(int handshaking)
 {
-    if (m_port.isOpen())
-        return m_lastOpen;
-    m_opened = false;
-    m_lastOpen = {false, std::max(m_settings.commPort, PortMap::kFirstPort)};
-    m_port.setNulDiscard(true);
-    if (!m_port.open(m_ports.devicePath(m_lastOpen.port), handshaking))
-        return m_lastOpen;
-    m_port.clearInput();
-    m_opened = true;
-    m_handshaking = handshaking;
-    m_link.LostDevice.clear();
-    m_link.CarrierLost = false;
-    m_lastOpen.opened = true;
-    return m_lastOpen;
+    bool opened = false;
+    const OpenResult result = m_linkPort.open(m_settings.commPort, handshaking, &opened);
+    if (opened) {
+        m_link.LostDevice.clear();
+        m_link.CarrierLost = false;
+    }
+    return result;
 }
 
 bool ModComm::portUsable()
 {
     if (m_port.isOpen())
         return true;
-    if (m_opened && m_link.LostDevice.isEmpty()) {
+    const std::optional<QString> lost = m_linkPort.lostDevice();
+    if (lost && m_link.LostDevice.isEmpty()) {
         // The port closed itself: the device went away under the transfer.
-        m_link.LostDevice = m_port.device();
+        m_link.LostDevice = *lost;
         m_files.writeCommLog("ERROR : the device " + m_link.LostDevice.toLocal8Bit() + " went away");
         m_link.ExceptionsOccurred = true;
         m_log.LogError(ErrNo::PortNotOpen, m_link.LostDevice + QStringLiteral(" went away"), kModule, kModule,
@@ -103,9 +77,7 @@ bool ModComm::portUsable()
 
 void ModComm::Exit_Comm()
 {
-    m_opened = false;
-    if (m_port.isOpen())
-        m_port.close();
+    m_linkPort.close();
 }
 
 void ModComm::MyPutStr(const QByteArray &text)
@@ -132,11 +104,6 @@ QByteArray ModComm::MyGet1Char()
         if (watch.Elapsed() >= kCharTimeout.count() || !portUsable())
             return {};
     }
-}
-
-bool ModComm::overModem() const
-{
-    return m_opened && m_handshaking == SerialPort::HandshakeRtsCts;
 }
 
 QByteArray ModComm::MyGetString()
@@ -172,26 +139,12 @@ QByteArray ModComm::readLine(bool *endedByCr)
 
 QByteArray ModComm::receiveLine()
 {
-    bool endedByCr = false;
-    QByteArray line = readLine(&endedByCr);
-    if (!overModem())
-        return line;
-    const auto bare = [](QByteArray text) { return text.replace(kLf, QByteArray()); };
-    for (int skipped = 0; skipped < kModemLineBreaks && endedByCr && bare(line).isEmpty(); ++skipped)
-        line = readLine(&endedByCr);
-    // The LF after the CR that ended the line before.
-    while (line.startsWith(kLf))
-        line.remove(0, 1);
-    return line;
+    return overModem() ? m_modemLines.nextLine() : readLine(nullptr);
 }
 
 bool ModComm::noteCarrierLost(const QByteArray &text)
 {
-    // A line of its own: a station's text in a record may read NO CARRIER too.
-    QByteArray lines = text;
-    lines.replace(LinkFrame::kCr, kLf);
-    const QList<QByteArray> split = lines.split(kLf);
-    if (std::none_of(split.begin(), split.end(), [](const QByteArray &line) { return line.trimmed() == kNoCarrier; }))
+    if (!ModemLines::holdsNoCarrier(text))
         return false;
     m_link.CarrierLost = true;
     trace("Modem => NO CARRIER");
@@ -204,29 +157,12 @@ bool ModComm::discardInput()
         m_port.clearInput();
         return false;
     }
-    QByteArray text;
-    while (text.size() < SerialPort::kInputBufferSize && m_port.bytesWaiting() > 0) {
-        const std::optional<char> c = m_port.readByte(m_clock.now());
-        if (!c)
-            break;
-        text += *c;
-    }
-    // The modem's line may still be on its way.
-    const qsizetype lineStart = std::max(text.lastIndexOf(LinkFrame::kCr), text.lastIndexOf(kLf)) + 1;
-    const QByteArray begun = text.mid(lineStart);
-    if (!begun.isEmpty() && QByteArray(kNoCarrier).startsWith(begun))
-        text += MyGetString();
-    m_port.clearInput();
-    return noteCarrierLost(text);
+    return noteCarrierLost(m_modemLines.takeWaiting());
 }
 
 bool ModComm::answerIsNoCarrier(const QByteArray &answer)
 {
-    if (!overModem() || answer.isEmpty())
-        return false;
-    // The line starts with CR LF; the first of them may have been discarded.
-    const char first = answer.front();
-    if (first != LinkFrame::kCr && first != kLf && first != kNoCarrier[0])
+    if (!overModem() || !ModemLines::mayBeginNoCarrier(answer))
         return false;
     return noteCarrierLost(answer + MyGetString());
 }
@@ -249,7 +185,7 @@ SendResult ModComm::Send_Msg(const QByteArray &body)
     if (m_link.CarrierLost)
         return carrierLostResult();
     const QByteArray frame = body + Compute_Checksum(body);
-    if (tracedWhenSent(body))
+    if (MessageFormats::tracedWhenSent(body.isEmpty() ? 0 : body.front()))
         m_files.writeData(frame);
     const QByteArray wire = frame + LinkFrame::kCr + '\0';
 
@@ -312,7 +248,7 @@ ReceiveResult ModComm::Receive_Msg(bool checkRev)
         while (line.endsWith(kBlank))
             line.chop(1);
         buffer = line;
-        if (!m_settings.dateTimeInProgress && tracedWhenReceived(line))
+        if (!m_settings.dateTimeInProgress && MessageFormats::tracedWhenReceived(line.isEmpty() ? 0 : line.front()))
             m_files.writeData(line);
 
         const bool validMessage = Valid_message(buffer);
@@ -362,16 +298,8 @@ bool ModComm::Valid_message(QByteArray &buffer)
 
 bool ModComm::NewHWnOldSW(const QByteArray &raw) const
 {
-    if (raw.isEmpty() || raw.front() < 'A' || raw.front() > 'Z' || raw.size() < qsizetype(LinkFrame::kChecksumWidth))
-        return false;
+    // An upper-case letter first and a checksum that fits (an empty or short text is none).
     return LinkFrame::wellFormedByNewerController(raw.constData(), std::size_t(raw.size()));
-}
-
-void ModComm::MSCom_OnComm(int event)
-{
-    const QString text = SerialPort::eventText(event);
-    if (!text.isEmpty())
-        m_log.LogError(event, text, QStringLiteral("frmMenu"), QStringLiteral("frmMenu"), QStringLiteral("OnComm"));
 }
 
 void ModComm::GetRevs(bool modemDialling)

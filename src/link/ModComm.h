@@ -1,8 +1,10 @@
 #pragma once
 
+#include "link/LinkPort.h"
 #include "link/LinkResults.h"
 #include "link/LinkSettings.h"
 #include "link/LinkState.h"
+#include "link/ModemLines.h"
 #include "link/Revisions.h"
 #include "link/TraceFiles.h"
 
@@ -32,9 +34,6 @@ public:
     // A line without CR ends after this many characters, so a far end that
     // streams without ever ending a line cannot hold the link forever.
     static constexpr qsizetype kLongestLine = 4096;
-    // A modem's result line comes as CR LF, text, CR LF: over a modem a receive
-    // passes over this many empty lines before it takes one as a message.
-    static constexpr int kModemLineBreaks = 2;
 
     ModComm(SerialPort &port, const PortMap &ports, const LinkSettings &settings, ErrorLog &log, const AppPaths &paths,
             const Clock &clock);
@@ -46,7 +45,7 @@ public:
     // Opens the port of the settings' number; an open port is used as it is.
     OpenResult Init_Comm(int handshaking);
     // What the last Init_Comm returned.
-    const OpenResult &lastOpen() const { return m_lastOpen; }
+    const OpenResult &lastOpen() const { return m_linkPort.lastOpen(); }
     void Exit_Comm();
     void MyPutStr(const QByteArray &text);
     QByteArray MyGet1Char();
@@ -55,7 +54,7 @@ public:
     SendResult Send_Msg(const QByteArray &body);
     ReceiveResult Receive_Msg(bool checkRev);
     // Logs a line event of the port.
-    void MSCom_OnComm(int event);
+    void MSCom_OnComm(int event) { m_linkPort.MSCom_OnComm(event); }
 
     // Asks the controller for its revisions and fills revisions(). Does nothing
     // while a modem is being dialled (the caller knows: it owns the windows).
@@ -72,11 +71,11 @@ public:
     SerialPort &port() { return m_port; }
     const PortMap &ports() const { return m_ports; }
     // The handshaking mode the port was last opened with by Init_Comm.
-    int handshaking() const { return m_handshaking; }
+    int handshaking() const { return m_linkPort.handshaking(); }
     // The port was opened for a modem (RTS/CTS handshaking): the modem's
     // result lines, NO CARRIER above all, can come instead of the
     // controller's answers.
-    bool overModem() const;
+    bool overModem() const { return m_linkPort.overModem(); }
     // Why the last Init_Comm could not open the port ("" when it could).
     QString openFailure() const;
 
@@ -87,15 +86,13 @@ private:
     bool NewHWnOldSW(const QByteArray &raw) const;
     // A line up to CR (not kept); endedByCr tells a CR from a time-out.
     QByteArray readLine(bool *endedByCr);
-    // The line a receive takes: over a modem, the line breaks around a
-    // modem's result line are passed over.
+    // The line a receive takes (over a modem, ModemLines::nextLine).
     QByteArray receiveLine();
-    // Empties the input before a frame or an answer is written. Over a modem
-    // what came is read first (with the rest of a line it stops in, when that
-    // can be NO CARRIER); true when it held NO CARRIER.
+    // Empties the input before a frame or an answer is written; true when,
+    // over a modem, what came held NO CARRIER.
     bool discardInput();
-    // Over a modem: an answer that is no ACK or NAK can begin the modem's NO
-    // CARRIER line; reads the rest of it. True when it was one.
+    // Over a modem: an answer that is no ACK or NAK and begins NO CARRIER
+    // (its rest is read). True when it was one.
     bool answerIsNoCarrier(const QByteArray &answer);
     // Notes a dropped call when a line of the text is NO CARRIER; true then.
     bool noteCarrierLost(const QByteArray &text);
@@ -111,11 +108,9 @@ private:
     ErrorLog &m_log;
     const Clock &m_clock;
     TraceFiles m_files;
+    LinkPort m_linkPort;
+    ModemLines m_modemLines;
     LinkState m_link;
     Revisions m_revs;
     SendResult m_revisionRequest;
-    OpenResult m_lastOpen;
-    // Init_Comm opened the port and Exit_Comm has not closed it since.
-    bool m_opened = false;
-    int m_handshaking = 0;
 };

@@ -1,4 +1,5 @@
-# Fails when a file under ${ROOT}/src includes a header of a layer above its own.
+# Fails when a file under ${ROOT}/src includes a header of a layer above its own,
+# or, within a layer made of several libraries, a header of a library above its own.
 #   cmake -DROOT=<project root> -P CheckLayers.cmake
 # A file in src/<layer>/... may include "<other>/..." only when <other> is its
 # own layer or one of lower rank; layers of the same rank (editors, shell and modemui)
@@ -17,6 +18,14 @@ set(rank_shell 6)
 set(rank_modemui 6)
 set(rank_app 7)
 
+# Libraries within a layer: src/<layer>/<folder> built as a library over the
+# layer's own folder (rank 0 within the layer; a folder not named here belongs
+# to the layer's own library). A file may include a header of its own folder,
+# or of a folder of lower rank within the layer.
+set(within_link_records 1)
+set(within_link_datetime 1)
+set(within_link_transfer 2)
+
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<project root> -P CheckLayers.cmake")
 endif()
@@ -33,7 +42,27 @@ foreach(source ${sources})
   file(STRINGS ${ROOT}/src/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"/]+/")
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"/]+)/.*" "\\1" used "${line}")
-    if(NOT DEFINED rank_${used} OR used STREQUAL layer)
+    if(NOT DEFINED rank_${used})
+      continue()
+    endif()
+    if(used STREQUAL layer)
+      string(REGEX MATCH "^[^/]+/([^/]+)/" own_folder "${source}")
+      set(own_folder "${CMAKE_MATCH_1}")
+      string(REGEX MATCH "^[ \t]*#[ \t]*include[ \t]+\"[^\"/]+/([^\"/]+)/" used_folder "${line}")
+      set(used_folder "${CMAKE_MATCH_1}")
+      set(own_within 0)
+      set(used_within 0)
+      if(own_folder AND DEFINED within_${layer}_${own_folder})
+        set(own_within ${within_${layer}_${own_folder}})
+      endif()
+      if(used_folder AND DEFINED within_${layer}_${used_folder})
+        set(used_within ${within_${layer}_${used_folder}})
+      endif()
+      if(NOT used_folder STREQUAL own_folder AND NOT used_within LESS own_within AND used_within GREATER 0)
+        string(REGEX REPLACE "/$" "" own_library "${layer}/${own_folder}")
+        message(SEND_ERROR "src/${source} (library of ${own_library}) includes a header of ${layer}/${used_folder}, a library above it: ${line}")
+        math(EXPR violations "${violations} + 1")
+      endif()
       continue()
     endif()
     if(NOT rank_${used} LESS rank_${layer})

@@ -36,6 +36,15 @@ ControllerOptions styled(ControllerOptions options, const ReplyStyle &style)
 }
 } // namespace
 
+// The site the strict tests send and receive gives every table a record is
+// built from a value that is not the template's, so a record whose reader or
+// sender drops a value cannot come back equal by chance.
+TEST(StrictSite, EveryTableARecordIsBuiltFromHoldsAValueNotTheTemplates)
+{
+    TempAppFolder app;
+    EXPECT_EQ(recordTablesAsInTheTemplate(app, makeSite(app)), QStringList());
+}
+
 class StrictCliRevisions : public ::testing::TestWithParam<ReplyStyle> {};
 
 TEST_P(StrictCliRevisions, ReadsTheRevisionsWithEveryReplyAcknowledged)

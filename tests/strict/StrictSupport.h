@@ -1,12 +1,17 @@
 #pragma once
 
+#include "OneValueChange.h"
 #include "Programs.h"
 #include "StrictPeer.h"
 #include "TempAppFolder.h"
 #include "WireFrame.h"
+#include "core/AppContext.h"
+#include "link/records/RecordTypes.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,7 +52,29 @@ inline void change(const QString &file, const QStringList &statements)
 // one expansion board (page groups 1-8, stations 1-48), events in three
 // schedules, named stations, custom page groups, options, clocks, and emergency
 // and time tones only on the page groups that exist.
-inline QString makeSite(const TempAppFolder &app, const QString &name = QStringLiteral("site.mdb"))
+// The tables a record is built from that hold the template's rows unchanged.
+inline QStringList recordTablesAsInTheTemplate(const TempAppFolder &app, const QString &file)
+{
+    const QString original =
+        app.copyTemplate(QStringLiteral("DEFAULT"), QStringLiteral("template-of-") + QFileInfo(file).fileName());
+    QStringList same;
+    {
+        Database site(file);
+        Database defaults(original);
+        for (const RecordType *type : RecordTypes::sendOrder()) {
+            if (!type->table)
+                continue;
+            const QString table = Schema::tableName(*type->table);
+            const QString all = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table);
+            if (site.rows(all) == defaults.rows(all))
+                same << table;
+        }
+    }
+    QFile::remove(original);
+    return same;
+}
+
+inline QString makeSite(TempAppFolder &app, const QString &name = QStringLiteral("site.mdb"))
 {
     const QString file = app.copyTemplate(QStringLiteral("DEFAULT"), name);
     const QStringList statements{
@@ -72,6 +99,18 @@ inline QString makeSite(const TempAppFolder &app, const QString &name = QStringL
         "UPDATE ClockDef SET ClockEnabled = 1, ClockA = 7, ClockB = 2, Direction = 1, BCD_Type = 3",
     };
     change(file, statements);
+    // Every table a record is built from holds a value that is not the
+    // template's, a table added after these statements were written included:
+    // where they leave a table as the template has it, one value the senders
+    // take is changed. The controller still works out on its own what it
+    // must receive.
+    const QStringList unchanged = recordTablesAsInTheTemplate(app, file);
+    if (!unchanged.isEmpty()) {
+        Database db(file);
+        for (const QString &table : unchanged)
+            EXPECT_TRUE(OneValueChange::changeOneSentValue(db, table, app.context().log))
+                << table.toStdString() << ": no single value of the table changes what a Send carries";
+    }
     return file;
 }
 

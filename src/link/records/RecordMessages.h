@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Capacities.h"
+#include "link/records/RecordFields.h"
 
 #include <QList>
 #include <QString>
@@ -24,36 +25,11 @@ constexpr int kDipRingPatternColumn = 13; // 0-based
 constexpr int kEventColumns = 4 + kPageGroups;
 constexpr int kClassServiceGroups = Capacities::kClassServiceGroups;
 
-// A decoded value, or the run-time error number that converting the message
-// into the columns would raise (13 type mismatch, 6 overflow...).
-template <typename T> struct Parsed {
-    std::optional<T> value;
-    int error = 0;
-
-    static Parsed ok(T v) { return {std::move(v), 0}; }
-    static Parsed fail(int number) { return {std::nullopt, number}; }
-    explicit operator bool() const { return value.has_value(); }
-    const T &operator*() const { return *value; }
-    const T *operator->() const { return &*value; }
-};
-
 // Number of page groups that exist with the given expansion boards: 4 per board.
 constexpr int pageGroupCount(int expansionBoards)
 {
     return 4 * (expansionBoards + 1);
 }
-
-// "1" for a true yes/no value, "0" otherwise; the inverted form the reverse.
-QString flag(const QVariant &value);
-QString invertedFlag(const QVariant &value);
-// A stored value as it is concatenated into a body (Null is "").
-QString text(const QVariant &value);
-// The numeric value of the leading digits of a text (blanks and a sign
-// allowed before them; 0 when there are none).
-int Val(const QString &text);
-// A text assigned to a numeric column: digits with optional blanks and sign,
-// else error 13 (type mismatch).
-Parsed<int> toNumber(const QString &text);
 
 // W: one weekday (1 = Sunday ... 7 = Saturday) and the schedule active on it.
 // schedDays: the SchedDays rows in table order; the last row whose day column

@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "link/records/ReceiveTables.h"
 #include "link/records/RecordMessages.h"
+#include "link/records/RecordTypes.h"
 #include "link/records/TransferLink.h"
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
@@ -12,18 +13,11 @@ using namespace RecordMessages;
 namespace {
 const QString kModule = QStringLiteral("ModComm");
 
-using Reader = RecordReaders::Reader;
-const Reader kSched{QStringLiteral("ReadSched"), QStringLiteral(" RECEIVING Schedules:  ")};
-const Reader kEvent{QStringLiteral("ReadEvent"), QStringLiteral(" RECEIVING Events:  ")};
-const Reader kClock{QStringLiteral("REadClock"), QStringLiteral(" Reading MESSAGE (SendClock): "), true};
-const Reader kCT{QStringLiteral("ReadCT"), QStringLiteral(" RECEIVING Time Tones: "), true};
-const Reader kEmer{QStringLiteral("ReadEmer"), QStringLiteral(" RECEIVING Emergency Tones: "), true};
-const Reader kClid{QStringLiteral("ReadClid"), QStringLiteral(" RECEIVING CLID: ")};
-const Reader kGroup{QStringLiteral("ReadGroup"), QStringLiteral(" RECEIVING Custom Page Group:  ")};
-const Reader kClassService{QStringLiteral("ReadClassService"), QStringLiteral(" RECEIVING CLASS OF SERVICE: ")};
-const Reader kDip{QStringLiteral("ReadDip"), QStringLiteral(" RECEIVING Dipswitch: ")};
-const Reader kBgm{QStringLiteral("ReadBGM"), QStringLiteral(" RECEIVING BACKGROUND MUSIC: ")};
-const Reader kConfig{QStringLiteral("ReadConfig"), QStringLiteral(" RECEIVING CONFIG: ")};
+// The row of a letter a reader stores; every reader has one (RecordTypesTest).
+const RecordType &rowOf(char letter)
+{
+    return *RecordTypes::find(letter);
+}
 
 // Positions → values for setValues, starting at a column.
 QList<QPair<int, QVariant>> columnsFrom(int firstColumn, const QVariantList &values)
@@ -62,13 +56,15 @@ RecordReaders::RecordReaders(ReceiveTables &tables, Received &state, TransferLin
 {
 }
 
-void RecordReaders::failed(const Reader &reader, int number, const QString &body, const QString &description)
+void RecordReaders::failed(char letter, int number, const QString &body, const QString &description)
 {
+    // The reader names itself and its failure as its row says.
+    const RecordType &row = rowOf(letter);
     const QString words = description.isEmpty() ? ErrorLog::standardMessage(number) : description;
-    const QString detail = reader.describesError ? words : QString::number(number);
-    m_link.writeCommLog(QStringLiteral("ERROR ") + detail + reader.text + body);
+    const QString detail = row.readFailureDescribed ? words : QString::number(number);
+    m_link.writeCommLog(QStringLiteral("ERROR ") + detail + QString::fromLatin1(row.readFailure) + body);
     m_link.setExceptionsOccurred();
-    m_log.LogError(number, words, kModule, kModule, reader.procedure);
+    m_log.LogError(number, words, kModule, kModule, QString::fromLatin1(row.reader));
 }
 
 namespace {
@@ -78,9 +74,9 @@ struct Target {
     RecordSet *records = nullptr;
     int error = 0;
 };
-Target target(ReceiveTables &tables, Schema::Table t, bool needsRow)
+Target target(ReceiveTables &tables, char letter, bool needsRow)
 {
-    RecordSet *records = tables.table(t);
+    RecordSet *records = tables.table(*rowOf(letter).table);
     if (!records)
         return {nullptr, ErrNo::CouldNotFindTable};
     if (needsRow && records->isEmpty())
@@ -98,41 +94,41 @@ void RecordReaders::ReadSched(const QString &body)
 {
     const auto record = parseSched(body);
     if (!record)
-        return failed(kSched, record.error, body);
-    const Target days = target(m_tables, Schema::SchedDays, false);
+        return failed('W', record.error, body);
+    const Target days = target(m_tables, 'W', false);
     if (!days.records)
-        return failed(kSched, days.error, body);
+        return failed('W', days.error, body);
     // A schedule that has no row (W10: no schedule on Sunday) writes nothing.
     const int row = findRow(*days.records, QStringLiteral("Schedule"), record->schedule);
     if (row < 0)
         return;
     if (record->weekday < 1 || record->weekday > kWeekdays)
-        return failed(kSched, ErrNo::SubscriptOutOfRange, body);
+        return failed('W', ErrNo::SubscriptOutOfRange, body);
     // Day columns follow the Schedule column, Sunday first.
     if (!days.records->setValue(row, record->weekday, 1))
-        failed(kSched, ErrNo::DatabaseError, body, databaseError(m_tables));
+        failed('W', ErrNo::DatabaseError, body, databaseError(m_tables));
 }
 
 void RecordReaders::ReadEvent(const QString &body)
 {
     const auto row = parseEvent(body);
     if (!row)
-        return failed(kEvent, row.error, body);
-    const Target events = target(m_tables, Schema::Event, false);
+        return failed('E', row.error, body);
+    const Target events = target(m_tables, 'E', false);
     if (!events.records)
-        return failed(kEvent, events.error, body);
+        return failed('E', events.error, body);
     if (!events.records->addNew(*row))
-        failed(kEvent, ErrNo::DatabaseError, body, databaseError(m_tables));
+        failed('E', ErrNo::DatabaseError, body, databaseError(m_tables));
 }
 
 void RecordReaders::REadClock(const QString &body)
 {
     const auto clock = parseClock(body);
     if (!clock)
-        return failed(kClock, clock.error, body);
-    const Target clockDef = target(m_tables, Schema::ClockDef, true);
+        return failed('I', clock.error, body);
+    const Target clockDef = target(m_tables, 'I', true);
     if (!clockDef.records)
-        return failed(kClock, clockDef.error, body);
+        return failed('I', clockDef.error, body);
     RecordSet &records = *clockDef.records;
     QList<QPair<int, QVariant>> values;
     const std::pair<const char *, int> fields[] = {{"Direction", clock->direction},
@@ -143,46 +139,46 @@ void RecordReaders::REadClock(const QString &body)
     for (const auto &[name, value] : fields) {
         const int column = records.fieldIndex(QString::fromLatin1(name));
         if (column < 0)
-            return failed(kClock, ErrNo::ItemNotFound, body);
+            return failed('I', ErrNo::ItemNotFound, body);
         values << qMakePair(column, QVariant(value));
     }
     if (!records.setValues(0, values))
-        return failed(kClock, ErrNo::DatabaseError, body, databaseError(m_tables));
+        return failed('I', ErrNo::DatabaseError, body, databaseError(m_tables));
     m_state.ClockBoard = clock->enabled;
     m_clockReceived = true;
 }
 
-void RecordReaders::readTonePageGroups(const Reader &reader, int table, const QString &body)
+void RecordReaders::readTonePageGroups(char letter, const QString &body)
 {
-    const Target tones = target(m_tables, Schema::Table(table), true);
+    const Target tones = target(m_tables, letter, true);
     if (!tones.records)
-        return failed(reader, tones.error, body);
+        return failed(letter, tones.error, body);
     if (tones.records->fieldCount() < kPageGroups)
-        return failed(reader, ErrNo::ItemNotFound, body);
+        return failed(letter, ErrNo::ItemNotFound, body);
     // Only the page groups of the boards configured at this moment are taken.
     const QVariantList flags = parseTonePageGroups(body, m_state.ExpansionBoards);
     if (!tones.records->setValues(0, columnsFrom(0, flags)))
-        failed(reader, ErrNo::DatabaseError, body, databaseError(m_tables));
+        failed(letter, ErrNo::DatabaseError, body, databaseError(m_tables));
 }
 
 void RecordReaders::ReadCT(const QString &body)
 {
-    readTonePageGroups(kCT, Schema::TonesPG, body);
+    readTonePageGroups('K', body);
 }
 
 void RecordReaders::ReadEmer(const QString &body)
 {
-    readTonePageGroups(kEmer, Schema::EmergencyPG, body);
+    readTonePageGroups('N', body);
 }
 
 void RecordReaders::ReadClid(const QString &body)
 {
     const auto station = parseClid(body);
     if (!station)
-        return failed(kClid, station.error, body);
-    const Target clid = target(m_tables, Schema::Clid, false);
+        return failed('C', station.error, body);
+    const Target clid = target(m_tables, 'C', false);
     if (!clid.records)
-        return failed(kClid, clid.error, body);
+        return failed('C', clid.error, body);
     const int row = findRow(*clid.records, QStringLiteral("Clid_Station"), station->station);
     if (row < 0) {
         m_link.writeCommLog(QStringLiteral("ERROR CLID STATION DOES NOT MATCH: ") + body);
@@ -192,19 +188,19 @@ void RecordReaders::ReadClid(const QString &body)
     const int archnum = clid.records->fieldIndex(QStringLiteral("archnum"));
     const int clidString = clid.records->fieldIndex(QStringLiteral("clid_string"));
     if (archnum < 0 || clidString < 0)
-        return failed(kClid, ErrNo::ItemNotFound, body);
+        return failed('C', ErrNo::ItemNotFound, body);
     if (!clid.records->setValues(row, {{archnum, station->archnum}, {clidString, station->clidString}}))
-        failed(kClid, ErrNo::DatabaseError, body, databaseError(m_tables));
+        failed('C', ErrNo::DatabaseError, body, databaseError(m_tables));
 }
 
 void RecordReaders::ReadGroup(const QString &body)
 {
     const auto group = parseGroup(body);
     if (!group)
-        return failed(kGroup, group.error, body);
-    const Target groups = target(m_tables, Schema::PageGroup, false);
+        return failed('G', group.error, body);
+    const Target groups = target(m_tables, 'G', false);
     if (!groups.records)
-        return failed(kGroup, groups.error, body);
+        return failed('G', groups.error, body);
     const int row = findRow(*groups.records, QStringLiteral("Dialcode"), group->dialCode);
     if (row < 0) {
         m_link.writeCommLog(QStringLiteral("CustomPageGroup - Dialing Code does not match:  ") + body);
@@ -212,37 +208,37 @@ void RecordReaders::ReadGroup(const QString &body)
         return;
     }
     if (groups.records->fieldCount() < 1 + kPageGroups)
-        return failed(kGroup, ErrNo::ItemNotFound, body);
+        return failed('G', ErrNo::ItemNotFound, body);
     if (!groups.records->setValues(row, columnsFrom(1, group->pageGroups)))
-        failed(kGroup, ErrNo::DatabaseError, body, databaseError(m_tables));
+        failed('G', ErrNo::DatabaseError, body, databaseError(m_tables));
 }
 
 void RecordReaders::ReadClassService(const QString &body)
 {
-    const Target classService = target(m_tables, Schema::ClassService, false);
+    const Target classService = target(m_tables, 'P', false);
     if (!classService.records)
-        return failed(kClassService, classService.error, body);
+        return failed('P', classService.error, body);
     RecordSet &records = *classService.records;
     const int group = records.fieldIndex(QStringLiteral("Group"));
     const int service = records.fieldIndex(QStringLiteral("Service"));
     if (group < 0 || service < 0)
-        return failed(kClassService, ErrNo::ItemNotFound, body);
+        return failed('P', ErrNo::ItemNotFound, body);
     for (int i = 0; i < records.count(); ++i) {
         const auto value = classServiceOf(body, records.value(i, group));
         if (!value)
-            return failed(kClassService, value.error, body);
+            return failed('P', value.error, body);
         if (!records.setValue(i, service, *value))
-            return failed(kClassService, ErrNo::DatabaseError, body, databaseError(m_tables));
+            return failed('P', ErrNo::DatabaseError, body, databaseError(m_tables));
     }
 }
 
 void RecordReaders::ReadDip(const QString &body)
 {
-    const Target dip = target(m_tables, Schema::DipSwitch, true);
+    const Target dip = target(m_tables, 'D', true);
     if (!dip.records)
-        return failed(kDip, dip.error, body);
+        return failed('D', dip.error, body);
     if (dip.records->fieldCount() < kDipColumns)
-        return failed(kDip, ErrNo::ItemNotFound, body);
+        return failed('D', ErrNo::ItemNotFound, body);
     const DipRecord options = parseDip(body);
     auto values = columnsFrom(0, options.flags);
     if (options.ringPattern) {
@@ -254,30 +250,30 @@ void RecordReaders::ReadDip(const QString &body)
     }
     values << qMakePair(kDipColumns - 1, QVariant(options.extToneSource));
     if (!dip.records->setValues(0, values))
-        failed(kDip, ErrNo::DatabaseError, body, databaseError(m_tables));
+        failed('D', ErrNo::DatabaseError, body, databaseError(m_tables));
 }
 
 void RecordReaders::ReadBGM(const QString &body)
 {
-    const Target bgm = target(m_tables, Schema::Bgm, true);
+    const Target bgm = target(m_tables, 'M', true);
     if (!bgm.records)
-        return failed(kBgm, bgm.error, body);
+        return failed('M', bgm.error, body);
     if (bgm.records->fieldCount() < kPageGroups)
-        return failed(kBgm, ErrNo::ItemNotFound, body);
+        return failed('M', ErrNo::ItemNotFound, body);
     if (!bgm.records->setValues(0, columnsFrom(0, parseBgm(body))))
-        failed(kBgm, ErrNo::DatabaseError, body, databaseError(m_tables));
+        failed('M', ErrNo::DatabaseError, body, databaseError(m_tables));
 }
 
 void RecordReaders::ReadConfig(const QString &body)
 {
     const auto boards = parseConfig(body);
     if (!boards)
-        return failed(kConfig, boards.error, body);
-    const Target config = target(m_tables, Schema::Config, true);
+        return failed('X', boards.error, body);
+    const Target config = target(m_tables, 'X', true);
     if (!config.records)
-        return failed(kConfig, config.error, body);
+        return failed('X', config.error, body);
     // The page-group messages that follow use the new count at once.
     m_state.ExpansionBoards = *boards;
     if (!config.records->setValue(0, QStringLiteral("System_Config"), *boards))
-        failed(kConfig, ErrNo::DatabaseError, body, databaseError(m_tables));
+        failed('X', ErrNo::DatabaseError, body, databaseError(m_tables));
 }

@@ -38,16 +38,11 @@ public:
     // A clock message was stored, so Received::ClockBoard is the controller's.
     bool clockReceived() const { return m_clockReceived; }
 
-    // How a reader names itself in its failure lines.
-    struct Reader {
-        QString procedure;
-        QString text;
-        bool describesError = false; // the line carries the description, not the number
-    };
-
 private:
-    void failed(const Reader &reader, int number, const QString &body, const QString &description = {});
-    void readTonePageGroups(const Reader &reader, int table, const QString &body);
+    // Logs a failure of the reader of a letter, named as its row says.
+    void failed(char letter, int number, const QString &body, const QString &description = {});
+    // The reader of K or N: the tone page groups of the row's table.
+    void readTonePageGroups(char letter, const QString &body);
 
     ReceiveTables &m_tables;
     Received &m_state;

@@ -99,70 +99,74 @@ bool decodeClassService(Model &model, const QString &body)
 using S = RecordSenders;
 using R = RecordReaders;
 
+// A sender or reader is named once: its member and the name its log lines give.
+#define LINNET_SENDER(name) .send = &S::name, .sender = #name
+#define LINNET_READER(name) .read = &R::name, .reader = #name
+
 // The records of a send in the order the controller expects them after the
-// start request S, then the messages that are not records.
+// start request S, then S itself.
 // clang-format off
 const RecordType kTypes[] = {
-    {.letter = 'X', .receivedLength = 2, .tracedReceived = true,
-     .send = &S::SendConfig, .sender = "SendConfig", .sendPercent = 3, .sendItem = "Events",
-     .read = &R::ReadConfig,
+    {.letter = 'X', .table = Schema::Config,
+     LINNET_SENDER(SendConfig), .sendPercent = 3, .sendItem = "Events",
+     LINNET_READER(ReadConfig), .readFailure = " RECEIVING CONFIG: ",
      .decode = boardsKnown, .controllerPosition = 1},
-    {.letter = 'E', .receivedLength = 26, .tracedReceived = true,
-     .send = &S::SendEvents, .sender = "SendEvents", .sendPercent = 10, .sendItem = "Events",
-     .read = &R::ReadEvent, .receiveItem = "Events", .receivePercent = 30,
+    {.letter = 'E', .table = Schema::Event,
+     LINNET_SENDER(SendEvents), .sendPercent = 10, .sendItem = "Events",
+     LINNET_READER(ReadEvent), .readFailure = " RECEIVING Events:  ",
+     .receiveItem = "Events", .receivePercent = 30,
      .decode = decodeEvent, .colonAt = 4, .controllerPosition = 10},
-    {.letter = 'G', .receivedLength = 18, .tracedReceived = true,
-     .send = &S::SendGroups, .sender = "SendGroups", .sendPercent = 20, .sendItem = "Custom Page Groups",
-     .read = &R::ReadGroup, .receiveItem = "Custom Page Groups", .receivePercent = 40,
+    {.letter = 'G', .table = Schema::PageGroup,
+     LINNET_SENDER(SendGroups), .sendPercent = 20, .sendItem = "Custom Page Groups",
+     LINNET_READER(ReadGroup), .readFailure = " RECEIVING Custom Page Group:  ",
+     .receiveItem = "Custom Page Groups", .receivePercent = 40,
      .decode = decodeGroup, .controllerPosition = 8},
-    {.letter = 'W', .receivedLength = 3, .tracedReceived = true,
-     .send = &S::SendSched, .sender = "SendSched",
-     .read = &R::ReadSched,
+    {.letter = 'W', .table = Schema::SchedDays,
+     LINNET_SENDER(SendSched),
+     LINNET_READER(ReadSched), .readFailure = " RECEIVING Schedules:  ",
      .decode = decodeWeekday, .controllerPosition = 9},
-    {.letter = 'C', .receivedLength = 22, .tracedReceived = true,
-     .send = &S::SendClid, .sender = "SendClid", .sendPercent = 30, .sendItem = "CLID",
-     .read = &R::ReadClid, .receiveItem = "CLID", .receivePercent = 50, .stationsPerPercent = 3,
+    {.letter = 'C', .table = Schema::Clid,
+     LINNET_SENDER(SendClid), .sendPercent = 30, .sendItem = "CLID",
+     LINNET_READER(ReadClid), .readFailure = " RECEIVING CLID: ",
+     .receiveItem = "CLID", .receivePercent = 50, .stationsPerPercent = 3,
      .decode = decodeStation, .textFrom = 3, .controllerPosition = 11},
-    {.letter = 'D', .receivedLength = 17, .tracedReceived = true,
-     .send = &S::SendDip, .sender = "SendDip", .sendPercent = 75, .sendItem = "Dipswiches",
-     .read = &R::ReadDip, .receiveItem = "Dipswiches", .receivePercent = 90,
+    {.letter = 'D', .table = Schema::DipSwitch,
+     LINNET_SENDER(SendDip), .sendPercent = 75, .sendItem = "Dipswiches",
+     LINNET_READER(ReadDip), .readFailure = " RECEIVING Dipswitch: ",
+     .receiveItem = "Dipswiches", .receivePercent = 90,
      .decode = decodeOptions, .controllerPosition = 2},
-    {.letter = 'M', .receivedLength = 17, .tracedReceived = true,
-     .send = &S::SendBGM, .sender = "SendBGM", .sendPercent = 80, .sendItem = "Background Music",
-     .read = &R::ReadBGM, .receiveItem = "Background Music", .receivePercent = 95,
+    {.letter = 'M', .table = Schema::Bgm,
+     LINNET_SENDER(SendBGM), .sendPercent = 80, .sendItem = "Background Music",
+     LINNET_READER(ReadBGM), .readFailure = " RECEIVING BACKGROUND MUSIC: ",
+     .receiveItem = "Background Music", .receivePercent = 95,
      .decode = decodeBackgroundMusic, .controllerPosition = 3},
-    {.letter = 'N', .receivedLength = 17,
-     .send = &S::SendEmer, .sender = "SendEmer",
-     .read = &R::ReadEmer,
+    {.letter = 'N', .table = Schema::EmergencyPG,
+     LINNET_SENDER(SendEmer),
+     LINNET_READER(ReadEmer), .readFailure = " RECEIVING Emergency Tones: ", .readFailureDescribed = true,
      .decode = decodeEmergencyTone, .controllerPosition = 7},
-    {.letter = 'K', .receivedLength = 17,
-     .send = &S::SendCT, .sender = "SendCT",
-     .read = &R::ReadCT,
+    {.letter = 'K', .table = Schema::TonesPG,
+     LINNET_SENDER(SendCT),
+     LINNET_READER(ReadCT), .readFailure = " RECEIVING Time Tones: ", .readFailureDescribed = true,
      .decode = decodeTimeTone, .controllerPosition = 6},
-    {.letter = 'I', .receivedLength = 8,
-     .send = &S::SendClock, .sender = "SendClock",
-     .read = &R::REadClock,
+    {.letter = 'I', .table = Schema::ClockDef,
+     LINNET_SENDER(SendClock),
+     LINNET_READER(REadClock), .readFailure = " Reading MESSAGE (SendClock): ", .readFailureDescribed = true,
      .decode = decodeClock, .controllerPosition = 5},
-    {.letter = 'P', .receivedLength = 17, .tracedReceived = true,
-     .send = &S::SendClassService, .sender = "SendClassService", .sendPercent = 90, .sendItem = "Class Of Service",
-     .read = &R::ReadClassService, .receiveItem = "Class Of Service", .receivePercent = 85,
+    {.letter = 'P', .table = Schema::ClassService,
+     LINNET_SENDER(SendClassService), .sendPercent = 90, .sendItem = "Class Of Service",
+     LINNET_READER(ReadClassService), .readFailure = " RECEIVING CLASS OF SERVICE: ",
+     .receiveItem = "Class Of Service", .receivePercent = 85,
      .decode = decodeClassService, .controllerPosition = 4},
-    {.letter = 'A', .receivedLength = 1, .tracedReceived = true,
-     .send = &S::SendAllDone, .sender = "SendAllDone", .sendPercent = 98, .sendItem = "All Done", .endOfData = true,
+    {.letter = 'A',
+     LINNET_SENDER(SendAllDone), .sendPercent = 98, .sendItem = "All Done", .endOfData = true,
      .receiveItem = "All Done", .receivePercent = 100,
      .decode = nothingToKeep, .controllerPosition = 12},
-    // The requests: start of a send, start of a receive, revisions.
+    // The start of a send: no record, but the first body of every send.
     {.letter = 'S', .decode = nothingToKeep},
-    {.letter = 'R', .tracedSent = false},
-    {.letter = 'H', .tracedSent = false},
-    {.letter = 'J', .receivedLength = 15}, // the revisions' reply
-    // Date, time and daylight saving: asked by Q and Z, answered and set by T and U.
-    {.letter = 'Q', .tracedSent = false},
-    {.letter = 'T', .receivedLength = 13, .tracedSent = false},
-    {.letter = 'Z', .tracedSent = false},
-    {.letter = 'U', .receivedLength = 3, .tracedSent = false},
 };
 // clang-format on
+#undef LINNET_SENDER
+#undef LINNET_READER
 } // namespace
 
 namespace RecordTypes {

@@ -1,30 +1,31 @@
 #pragma once
 
+#include "config/Schema.h"
+#include "link/MessageFormats.h"
+
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <span>
 
 class ProgrammingModel;
 class RecordReaders;
 class RecordSenders;
 
-// Every message letter the link knows, one row each: what the framing needs
-// (the length of a received body), what the trace files keep, where a send
-// builds it, where a receive stores it, how the compare module decodes it and
-// what the progress shows. The framing, the traces, the Send and Receive
-// sequences, the compare module and the simulator all read this table; a new
-// message type is a new row (RecordTypes.cpp) plus its body functions, its
-// sender and its reader.
+// Every record of a programming, one row a message letter: the table it is
+// built from and stored into, where a send builds it, where a receive stores
+// it, how the compare module decodes it and what the progress shows. The Send
+// and Receive sequences, the senders and readers, the compare module and the
+// simulator read this table; the framing and the traces read the letter's
+// format (MessageFormats, in the link). A new record type is a new row
+// (RecordTypes.cpp) and its format row, plus its body functions, its sender
+// and its reader; RecordTypesTest checks every row is complete.
 struct RecordType {
     char letter = 0;
-    // Length of the body as received (letter included, checksum excluded);
-    // 0 for a message the tool only sends.
-    int receivedLength = 0;
-    // The body goes to the transmit trace when sent, to the receive trace
-    // when received (outside a date and time exchange).
-    bool tracedSent = true;
-    bool tracedReceived = false;
+    // The table of the configuration the sender reads and the reader writes
+    // (none for a message that carries no stored values).
+    std::optional<Schema::Table> table = std::nullopt;
 
     // The send: the sender that builds and sends the bodies of this type
     // (nullptr for a request that is not part of the programming), its name in
@@ -38,9 +39,14 @@ struct RecordType {
     bool endOfData = false;
 
     // The receive: the reader that stores one body (nullptr: acknowledged and
-    // ignored), and the progress shown after it. With stationsPerPercent the
+    // ignored), its name and the text of its failure lines in the logs
+    // (readFailureDescribed: the line carries the error's description, not its
+    // number), and the progress shown after it. With stationsPerPercent the
     // percent goes up by one every that many bodies received.
     void (RecordReaders::*read)(const QString &body) = nullptr;
+    const char *reader = nullptr;
+    const char *readFailure = nullptr;
+    bool readFailureDescribed = false;
     const char *receiveItem = nullptr;
     int receivePercent = -1;
     int stationsPerPercent = 0;
@@ -57,11 +63,14 @@ struct RecordType {
     // Where a controller puts this record when it answers a receive request
     // (1 first; 0 when it does not send it).
     int controllerPosition = 0;
+
+    // The letter's row in the link's table of message formats (its received
+    // length and tracing); nullptr when it has none.
+    const MessageFormat *format() const { return MessageFormats::find(letter); }
 };
 
 namespace RecordTypes {
-// Every row: the records of a send in their order, then the requests and the
-// date and time messages.
+// Every row: the records of a send in their order, then the start of a send.
 std::span<const RecordType> all();
 // The row of a letter, or nullptr for a letter the tool does not know.
 const RecordType *find(char letter);

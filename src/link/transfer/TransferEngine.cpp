@@ -5,7 +5,7 @@
 #include "core/ErrorLog.h"
 #include "core/ProgressSink.h"
 #include "link/ModComm.h"
-#include "link/ModCommTransferLink.h"
+#include "link/records/ModCommTransferLink.h"
 #include "link/records/ReceiveTables.h"
 #include "link/records/RecordReaders.h"
 #include "link/records/RecordSenders.h"

@@ -1,8 +1,6 @@
 #include "link/records/RecordTypes.h"
 
-#include "LinkFixture.h"
 #include "RecordsFixture.h"
-#include "link/LinkFrame.h"
 #include "link/records/ProgrammingModel.h"
 #include "link/records/ReceiveTables.h"
 #include "link/records/RecordMessages.h"
@@ -11,8 +9,8 @@
 
 #include <set>
 
-// Every row of the table of record types, checked through the code that reads
-// it: the senders and readers it names, the framing's length check, the traces
+// Every row of the table of record types, checked by the rules a row must
+// keep and through the code that reads it: the senders and readers it names
 // and the compare module's decoder. A new row is covered without a new test.
 
 // A failing row is named by its letter.
@@ -35,30 +33,54 @@ std::vector<RecordType> recordsOfASend()
     return rows;
 }
 
-// A body of the row's received length: the letter, then digits.
-QByteArray sampleBody(const RecordType &type)
+int receivedLength(const RecordType &type)
 {
-    return type.letter + QByteArray(std::max(type.receivedLength - 1, 0), '0');
+    return type.format() ? type.format()->receivedLength : 0;
+}
+
+// What a row lacks that the code reading it relies on, one line a slip.
+QStringList slipsOf(const RecordType &type)
+{
+    QStringList slips;
+    const MessageFormat *format = type.format();
+    if (!format)
+        slips << QStringLiteral("no row in the table of message formats");
+    // A record the controller sends in answer to a receive request is stored,
+    // or a Receive drops it and still reports that it completed.
+    if (type.controllerPosition > 0 && !type.endOfData && !type.read)
+        slips << QStringLiteral("the controller sends it, but it has no reader");
+    if (type.read) {
+        if (!type.reader || !type.readFailure)
+            slips << QStringLiteral("its reader has no name or no failure text for the logs");
+        if (!type.table)
+            slips << QStringLiteral("its reader has no table to write");
+        if (receivedLength(type) == 0)
+            slips << QStringLiteral("it is read, but its format has no received length: the framing refuses it");
+    }
+    if (type.send) {
+        if (!type.sender)
+            slips << QStringLiteral("its sender has no name for the logs");
+        if (!type.decode)
+            slips << QStringLiteral("it is sent, but the compare has no decoder for it");
+        if (!type.endOfData && !type.table)
+            slips << QStringLiteral("it is sent, but names no table to build it from");
+        if (format && !format->tracedSent)
+            slips << QStringLiteral("it is sent, but its format keeps it out of the transmit trace");
+        if (type.controllerPosition == 0)
+            slips << QStringLiteral("it is sent, but the controller never sends it back to a receive");
+    }
+    return slips;
 }
 } // namespace
 
-TEST(RecordTypeTable, RowsAreConsistent)
+TEST(RecordTypeTable, EveryRowIsComplete)
 {
     std::set<char> letters;
     for (const RecordType &type : RecordTypes::all()) {
-        SCOPED_TRACE(std::string(1, type.letter));
-        EXPECT_TRUE(letters.insert(type.letter).second) << "letter twice";
+        EXPECT_TRUE(letters.insert(type.letter).second) << "row " << type.letter << ": letter twice";
         EXPECT_EQ(RecordTypes::find(type.letter), &type);
-        // A record the tool reads must have a length, or the framing refuses it.
-        if (type.read) {
-            EXPECT_GT(type.receivedLength, 0);
-        }
-        // What a send carries is in the transmit trace and can be compared.
-        if (type.send) {
-            EXPECT_TRUE(type.tracedSent);
-            EXPECT_NE(type.decode, nullptr);
-            EXPECT_NE(type.sender, nullptr);
-        }
+        const QStringList slips = slipsOf(type);
+        EXPECT_TRUE(slips.isEmpty()) << "row " << type.letter << ": " << slips.join(QStringLiteral("; ")).toStdString();
     }
     EXPECT_EQ(RecordTypes::find('Y'), nullptr);
 
@@ -70,6 +92,23 @@ TEST(RecordTypeTable, RowsAreConsistent)
     EXPECT_EQ(controller.size(), send.size()); // a controller answers with every record a send carries
     EXPECT_EQ(controller.front()->letter, 'X');
     EXPECT_TRUE(controller.back()->endOfData);
+}
+
+// The rules catch the slips they are written for: a row as a newcomer could
+// leave it.
+TEST(RecordTypeTable, AnIncompleteRowIsNamedBySlip)
+{
+    RecordType withoutReader = *RecordTypes::find('M');
+    withoutReader.read = nullptr;
+    EXPECT_EQ(slipsOf(withoutReader), QStringList{QStringLiteral("the controller sends it, but it has no reader")});
+
+    RecordType withoutFormat = *RecordTypes::find('M');
+    withoutFormat.letter = 'Y';
+    EXPECT_TRUE(slipsOf(withoutFormat).contains(QStringLiteral("no row in the table of message formats")));
+
+    RecordType withoutTable = *RecordTypes::find('M');
+    withoutTable.table.reset();
+    EXPECT_TRUE(slipsOf(withoutTable).contains(QStringLiteral("its reader has no table to write")));
 }
 
 class EveryRecordOfASend : public RecordsFixture, public ::testing::WithParamInterface<RecordType> {
@@ -99,7 +138,7 @@ TEST_P(EveryRecordOfASend, BodiesHaveTheirLengthDecodeAndComeBackThroughTheReade
     ASSERT_FALSE(bodies.isEmpty());
     for (const QString &body : bodies) {
         EXPECT_EQ(body.front(), QChar(type.letter)) << body.toStdString();
-        EXPECT_EQ(body.size(), type.receivedLength) << body.toStdString();
+        EXPECT_EQ(body.size(), receivedLength(type)) << body.toStdString();
         EXPECT_EQ(RecordMessages::bodyFault(body), QString()) << body.toStdString();
     }
     const ProgrammingModel model = ProgrammingModel::fromBodies(QStringList{s("X3")} + bodies);
@@ -126,63 +165,3 @@ TEST_P(EveryRecordOfASend, BodiesHaveTheirLengthDecodeAndComeBackThroughTheReade
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EveryRecordOfASend, ::testing::ValuesIn(recordsOfASend()), rowName);
-
-class EveryRecordType : public ::testing::TestWithParam<RecordType> {};
-
-TEST_P(EveryRecordType, FramingChecksTheRowsLength)
-{
-    const RecordType &type = GetParam();
-    const auto verdict = [](const QByteArray &body) {
-        const QByteArray text = body + LinkFrame::checksum(body);
-        return LinkFrame::validate(text.constData(), std::size_t(text.size())).verdict;
-    };
-    if (type.receivedLength == 0) {
-        EXPECT_EQ(verdict(sampleBody(type) + "00"), LinkFrame::Verdict::UnknownType);
-        return;
-    }
-    EXPECT_EQ(verdict(sampleBody(type)), LinkFrame::Verdict::Valid);
-    EXPECT_EQ(verdict(sampleBody(type) + '0'), LinkFrame::Verdict::WrongLength);
-    if (type.receivedLength > 1) {
-        EXPECT_EQ(verdict(sampleBody(type).chopped(1)), LinkFrame::Verdict::WrongLength);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, EveryRecordType,
-                         ::testing::ValuesIn(RecordTypes::all().begin(), RecordTypes::all().end()), rowName);
-
-// The traces keep what the row says: a sent body in tx_data.txt, a received
-// one in rx_data.txt.
-class EveryRecordTypeTrace : public LinkFixture, public ::testing::WithParamInterface<RecordType> {
-protected:
-    QList<QByteArray> traceLines(const QString &path)
-    {
-        comm.files().closeData();
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        QList<QByteArray> lines = f.readAll().split('\n');
-        return lines.mid(1); // after the "Date - Time - " line
-    }
-};
-
-TEST_P(EveryRecordTypeTrace, FollowsTheRow)
-{
-    const RecordType &type = GetParam();
-    const QByteArray body = sampleBody(type);
-    open();
-    ASSERT_TRUE(comm.files().createTransmit());
-    port.queueReply(ack());
-    EXPECT_TRUE(comm.Send_Msg(body));
-    const QList<QByteArray> sentLines = traceLines(app.context().paths.TxTracePath());
-    EXPECT_EQ(sentLines.contains(body + LinkFrame::checksum(body) + '\r'), type.tracedSent);
-
-    if (type.receivedLength == 0)
-        return;
-    ASSERT_TRUE(comm.files().createReceive());
-    port.feed(framed(body));
-    EXPECT_TRUE(comm.Receive_Msg(false));
-    const QList<QByteArray> receivedLines = traceLines(app.context().paths.RxTracePath());
-    EXPECT_EQ(receivedLines.contains(body + LinkFrame::checksum(body) + '\r'), type.tracedReceived);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, EveryRecordTypeTrace,
-                         ::testing::ValuesIn(RecordTypes::all().begin(), RecordTypes::all().end()), rowName);
