@@ -310,8 +310,7 @@ bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
         if (refusedBeforeClose(file, kind, imported))
             return false;
         if (closeFirst == CloseFirst::AskToSave) {
-            mnuFileClose_Click();
-            if (state.CancelClose || busyForSave())
+            if (!mnuFileClose_Click())
                 return false;
         } else {
             closeWithoutQuestions();
@@ -443,29 +442,23 @@ void FileLifecycle::mnuFileOpen_Click()
     OpenDatabase(*chosen);
 }
 
-void FileLifecycle::mnuFileClose_Click()
+bool FileLifecycle::mnuFileClose_Click()
 {
     if (busyForSave())
-        return;
+        return false;
     AppState &state = m_context.state;
-    state.CancelClose = false;
-    state.AcceptAllChanges = false;
     if (state.CurrentFileName == state.untitled() || state.UnsavedChanges || state.saveEnabled()) {
         const auto answer = m_context.prompter.ask(QStringLiteral("Do you want to save changes to ") +
                                                        state.CurrentFileName + QStringLiteral("?"),
                                                    title(), Prompter::YesNoCancel, Prompter::Exclamation);
-        if (answer == Prompter::AnswerCancel) {
-            state.CancelClose = true;
-            return;
-        }
-        if (answer == Prompter::AnswerYes) {
-            state.AcceptAllChanges = true;
-            mnuFileSave_Click();
-            if (state.CancelClose)
-                return;
-        }
+        if (answer == Prompter::AnswerCancel)
+            return false;
+        // Yes means every open editor's changes too: they are accepted unasked.
+        if (answer == Prompter::AnswerYes && save(OpenFormChanges::AcceptAll) != SaveResult::Saved)
+            return false;
     }
     closeWithoutQuestions();
+    return true;
 }
 
 void FileLifecycle::closeWithoutQuestions()

@@ -7,10 +7,13 @@
 #include "config/UnsavedMarker.h"
 #include "config/ValueCheck.h"
 #include "core/FileCommands.h"
+#include "core/MainWindowHost.h"
 
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+
+#include <optional>
 
 struct AppContext;
 class Database;
@@ -37,9 +40,9 @@ public:
     void mnuFileNew_Click() override;
     void mnuFileOpen_Click() override;
     bool OpenDatabase(QString file) override;
-    void mnuFileClose_Click() override;
-    void mnuFileSave_Click() override;
-    void mnuFileSaveAs_Click() override;
+    bool mnuFileClose_Click() override;
+    SaveResult mnuFileSave_Click() override;
+    SaveResult mnuFileSaveAs_Click() override;
     void shutDownWithoutQuestions() override;
 
     // At start-up, after the single-instance check: when the working copy left
@@ -119,10 +122,10 @@ private:
     // back to the state with no configuration open.
     void closeWithoutQuestions();
     // The user's file changed on disk since it was read or written here: asks
-    // whether to write over it, save elsewhere or reopen it. True when the
-    // save goes on; otherwise the chosen command has run and CancelClose says
-    // whether a Close that asked for the save may go on.
-    bool writeOverChangedFile(const QString &file);
+    // whether to write over it, save elsewhere or reopen it. Nothing when the
+    // save goes on; otherwise the chosen command has run and this is the
+    // save's result.
+    std::optional<SaveResult> writeOverChangedFile(const QString &file);
 
     bool isReservedForOpen(const QString &file) const;
     bool isReservedForSave(const QString &name) const;
@@ -139,7 +142,8 @@ private:
     QString importJetRefusal(const QString &file, const QString &work);
     bool importJet(const QString &file);
     AtomicDatabaseWriter::Outcome writeWorkingDatabaseTo(const QString &file);
-    void saveAs();
+    SaveResult save(OpenFormChanges openForms);
+    SaveResult saveAs(OpenFormChanges openForms);
 
     void log(int number, const QString &description, const QString &procedure);
     QString title() const;

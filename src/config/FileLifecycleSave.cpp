@@ -23,9 +23,8 @@ AtomicDatabaseWriter::Outcome FileLifecycle::writeWorkingDatabaseTo(const QStrin
     return outcome;
 }
 
-bool FileLifecycle::writeOverChangedFile(const QString &file)
+std::optional<SaveResult> FileLifecycle::writeOverChangedFile(const QString &file)
 {
-    AppState &state = m_context.state;
     const QString question =
         file + QStringLiteral(" was changed by another program since it was opened or saved here.") + kCrLf + kCrLf +
         QStringLiteral("Save Over It: your changes replace the other program's.") + kCrLf +
@@ -37,11 +36,10 @@ bool FileLifecycle::writeOverChangedFile(const QString &file)
     switch (answer) {
     case Prompter::AnswerSaveOver:
         log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save Over It"), procedure);
-        return true;
+        return std::nullopt;
     case Prompter::AnswerSaveAs:
         log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save As"), procedure);
-        saveAs(); // sets CancelClose when nothing was written
-        return false;
+        return saveAs(OpenFormChanges::Ask);
     case Prompter::AnswerReopen:
         log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Reopen"), procedure);
         // The file is opened again only if it can be: otherwise it has been
@@ -49,34 +47,32 @@ bool FileLifecycle::writeOverChangedFile(const QString &file)
         open(file, CloseFirst::DropChanges);
         // A Close or shut-down that asked for this save stops: the user now
         // looks at the reopened file, not at what they asked to close.
-        state.CancelClose = true;
-        return false;
-    default: state.CancelClose = true; return false;
+        return SaveResult::Cancelled;
+    default: return SaveResult::Cancelled;
     }
 }
 
 // ---------------------------------------------------------------------------
 // Checks and page-group defaults
 
-void FileLifecycle::mnuFileSave_Click()
+SaveResult FileLifecycle::mnuFileSave_Click()
+{
+    return save(OpenFormChanges::Ask);
+}
+
+SaveResult FileLifecycle::save(OpenFormChanges openForms)
 {
     if (busyForSave())
-        return;
+        return SaveResult::Cancelled;
     AppState &state = m_context.state;
     MainWindowHost &h = host();
     if (!state.configurationOpen())
-        return; // nothing to save
+        return SaveResult::Cancelled; // nothing to save
     UpdateRev();
-    if (state.CurrentFileName == state.untitled()) {
-        saveAs();
-        return;
-    }
-    // A cancelled question stops a Close that asked for this save, too.
-    state.CancelClose = false;
-    if (!h.SaveOpenForms(kSaveFormsTitle)) {
-        state.CancelClose = true;
-        return;
-    }
+    if (state.CurrentFileName == state.untitled())
+        return saveAs(openForms);
+    if (!h.SaveOpenForms(kSaveFormsTitle, openForms))
+        return SaveResult::Cancelled;
     // A copy: a message below runs its own event loop, and the name must stay
     // the one this save writes whatever happens meanwhile.
     const QString file = state.CurrentFileName;
@@ -85,18 +81,18 @@ void FileLifecycle::mnuFileSave_Click()
             file + QStringLiteral(" is in Read-Only mode.  Unable to save to a Read-Only File.") + kCrLf +
                 QStringLiteral("Try saveing to a different file that is not Read-Only.") + kCrLf,
             title());
-        state.CancelClose = true;
-        return;
+        return SaveResult::Failed;
     }
     // Another program's change to the file (the command line's import, a
     // copy) is not written over without a word.
-    if (m_fileRead.changedOnDisk(FileOps::resolve(file)) && !writeOverChangedFile(file))
-        return;
+    if (m_fileRead.changedOnDisk(FileOps::resolve(file)))
+        if (const std::optional<SaveResult> instead = writeOverChangedFile(file))
+            return *instead;
     BusyCursor cursor(h);
     const auto outcome = writeWorkingDatabaseTo(file);
     cursor.release();
     switch (outcome) {
-    case AtomicDatabaseWriter::Outcome::Written: state.UnsavedChanges = false; return;
+    case AtomicDatabaseWriter::Outcome::Written: state.UnsavedChanges = false; return SaveResult::Saved;
     case AtomicDatabaseWriter::Outcome::TargetNotReplaceable:
         m_context.prompter.message(QStringLiteral("File ") + file + QStringLiteral(" is write protected.") + kLfCr +
                                        QStringLiteral("Please remove the protection or save to another file."),
@@ -109,27 +105,24 @@ void FileLifecycle::mnuFileSave_Click()
                                    title(), Prompter::Exclamation);
         break;
     }
-    state.CancelClose = true;
+    return SaveResult::Failed;
 }
 
-void FileLifecycle::mnuFileSaveAs_Click()
+SaveResult FileLifecycle::mnuFileSaveAs_Click()
 {
     if (busyForSave() || !m_context.state.configurationOpen())
-        return;
-    saveAs();
+        return SaveResult::Cancelled;
+    return saveAs(OpenFormChanges::Ask);
 }
 
-void FileLifecycle::saveAs()
+SaveResult FileLifecycle::saveAs(OpenFormChanges openForms)
 {
     AppState &state = m_context.state;
     MainWindowHost &h = host();
     Prompter &prompter = m_context.prompter;
-    state.CancelClose = false;
     UpdateRev();
-    if (!h.SaveOpenForms(kSaveFormsTitle)) {
-        state.CancelClose = true;
-        return;
-    }
+    if (!h.SaveOpenForms(kSaveFormsTitle, openForms))
+        return SaveResult::Cancelled;
 
     QString proposed =
         state.CurrentFileName == state.untitled() ? QStringLiteral("Untitled.mdb") : state.CurrentFileName.value();
@@ -138,8 +131,7 @@ void FileLifecycle::saveAs()
         const std::optional<QString> chosen = h.chooseSaveFile(kFilter, proposed);
         if (!chosen || chosen->isEmpty()) {
             // Nothing was written, so a Close that asked for this save must stop.
-            state.CancelClose = true;
-            return;
+            return SaveResult::Cancelled;
         }
         proposed = *chosen;
         // Only the file name is upper-cased: the folders keep their own spelling.
@@ -173,12 +165,10 @@ void FileLifecycle::saveAs()
         prompter.message(QStringLiteral("File ") + name + QStringLiteral(" is write protected.") + kLfCr +
                              QStringLiteral("Please remove the protection or save to another file."),
                          title(), Prompter::Exclamation);
-        state.CancelClose = true;
+        return SaveResult::Failed;
     };
-    if (isReadOnly(FileOps::resolve(name))) {
-        protectedFile();
-        return;
-    }
+    if (isReadOnly(FileOps::resolve(name)))
+        return protectedFile();
     BusyCursor cursor(h);
     const auto outcome = writeWorkingDatabaseTo(name);
     cursor.release();
@@ -188,13 +178,13 @@ void FileLifecycle::saveAs()
         h.UpdateFileArray(name);
         state.CurrentFileName = name;
         state.UnsavedChanges = false;
-        return;
-    case AtomicDatabaseWriter::Outcome::TargetNotReplaceable: protectedFile(); return;
+        return SaveResult::Saved;
+    case AtomicDatabaseWriter::Outcome::TargetNotReplaceable: return protectedFile();
     case AtomicDatabaseWriter::Outcome::CopyFailed:
         prompter.message(QStringLiteral("File ") + Utility::GetPathPart(name) + QStringLiteral(" is write protected.") +
                              kLfCr + QStringLiteral("Please remove the protection or save to another location."),
                          title(), Prompter::Exclamation);
-        state.CancelClose = true;
-        return;
+        return SaveResult::Failed;
     }
+    return SaveResult::Failed;
 }

@@ -108,7 +108,10 @@ public:
     void InableAllRootMenus() override;
     QString caption() const override { return windowTitle(); }
     void setCaption(const QString &caption) override;
-    bool SaveOpenForms(const QString &title) override { return m_children->SaveOpenForms(title); }
+    bool SaveOpenForms(const QString &title, OpenFormChanges changes = OpenFormChanges::Ask) override
+    {
+        return m_children->SaveOpenForms(title, changes);
+    }
     void UpdateFileSaveOpt() override;
     // The Save item's state: it follows AppState::saveEnabled().
     bool saveEnabled() const;
