@@ -5,9 +5,12 @@
 // What a Save or Save As did. A Close, an Open or a shut-down that asked for
 // the save goes on only after Saved.
 enum class SaveResult {
-    Saved,     // the user's file holds the working copy
-    Cancelled, // the user stopped it at a question (an editor's, the file name, a changed file)
-    Failed,    // the file could not be written; the user has been told why
+    Saved, // the user's file holds the working copy
+    // Nothing was written and nothing failed: the user stopped it at a
+    // question (an editor's, the file name, a changed file), or there was
+    // nothing it could do now (no configuration open, an exchange under way).
+    Cancelled,
+    Failed, // the file could not be written; the user has been told why
 };
 
 // The File commands as the main window calls them. The configuration lifecycle
