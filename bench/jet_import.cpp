@@ -4,7 +4,7 @@
 // read in a child process through libmdb, the rows written, the copy checked.
 // Prints the median, and the reading alone.
 //   jet_import [RUNS] [FILE.mdb]
-#include "config/FileLifecycle.h"
+#include "config/JetOpen.h"
 #include "core/AppContext.h"
 #include "platform/JetReader.h"
 #include "platform/Registry.h"
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const bool ok = FileLifecycle(context).ImportJetToWorkingDatabase(file);
+        const bool ok = JetOpen(context).ImportJetToWorkingDatabase(file);
         imports.push_back(timer.nsecsElapsed() / 1e6);
         if (!ok) {
             std::fprintf(stderr, "jet_import: %s\n", qPrintable(prompter.texts().join(u'\n')));

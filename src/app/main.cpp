@@ -149,7 +149,7 @@ int main(int argc, char **argv)
     FileLifecycle fileLifecycle(context);
     menu.setFileCommands(&fileLifecycle);
 
-    linkOptions.updateData = [&fileLifecycle] { fileLifecycle.UpdateData(); };
+    linkOptions.updateData = [&context] { OpenSteps(context).UpdateData(); };
     ToolLink link(context, menu, windows, &fileLifecycle, linkOptions);
     ToolModem modem(context, menu, windows, link);
     ToolTools tools(context, menu, link, &fileLifecycle);

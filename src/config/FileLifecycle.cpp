@@ -1,72 +1,23 @@
 #include "config/FileLifecycle.h"
 
-#include "config/ConfigFileProbe.h"
-#include "config/FormatImport.h"
 #include "config/LifecycleSupport.h"
-#include "config/Schema.h"
-#include "config/SchemaUpgrade.h"
-#include "config/SysBoards.h"
-#include "config/TonePageGroupDefaults.h"
-#include "config/ValidityCheck.h"
 #include "core/AppContext.h"
 #include "core/BusyRules.h"
 #include "core/FileProblems.h"
-#include "core/MainWindowHost.h"
 #include "core/OwnFiles.h"
-#include "core/WindowlessHost.h"
-#include "platform/Database.h"
-#include "platform/RecordSet.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace LifecycleSupport;
 
-FileLifecycle::FileLifecycle(AppContext &context) : m_context(context), m_marker(context.paths.UnsavedMarkerPath())
+FileLifecycle::FileLifecycle(AppContext &context)
+    : m_context(context), m_copy(context), m_steps(context),
+      m_save(context, m_copy, m_steps, [this](const QString &file) { open(file, CloseFirst::DropChanges); }),
+      m_conversion(context, m_copy, m_steps), m_jet(context), m_recovery(context, m_copy, m_steps)
 {
-    // Whichever window marks the configuration changed, the marker follows.
-    m_followingUnsaved = QObject::connect(&m_context.state.events(), &AppStateEvents::unsavedChangesChanged,
-                                          [this](bool unsaved) { unsavedChanged(unsaved); });
 }
 
-FileLifecycle::~FileLifecycle()
-{
-    keepNoUnsavedMarker();
-}
-
-void FileLifecycle::keepNoUnsavedMarker()
-{
-    QObject::disconnect(m_followingUnsaved);
-}
-
-MainWindowHost &FileLifecycle::host() const
-{
-    static WindowlessHost none;
-    return m_context.host ? *m_context.host : none;
-}
-
-QString FileLifecycle::title() const
-{
-    return m_context.state.variant.ProductTitle;
-}
-
-void FileLifecycle::log(int number, const QString &description, const QString &procedure)
-{
-    m_context.log.LogError(number, description, kFrmMenu, kFrmMenu, procedure);
-}
-
-bool FileLifecycle::busyForOpen() const
-{
-    return BusyRules::newOpenBusy(m_context.state);
-}
-
-bool FileLifecycle::busyForSave() const
-{
-    return BusyRules::saveBusy(m_context.state);
-}
-
-bool FileLifecycle::isReservedForOpen(const QString &file) const
+bool FileLifecycle::isReservedName(const QString &file) const
 {
     const AppPaths &paths = m_context.paths;
     if (sameFile(file, paths.DefaultDbPath()) || sameFile(file, paths.TempDbPath()))
@@ -79,134 +30,6 @@ bool FileLifecycle::isReservedForOpen(const QString &file) const
     return kLists.contains(nameOf(file).toUpper());
 }
 
-bool FileLifecycle::isReservedForSave(const QString &name) const
-{
-    // Saved names end in ".MDB", so comparing with DEFAULT and ~TEMP alone
-    // never matches: "~temp" would be saved as ~TEMP.MDB and deleted by the
-    // next Close ("~temp.*").
-    const AppPaths &paths = m_context.paths;
-    return sameFile(name, paths.DefaultDbPath()) || sameFile(name, paths.TempDbPath()) ||
-           OwnFiles::kind(paths, name) != OwnFiles::Kind::None;
-}
-
-// ---------------------------------------------------------------------------
-// The working database
-
-bool FileLifecycle::removeWorkingDatabase()
-{
-    const QString work = m_context.paths.TempDbPath();
-    if (!m_context.files.fcnRemoveFile(work))
-        return false;
-    // A journal left by a crash would be rolled into the next copy; it goes with the file.
-    for (const char *suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(work + QLatin1String(suffix));
-    m_marker.remove();
-    return true;
-}
-
-void FileLifecycle::discardWorkingDatabase()
-{
-    m_context.files.RemoveFile(m_context.paths.file(QStringLiteral("~temp.*")));
-}
-
-// ---------------------------------------------------------------------------
-// Checks and page-group defaults
-
-bool FileLifecycle::OldAccess(const QString &file)
-{
-    return ConfigFileProbe::probe(FileOps::resolve(file)) == ConfigFileProbe::Kind::OldFormat;
-}
-
-bool FileLifecycle::ValidDatabase(const QString &file)
-{
-    Database db(file, Database::Mode::ReadOnly);
-    const ValidityCheck::Result result = ValidityCheck::check(db);
-    for (const QString &problem : result.problems)
-        log(ErrNo::DatabaseError, problem, QStringLiteral("ValidDatabase"));
-    m_context.state.TotalEvents = result.totalEvents;
-    m_context.state.ExpansionBoards = result.expansionBoards;
-    m_context.state.ClockBoard = result.clockBoard;
-    return result.valid;
-}
-
-bool FileLifecycle::VerifyRev(const QString &file)
-{
-    Database db(file, Database::Mode::ReadOnly);
-    const auto rev = db.scalar(QStringLiteral("SELECT rev FROM Rev ORDER BY rowid LIMIT 1"));
-    if (!rev) {
-        log(ErrNo::NoCurrentRecord, db.lastError(), QStringLiteral("VerifyRev"));
-        return false;
-    }
-    if (rev->toString() > m_context.state.ToolRev) {
-        const QString &model = m_context.state.variant.ModelName;
-        m_context.prompter.message(
-            model + QStringLiteral(" Programming Tool may not support all programmed features.") + kCrLf + kCrLf +
-                QStringLiteral("Upgrade the ") + model + QStringLiteral(" Programming Tool  to prevent receiving") +
-                kCrLf + QStringLiteral("this message in the future.") + kCrLf + kCrLf,
-            title());
-    }
-    return true;
-}
-
-void FileLifecycle::UpdateRev()
-{
-    const QString procedure = QStringLiteral("UpdateRev");
-    Database db(m_context.paths.TempDbPath());
-    if (!db.isOpen()) {
-        log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
-        return;
-    }
-    RecordSet rev(db, QStringLiteral("Rev"));
-    if (rev.isEmpty() || !rev.setValue(0, QStringLiteral("rev"), m_context.state.ToolRev))
-        log(ErrNo::NoCurrentRecord, db.lastError(), procedure);
-}
-
-void FileLifecycle::SetToneDefaults(int boards)
-{
-    TonePageGroupDefaults(m_context).clearAbsentBoards(boards, QStringLiteral("MakeEmer"));
-}
-
-void FileLifecycle::UpdateData()
-{
-    TonePageGroupDefaults(m_context).clearAbsentBoards(
-        GetNumberofSysBoards(m_context.paths.TempDbPath(), m_context.log) + 1, QStringLiteral("UpdateData"));
-}
-
-bool FileLifecycle::UpgradeFormat(const QString &file)
-{
-    const QString procedure = QStringLiteral("UpgradeFormat");
-    Database db(file);
-    const SchemaUpgrade::Result result = SchemaUpgrade::apply(db, m_context.paths.DefaultDbPath());
-    if (!result.ok) {
-        log(ErrNo::DatabaseError, QStringLiteral("cannot bring the file to the current format: ") + result.error,
-            procedure);
-        return false;
-    }
-    for (const QString &added : result.added)
-        log(ErrNo::None, QStringLiteral("Upgraded to the current format: added ") + added, procedure);
-    return true;
-}
-
-bool FileLifecycle::ApplyOpenSteps()
-{
-    const QString work = m_context.paths.TempDbPath();
-    // Before anything reads the copy: a file of an earlier release lacks what
-    // this one added, and the checks and editors below expect it.
-    if (!UpgradeFormat(work))
-        return false;
-    SetToneDefaults(GetNumberofSysBoards(work, m_context.log) + 1);
-    VerifyRev(work);
-    return ValidDatabase(work);
-}
-
-FileLifecycle::ImportResult FileLifecycle::ImportData(const QString &source, const QString &target)
-{
-    return FormatImport(m_context).ImportData(source, target);
-}
-
-// ---------------------------------------------------------------------------
-// Open and conversion
-
 bool FileLifecycle::OpenDatabase(QString file)
 {
     return open(file, CloseFirst::AskToSave);
@@ -214,43 +37,14 @@ bool FileLifecycle::OpenDatabase(QString file)
 
 bool FileLifecycle::refusedBeforeClose(const QString &file, ConfigFileProbe::Kind kind, const QString &importTarget)
 {
-    const QString path = FileOps::resolve(file);
-    Prompter &prompter = m_context.prompter;
-    const auto invalid = [&](const QStringList &problems) {
-        for (const QString &problem : problems)
-            log(ErrNo::DatabaseError, problem, QStringLiteral("ValidDatabase"));
-        log(ErrNo::DatabaseError, file + kInvalid, QStringLiteral("OpenDatabase"));
-        prompter.message(file + kCrLf + kInvalid, kOpenTitle, Prompter::Exclamation);
-        return true;
-    };
     switch (kind) {
-    case ConfigFileProbe::Kind::Current: {
-        // Checked as the open will take it: a copy brought to the current
-        // format, so that a file of an earlier release is not refused for
-        // what the upgrade adds. The user's file is only read.
-        QTemporaryDir scratch;
-        const QString copy = scratch.filePath(QStringLiteral("checked"));
-        if (!QFile::copy(path, copy) || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner))
-            return invalid({QStringLiteral("cannot copy ") + file});
-        Database db(copy);
-        const SchemaUpgrade::Result upgraded = SchemaUpgrade::apply(db, m_context.paths.DefaultDbPath());
-        if (!upgraded.ok)
-            return invalid({QStringLiteral("cannot bring the file to the current format: ") + upgraded.error});
-        const ValidityCheck::Result result = ValidityCheck::check(db);
-        return !result.valid && invalid(result.problems);
-    }
-    case ConfigFileProbe::Kind::OldFormat: {
-        if (refusedAsReadOnlyOldFile(file))
-            return true;
-        Database db(path, Database::Mode::ReadOnly);
-        const ValidityCheck::Result result = ValidityCheck::check(db, ValidityCheck::Names::Ignored);
-        return !result.valid && invalid(result.problems);
-    }
+    case ConfigFileProbe::Kind::Current: return m_steps.refusedBeforeClose(file);
+    case ConfigFileProbe::Kind::OldFormat: return m_conversion.refusedBeforeClose(file);
     case ConfigFileProbe::Kind::Jet:
         // Imported now, into a scratch copy the open then takes: a file
         // that cannot be imported is refused before anything is closed.
-        if (const QString refused = importJetRefusal(file, importTarget); !refused.isEmpty()) {
-            prompter.message(refused, kOpenTitle, Prompter::Exclamation);
+        if (const QString refused = m_jet.importInto(file, importTarget); !refused.isEmpty()) {
+            m_context.prompter.message(refused, kOpenTitle, Prompter::Exclamation);
             return true;
         }
         return false;
@@ -263,9 +57,9 @@ bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
     const QString procedure = QStringLiteral("OpenDatabase");
     Prompter &prompter = m_context.prompter;
     AppState &state = m_context.state;
-    MainWindowHost &h = host();
+    MainWindowHost &h = host(m_context);
 
-    if (isReservedForOpen(file)) {
+    if (isReservedName(file)) {
         prompter.message(file + kCrLf + kRequired, kOpenTitle, Prompter::Exclamation);
         return false;
     }
@@ -275,9 +69,9 @@ bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
     // is touched: Close's question would be asked for nothing, and its No
     // would leave the user with nothing open.
     const auto refuse = [&](int number, const QString &text, const QString &message, const QString &messageTitle) {
-        log(number, text, procedure);
+        log(m_context, number, text, procedure);
         if (!state.configurationOpen())
-            discardWorkingDatabase();
+            m_copy.discard();
         prompter.message(message, messageTitle, Prompter::Exclamation);
         return false;
     };
@@ -290,7 +84,7 @@ bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
         // the message says which, so the user knows what to put right.
         const QString why = FileProblems::whyNotReadable(path);
         return refuse(ErrNo::PermissionDenied, file + QStringLiteral(": ") + why,
-                      QStringLiteral("File ") + file + QStringLiteral(" did not open: ") + why, title());
+                      QStringLiteral("File ") + file + QStringLiteral(" did not open: ") + why, title(m_context));
     }
     case ConfigFileProbe::Kind::NotADatabase:
         // Not even an older format: it is refused as it is, never converted.
@@ -310,8 +104,7 @@ bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
         if (refusedBeforeClose(file, kind, imported))
             return false;
         if (closeFirst == CloseFirst::AskToSave) {
-            mnuFileClose_Click();
-            if (state.CancelClose || busyForSave())
+            if (!mnuFileClose_Click())
                 return false;
         } else {
             closeWithoutQuestions();
@@ -319,18 +112,18 @@ bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
     }
     BusyCursor cursor(h);
     const QString work = m_context.paths.TempDbPath();
-    if (!removeWorkingDatabase()) {
-        log(ErrNo::PermissionDenied, QStringLiteral("cannot remove ") + work, procedure);
+    if (!m_copy.remove()) {
+        log(m_context, ErrNo::PermissionDenied, QStringLiteral("cannot remove ") + work, procedure);
         cursor.release();
-        prompter.message(QStringLiteral("File ") + work + QStringLiteral(" can not be overwritten"), title());
+        prompter.message(QStringLiteral("File ") + work + QStringLiteral(" can not be overwritten"), title(m_context));
         return false;
     }
 
-    m_fileRead = {};
+    m_copy.forgetFile();
     const auto fail = [&](int number, const QString &text, const QString &message, const QString &messageTitle) {
         if (number != ErrNo::None)
-            log(number, text, procedure);
-        discardWorkingDatabase();
+            log(m_context, number, text, procedure);
+        m_copy.discard();
         cursor.release();
         if (!message.isEmpty())
             prompter.message(message, messageTitle, Prompter::Exclamation);
@@ -344,36 +137,36 @@ bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
     case ConfigFileProbe::Kind::Current:
         // What the file holds is remembered before it is copied: a change
         // made after this moment is one Save asks about.
-        m_fileRead = FileIdentity::of(path);
+        m_copy.rememberFile(path);
         if (!m_context.files.fcnCopyFile(path, work))
             return fail(ErrNo::PathFileAccessError, QStringLiteral("cannot copy ") + file,
-                        QStringLiteral("File ") + file + QStringLiteral(" did not open."), title());
+                        QStringLiteral("File ") + file + QStringLiteral(" did not open."), title(m_context));
         break;
     case ConfigFileProbe::Kind::OldFormat:
-        if (!convert(file))
+        if (!m_conversion.convert(file))
             return fail(ErrNo::None, {}, {}, {}); // declined, refused or failed: already reported
         break;
     case ConfigFileProbe::Kind::Jet:
         if (imported.isEmpty()) {
             // Read and checked before the question, so that only a file that
             // can be imported is offered.
-            if (const QString refused = importJetRefusal(file, work); !refused.isEmpty())
+            if (const QString refused = m_jet.importInto(file, work); !refused.isEmpty())
                 return fail(ErrNo::None, {}, refused, kOpenTitle); // logged by the import
         } else if (!m_context.files.fcnCopyFile(imported, work)) {
             return fail(ErrNo::PathFileAccessError, QStringLiteral("cannot copy ") + imported,
-                        QStringLiteral("Error opening Work database."), title());
+                        QStringLiteral("Error opening Work database."), title(m_context));
         }
         cursor.release();
-        if (!importJet(file))
+        if (!m_jet.confirm(file))
             return fail(ErrNo::None, {}, {}, {}); // declined
         // An Access file holds no site id: the imported configuration is a
         // site of its own, as a new one is.
-        startNewSite();
+        m_steps.startNewSite();
         isImport = true;
         break;
     }
 
-    if (!ApplyOpenSteps())
+    if (!m_steps.apply())
         return fail(ErrNo::DatabaseError, file + kInvalid, file + kCrLf + kInvalid, kOpenTitle);
 
     h.File_Menu_Options();
@@ -384,8 +177,8 @@ bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
         h.setCaption(h.caption() + QStringLiteral(" - ") + state.untitled());
         cursor.release();
         h.showSwitchBoard();
-        reportImportCleared();
-        ReportImportedValues();
+        m_jet.reportImportCleared();
+        m_jet.ReportImportedValues();
         return true;
     }
     h.setCaption(h.caption() + QStringLiteral(" - ") + file);
@@ -396,34 +189,32 @@ bool FileLifecycle::open(const QString &file, CloseFirst closeFirst)
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// File commands
-
 void FileLifecycle::mnuFileNew_Click()
 {
-    if (busyForOpen())
+    if (BusyRules::newOpenBusy(m_context.state))
         return;
-    MainWindowHost &h = host();
+    MainWindowHost &h = host(m_context);
     BusyCursor cursor(h);
-    removeWorkingDatabase();
+    m_copy.remove();
     if (!m_context.files.fcnCopyFile(m_context.paths.DefaultDbPath(), m_context.paths.TempDbPath())) {
-        log(ErrNo::FileNotFound, QStringLiteral("cannot copy ") + m_context.paths.DefaultDbPath(),
+        log(m_context, ErrNo::FileNotFound, QStringLiteral("cannot copy ") + m_context.paths.DefaultDbPath(),
             QStringLiteral("mnuFileNew"));
         cursor.release();
-        m_context.prompter.message(QStringLiteral("Error opening Work database."), title(), Prompter::Exclamation);
+        m_context.prompter.message(QStringLiteral("Error opening Work database."), title(m_context),
+                                   Prompter::Exclamation);
         return;
     }
-    UpdateData();
-    if (!ValidDatabase(m_context.paths.TempDbPath())) {
-        discardWorkingDatabase();
+    m_steps.UpdateData();
+    if (!m_steps.ValidDatabase(m_context.paths.TempDbPath())) {
+        m_copy.discard();
         cursor.release();
-        m_context.prompter.message(QStringLiteral("The default database does not exist."), title(),
+        m_context.prompter.message(QStringLiteral("The default database does not exist."), title(m_context),
                                    Prompter::Exclamation);
         return;
     }
     // A new configuration is a new site: its history starts empty. Without the
     // id the first snapshot gives it one, so a failure here loses nothing.
-    startNewSite();
+    m_steps.startNewSite();
     h.File_Menu_Options();
     m_context.state.CurrentFileName = m_context.state.untitled();
     h.setCaption(h.caption() + QStringLiteral(" - ") + m_context.state.untitled());
@@ -435,44 +226,55 @@ void FileLifecycle::mnuFileNew_Click()
 
 void FileLifecycle::mnuFileOpen_Click()
 {
-    if (busyForOpen())
+    if (BusyRules::newOpenBusy(m_context.state))
         return;
-    const std::optional<QString> chosen = host().chooseOpenFile(kFilter);
+    const std::optional<QString> chosen = host(m_context).chooseOpenFile(kFilter);
     if (!chosen || chosen->isEmpty())
         return;
     OpenDatabase(*chosen);
 }
 
-void FileLifecycle::mnuFileClose_Click()
+bool FileLifecycle::mnuFileClose_Click()
 {
-    if (busyForSave())
-        return;
+    if (BusyRules::saveBusy(m_context.state))
+        return false;
     AppState &state = m_context.state;
-    state.CancelClose = false;
-    state.AcceptAllChanges = false;
     if (state.CurrentFileName == state.untitled() || state.UnsavedChanges || state.saveEnabled()) {
         const auto answer = m_context.prompter.ask(QStringLiteral("Do you want to save changes to ") +
                                                        state.CurrentFileName + QStringLiteral("?"),
-                                                   title(), Prompter::YesNoCancel, Prompter::Exclamation);
-        if (answer == Prompter::AnswerCancel) {
-            state.CancelClose = true;
-            return;
-        }
-        if (answer == Prompter::AnswerYes) {
-            state.AcceptAllChanges = true;
-            mnuFileSave_Click();
-            if (state.CancelClose)
-                return;
-        }
+                                                   title(m_context), Prompter::YesNoCancel, Prompter::Exclamation);
+        if (answer == Prompter::AnswerCancel)
+            return false;
+        // Yes means every open editor's changes too: they are accepted unasked.
+        if (answer == Prompter::AnswerYes && m_save.save(OpenFormChanges::AcceptAll) != SaveResult::Saved)
+            return false;
     }
     closeWithoutQuestions();
+    return true;
 }
 
 void FileLifecycle::closeWithoutQuestions()
 {
-    MainWindowHost &h = host();
+    MainWindowHost &h = host(m_context);
     h.unloadAllChildren();
-    discardWorkingDatabase();
-    m_fileRead = {};
+    m_copy.discard();
+    m_copy.forgetFile();
     h.Initialize();
+}
+
+SaveResult FileLifecycle::mnuFileSave_Click()
+{
+    return m_save.save(OpenFormChanges::Ask);
+}
+
+SaveResult FileLifecycle::mnuFileSaveAs_Click()
+{
+    if (BusyRules::saveBusy(m_context.state) || !m_context.state.configurationOpen())
+        return SaveResult::Cancelled;
+    return m_save.saveAs(OpenFormChanges::Ask);
+}
+
+void FileLifecycle::shutDownWithoutQuestions()
+{
+    m_copy.keepForNextStart();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
-// What the parts of FileLifecycle (its commands, the conversion of older
-// files, the recovery of unsaved work) share: their message texts and small
-// file helpers. Internal to the config layer.
+// What the classes of a configuration's life (the File commands, Save, the
+// open steps, the conversion of older files, the Jet open, the recovery of
+// unsaved work) share: their message texts and small file helpers. Internal
+// to the config layer.
+#include "core/AppContext.h"
 #include "core/MainWindowHost.h"
+#include "core/WindowlessHost.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -25,6 +29,36 @@ inline const QString kSaveFormsTitle = QStringLiteral("Save File");
 inline const QString kFrmMenu = QStringLiteral("frmMenu");
 inline const QString kRequired = QStringLiteral(" is required by the Programming Tool and cannot be selected.");
 inline const QString kInvalid = QStringLiteral(" is an invalid database.");
+
+// Errors of the file commands are logged as the main window's.
+inline void log(AppContext &context, int number, const QString &description, const QString &procedure)
+{
+    context.log.LogError(number, description, kFrmMenu, kFrmMenu, procedure);
+}
+
+inline QString title(const AppContext &context)
+{
+    return context.state.variant.ProductTitle;
+}
+
+// The main window, or one without widgets while there is none (the command
+// line, tests).
+inline MainWindowHost &host(const AppContext &context)
+{
+    static WindowlessHost none;
+    return context.host ? *context.host : none;
+}
+
+// Open refuses file as not a sound configuration: the problems and the
+// refusal are logged, and the user is told. Always true (refused).
+inline bool refuseInvalid(AppContext &context, const QString &file, const QStringList &problems)
+{
+    for (const QString &problem : problems)
+        log(context, ErrNo::DatabaseError, problem, QStringLiteral("ValidDatabase"));
+    log(context, ErrNo::DatabaseError, file + kInvalid, QStringLiteral("OpenDatabase"));
+    context.prompter.message(file + kCrLf + kInvalid, kOpenTitle, Prompter::Exclamation);
+    return true;
+}
 
 // The file has the read-only attribute: its owner may not write it, or we may not.
 // The owner's write bit is read directly, so the attribute holds for root too.

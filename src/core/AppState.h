@@ -119,10 +119,6 @@ struct AppStateValues {
     std::array<int, Capacities::kSchedules>
         ScheduleEventCount{}; // events per schedule (index schedule - 1), as last counted
 
-    // Main-window flags read by Close, Exit and shut-down.
-    bool CancelClose = false;
-    bool AcceptAllChanges = false;
-
     // Trace switches, off at every start, set in the debug window.
     bool DebugTrace = false;
     bool ATCommandTrace = false;

@@ -4,6 +4,12 @@
 
 #include <optional>
 
+// How SaveOpenForms treats an open window's uncommitted changes.
+enum class OpenFormChanges {
+    Ask,       // each window's changes are asked about
+    AcceptAll, // every window's changes are accepted without a question (Close's Yes)
+};
+
 // What the file commands, the transfers and the editors ask of the main window.
 // The main window implements it; logic classes call it, and tests give them a
 // fake, so no logic class needs a widget.
@@ -24,7 +30,7 @@ public:
 
     // Asks each open child window to commit or discard its changes; false when
     // the user cancelled and the command that asked must stop.
-    virtual bool SaveOpenForms(const QString &title) = 0;
+    virtual bool SaveOpenForms(const QString &title, OpenFormChanges changes = OpenFormChanges::Ask) = 0;
     // An editor window closed: the main window asks its windows again whether
     // any holds uncommitted changes (AppState::UncommittedEdits). Save's
     // enabled state follows AppState::saveEnabled() by itself.

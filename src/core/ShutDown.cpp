@@ -47,10 +47,8 @@ bool ShutDown::queryClose()
 {
     bool cancel = false;
     m_host.setBusyCursor(true);
-    if (m_host.closeEnabled() && m_fileCommands) {
-        m_fileCommands->mnuFileClose_Click();
-        cancel = m_context.state.CancelClose;
-    }
+    if (m_host.closeEnabled() && m_fileCommands)
+        cancel = !m_fileCommands->mnuFileClose_Click();
     saveSettings();
     if (releaseModem(kShutDownAnyway) == false)
         cancel = true;

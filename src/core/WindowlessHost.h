@@ -17,7 +17,7 @@ public:
     void InableAllRootMenus() override {}
     QString caption() const override { return m_caption; }
     void setCaption(const QString &caption) override { m_caption = caption; }
-    bool SaveOpenForms(const QString &) override { return true; }
+    bool SaveOpenForms(const QString &, OpenFormChanges = OpenFormChanges::Ask) override { return true; }
     void UpdateFileSaveOpt() override {}
     void setClocksEnabled(bool enabled) override { m_clocksEnabled = enabled; }
     bool clocksEnabled() const { return m_clocksEnabled; }

@@ -208,9 +208,8 @@ void ChildWindows::closeAll()
             unload(windows[i]);
 }
 
-bool ChildWindows::SaveOpenForms(const QString &title)
+bool ChildWindows::SaveOpenForms(const QString &title, OpenFormChanges changes)
 {
-    AppState &s = m_context.state;
     // Guarded: accepting or closing one window may close others.
     QList<QPointer<QWidget>> windows;
     for (QWidget *w : loaded())
@@ -228,7 +227,7 @@ bool ChildWindows::SaveOpenForms(const QString &title)
         }
         bringToTop(w);
         const Prompter::Answer answer =
-            s.AcceptAllChanges
+            changes == OpenFormChanges::AcceptAll
                 ? Prompter::AnswerYes
                 : m_context.prompter.ask(QStringLiteral("Accept changes to ") + w->windowTitle() + QStringLiteral("?"),
                                          title, Prompter::YesNoCancel, Prompter::Exclamation);
@@ -238,7 +237,6 @@ bool ChildWindows::SaveOpenForms(const QString &title)
         } else if (answer == Prompter::AnswerNo) {
             editor->cmdCancel_Click();
         } else {
-            s.AcceptAllChanges = false;
             if (windows[i]) {
                 bringToTop(windows[i]);
                 windows[i]->setFocus();
@@ -246,7 +244,6 @@ bool ChildWindows::SaveOpenForms(const QString &title)
             return false;
         }
     }
-    s.AcceptAllChanges = false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MainWindowHost.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -42,10 +44,10 @@ public:
     void closeAll();
 
     // Asks each loaded window with uncommitted changes, from the last down,
-    // whether to accept them (every answer is Yes while AcceptAllChanges is
-    // set) and closes the windows without changes but the switchboard. False
+    // whether to accept them (with AcceptAll every answer is Yes, unasked)
+    // and closes the windows without changes but the switchboard. False
     // when the user cancelled: the window asked about has the focus.
-    bool SaveOpenForms(const QString &title);
+    bool SaveOpenForms(const QString &title, OpenFormChanges changes = OpenFormChanges::Ask);
     // Some loaded window holds uncommitted changes. A window that cannot say
     // counts as one with changes when unknownIsChanged is set.
     bool anyUncommittedChanges(bool unknownIsChanged) const;

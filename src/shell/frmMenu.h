@@ -94,7 +94,10 @@ public:
     void InableAllRootMenus() override { m_states->setRootMenusEnabled(true); }
     QString caption() const override { return windowTitle(); }
     void setCaption(const QString &caption) override { setWindowTitle(caption); }
-    bool SaveOpenForms(const QString &title) override { return m_children->SaveOpenForms(title); }
+    bool SaveOpenForms(const QString &title, OpenFormChanges changes = OpenFormChanges::Ask) override
+    {
+        return m_children->SaveOpenForms(title, changes);
+    }
     void UpdateFileSaveOpt() override;
     // The clock board is in the state already: the items of the windows
     // offered only with it follow.

@@ -70,7 +70,7 @@ struct AnswerCase {
     bool otherHoldsOurs;
     bool workingHoldsOurs;
     bool stillUnsaved;
-    bool cancelClose; // a Close that asked for the save stops
+    SaveResult result; // a Close that asked for the save goes on only after Saved
 };
 
 class ChangedOnDiskAnswer : public ChangedOnDisk, public ::testing::WithParamInterface<AnswerCase> {};
@@ -86,7 +86,7 @@ TEST_P(ChangedOnDiskAnswer, SaveAsksAndTheAnswerDoesWhatItSays)
     window.saveAnswers << other;
     prompter().answer(c.answer);
 
-    files.mnuFileSave_Click();
+    EXPECT_EQ(files.mnuFileSave_Click(), c.result);
 
     ASSERT_EQ(prompter().asked().size(), 1) << prompter().texts().join(u'|').toStdString();
     EXPECT_EQ(prompter().asked()[0].text, question(file));
@@ -101,18 +101,18 @@ TEST_P(ChangedOnDiskAnswer, SaveAsksAndTheAnswerDoesWhatItSays)
     EXPECT_EQ(callerId(paths().TempDbPath(), 1) == kFrontDesk, c.answer == Prompter::AnswerReopen);
     EXPECT_EQ(state().CurrentFileName, c.otherHoldsOurs ? other : file);
     EXPECT_EQ(state().UnsavedChanges, c.stillUnsaved);
-    EXPECT_EQ(state().CancelClose, c.cancelClose);
     EXPECT_TRUE(hiddenFiles(app.path()).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ChangedOnDiskAnswer,
-                         ::testing::Values(
-                             // name, answer, file: import, ours; other: ours; working: ours; unsaved; cancel close
-                             AnswerCase{"SaveOverIt", Prompter::AnswerSaveOver, false, true, false, true, false, false},
-                             AnswerCase{"SaveAs", Prompter::AnswerSaveAs, true, false, true, true, false, false},
-                             AnswerCase{"Reopen", Prompter::AnswerReopen, true, false, false, false, false, true},
-                             AnswerCase{"Cancel", Prompter::AnswerCancel, true, false, false, true, true, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChangedOnDiskAnswer,
+    ::testing::Values(
+        // name, answer, file: import, ours; other: ours; working: ours; unsaved; result
+        AnswerCase{"SaveOverIt", Prompter::AnswerSaveOver, false, true, false, true, false, SaveResult::Saved},
+        AnswerCase{"SaveAs", Prompter::AnswerSaveAs, true, false, true, true, false, SaveResult::Saved},
+        AnswerCase{"Reopen", Prompter::AnswerReopen, true, false, false, false, false, SaveResult::Cancelled},
+        AnswerCase{"Cancel", Prompter::AnswerCancel, true, false, false, true, true, SaveResult::Cancelled}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 // What another program may do to the open file, and whether Save asks.
@@ -239,12 +239,11 @@ TEST_P(CloseOfChangedFile, AsksBeforeItsSaveWritesOverTheFile)
     prompter().answer(Prompter::AnswerYes); // save changes?
     prompter().answer(c.answer);
 
-    files.mnuFileClose_Click();
+    EXPECT_EQ(files.mnuFileClose_Click(), c.closed);
 
     ASSERT_EQ(prompter().asked().size(), 2) << prompter().texts().join(u'|').toStdString();
     EXPECT_EQ(prompter().asked()[1].text, question(file));
     EXPECT_EQ(state().configurationOpen(), !c.closed);
-    EXPECT_EQ(state().CancelClose, !c.closed);
     EXPECT_EQ(archNumber(file, 2) == QStringLiteral("2002"), c.fileHoldsOurs);
 }
 
@@ -262,12 +261,11 @@ TEST_F(ChangedOnDisk, AReopenThatCannotOpenKeepsTheChanges)
     rewriteWith(file, QByteArray("not a database at all"));
     prompter().answer(Prompter::AnswerReopen);
 
-    files.mnuFileSave_Click();
+    EXPECT_EQ(files.mnuFileSave_Click(), SaveResult::Cancelled);
 
     EXPECT_EQ(prompter().texts(), (QStringList{question(file), file + QStringLiteral("\r\n is an invalid database.")}));
     EXPECT_EQ(state().CurrentFileName, file);
     EXPECT_TRUE(state().UnsavedChanges);
-    EXPECT_TRUE(state().CancelClose);
     EXPECT_EQ(archNumber(paths().TempDbPath(), 2), QStringLiteral("2002"));
     EXPECT_EQ(bytes(file), QByteArray("not a database at all"));
 }

@@ -2,6 +2,7 @@
 #include "LifecycleFixture.h"
 #include "OldFormatFile.h"
 
+#include "config/FormatImport.h"
 #include "config/Schema.h"
 
 #include <QFile>
@@ -35,12 +36,12 @@ TEST_F(Conversion, OnlyTheOlderFormatsAreOld)
     f.write("not a database at all");
     f.close();
 
-    EXPECT_TRUE(files.OldAccess(old1));
-    EXPECT_TRUE(files.OldAccess(old2));
-    EXPECT_FALSE(files.OldAccess(current));
-    EXPECT_FALSE(files.OldAccess(foreign));
-    EXPECT_FALSE(files.OldAccess(text));
-    EXPECT_FALSE(files.OldAccess(app.file(QStringLiteral("missing.mdb"))));
+    EXPECT_TRUE(steps.OldAccess(old1));
+    EXPECT_TRUE(steps.OldAccess(old2));
+    EXPECT_FALSE(steps.OldAccess(current));
+    EXPECT_FALSE(steps.OldAccess(foreign));
+    EXPECT_FALSE(steps.OldAccess(text));
+    EXPECT_FALSE(steps.OldAccess(app.file(QStringLiteral("missing.mdb"))));
 }
 
 TEST_F(Conversion, YesConvertsInPlaceAndKeepsTheOriginalAsOld)
@@ -152,7 +153,7 @@ TEST_F(Conversion, ImportOverwritesTargetRowsInOrderAndSkipsSystemTables)
     QFile::copy(paths().DefaultDbPath(), target);
     QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
 
-    ASSERT_EQ(files.ImportData(source, target), FileLifecycle::ImportResult::Imported);
+    ASSERT_EQ(FormatImport(app.context()).ImportData(source, target), FormatImport::Result::Imported);
     EXPECT_TRUE(prompter().asked().isEmpty());
     Database db(target, Database::Mode::ReadOnly);
     EXPECT_TRUE(db.tableName(QStringLiteral("MSysObjects")).isEmpty());

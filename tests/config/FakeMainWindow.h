@@ -35,10 +35,10 @@ public:
     }
     QString caption() const override { return m_caption; }
     void setCaption(const QString &caption) override { m_caption = caption; }
-    bool SaveOpenForms(const QString &title) override
+    bool SaveOpenForms(const QString &title, OpenFormChanges changes = OpenFormChanges::Ask) override
     {
         saveOpenFormsTitles << title;
-        m_state.AcceptAllChanges = false;
+        openFormChanges << changes;
         return !cancelOpenForms;
     }
     void unloadAllChildren() override { ++unloaded; }
@@ -75,6 +75,7 @@ public:
     QStringList modalShown;
     QStringList recentFiles;
     QStringList saveOpenFormsTitles;
+    QList<OpenFormChanges> openFormChanges;
     QStringList filters;
     QStringList proposedNames;
 

@@ -68,7 +68,7 @@ TEST_F(CloseFile, AsksOnlyWhenThereIsSomethingToSave)
         prompter().answer(Prompter::AnswerNo);
         const int initialized = window.initialized;
 
-        files.mnuFileClose_Click();
+        EXPECT_TRUE(files.mnuFileClose_Click()) << c.situation;
 
         EXPECT_EQ(prompter().texts(),
                   c.asks ? QStringList{QStringLiteral("Do you want to save changes to ") + name + QStringLiteral("?")}
@@ -77,7 +77,6 @@ TEST_F(CloseFile, AsksOnlyWhenThereIsSomethingToSave)
         EXPECT_EQ(window.initialized, initialized + 1) << c.situation;
         EXPECT_TRUE(state().CurrentFileName.isEmpty()) << c.situation;
         EXPECT_FALSE(workingCopyExists()) << c.situation;
-        EXPECT_FALSE(state().CancelClose) << c.situation;
     }
 }
 
@@ -86,8 +85,7 @@ TEST_F(CloseFile, CancelKeepsTheConfigurationOpen)
     const QString file = openValidFile();
     state().UnsavedChanges = true;
     prompter().answer(Prompter::AnswerCancel);
-    files.mnuFileClose_Click();
-    EXPECT_TRUE(state().CancelClose);
+    EXPECT_FALSE(files.mnuFileClose_Click());
     EXPECT_EQ(state().CurrentFileName, file);
     EXPECT_TRUE(workingCopyExists());
     EXPECT_EQ(window.unloaded, 0);
@@ -99,8 +97,9 @@ TEST_F(CloseFile, YesSavesAcceptingEveryEditorThenCloses)
     exec(paths().TempDbPath(), {QStringLiteral("UPDATE Config SET System_Config = 3")});
     state().UnsavedChanges = true;
     prompter().answer(Prompter::AnswerYes);
-    files.mnuFileClose_Click();
+    EXPECT_TRUE(files.mnuFileClose_Click());
     EXPECT_EQ(window.saveOpenFormsTitles, QStringList{QStringLiteral("Save File")});
+    EXPECT_EQ(window.openFormChanges, QList<OpenFormChanges>{OpenFormChanges::AcceptAll});
     EXPECT_EQ(value(file, QStringLiteral("SELECT System_Config FROM Config")).toInt(), 3);
     EXPECT_TRUE(state().CurrentFileName.isEmpty());
     EXPECT_EQ(window.unloaded, 1);
@@ -122,9 +121,9 @@ TEST_F(LifecycleTest, FileCommandsWaitForThePhoneList)
     ASSERT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));
     dialling.emplace(state(), BusyWith::ModemDialling);
     state().UnsavedChanges = true;
-    files.mnuFileSave_Click();
-    files.mnuFileSaveAs_Click();
-    files.mnuFileClose_Click();
+    EXPECT_EQ(files.mnuFileSave_Click(), SaveResult::Cancelled);
+    EXPECT_EQ(files.mnuFileSaveAs_Click(), SaveResult::Cancelled);
+    EXPECT_FALSE(files.mnuFileClose_Click());
     EXPECT_TRUE(prompter().asked().isEmpty());
     EXPECT_TRUE(window.saveOpenFormsTitles.isEmpty());
     EXPECT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));

@@ -55,7 +55,7 @@ TEST_P(JetOpenOfFile, ImportsEveryTableAsTheSameConfigurationUntitled)
     EXPECT_EQ(state().TotalEvents, 120);
     EXPECT_EQ(state().ExpansionBoards, 3);
     EXPECT_TRUE(state().ClockBoard);
-    EXPECT_TRUE(files.ValidDatabase(paths().TempDbPath()));
+    EXPECT_TRUE(steps.ValidDatabase(paths().TempDbPath()));
     // The import is a site of its own: a fresh site id beside the imported tables.
     QMap<QString, QList<QVariantList>> imported = allRows(paths().TempDbPath());
     EXPECT_TRUE(SiteIdentity::read(paths().TempDbPath()).has_value());

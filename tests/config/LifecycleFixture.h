@@ -79,4 +79,5 @@ protected:
     TempAppFolder app;
     FakeMainWindow window{app.context().state, kTitle};
     FileLifecycle files{app.context()};
+    OpenSteps steps{app.context()};
 };

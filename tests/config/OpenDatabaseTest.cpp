@@ -503,5 +503,5 @@ TEST_F(OpenOverChanges, AnOpenableFileIsOpenedAfterClosesQuestion)
     EXPECT_TRUE(prompter().asked()[1].text.startsWith(jet + QStringLiteral("\r\n is a Jet (Access) configuration")));
     EXPECT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));
     EXPECT_EQ(state().TotalEvents, 120);
-    EXPECT_TRUE(files.ValidDatabase(paths().TempDbPath()));
+    EXPECT_TRUE(steps.ValidDatabase(paths().TempDbPath()));
 }

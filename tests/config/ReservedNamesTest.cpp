@@ -78,12 +78,11 @@ TEST_F(OwnFileNames, AreRefusedBySaveAsWhateverIsTyped)
         prompter().clear();
         window.saveAnswers = {paths().file(name)}; // then the dialog is cancelled
 
-        files.mnuFileSaveAs_Click();
+        EXPECT_EQ(files.mnuFileSaveAs_Click(), SaveResult::Cancelled) << name.toStdString();
 
         const QString saved = paths().file(name.section(QLatin1Char('.'), 0, 0).toUpper() + QStringLiteral(".MDB"));
         EXPECT_EQ(prompter().texts(), QStringList{saved + kRequired}) << name.toStdString();
         EXPECT_EQ(lastTitle(), QStringLiteral("Save As"));
-        EXPECT_TRUE(state().CancelClose);
         EXPECT_EQ(state().CurrentFileName, file);
     }
     EXPECT_EQ(QDir(paths().appDir()).entryList(QDir::Files | QDir::Hidden), folderBefore);

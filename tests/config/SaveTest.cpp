@@ -38,10 +38,9 @@ TEST_F(Save, WritesTheWorkingCopyOverTheFile)
     state().UnsavedChanges = true;
     window.saveOn = true;
 
-    files.mnuFileSave_Click();
+    EXPECT_EQ(files.mnuFileSave_Click(), SaveResult::Saved);
 
     EXPECT_TRUE(prompter().asked().isEmpty()) << prompter().texts().join(u'|').toStdString();
-    EXPECT_FALSE(state().CancelClose);
     EXPECT_FALSE(state().UnsavedChanges);
     EXPECT_FALSE(window.saveOn);
     EXPECT_EQ(window.saveOpenFormsTitles, QStringList{QStringLiteral("Save File")});
@@ -58,13 +57,12 @@ TEST_F(Save, CancelInAnEditorStopsTheSave)
     const QByteArray before = bytes(file);
     exec(paths().TempDbPath(), {QStringLiteral("UPDATE Config SET System_Config = 3")});
     window.cancelOpenForms = true;
-    files.mnuFileSave_Click();
-    EXPECT_TRUE(state().CancelClose);
+    EXPECT_EQ(files.mnuFileSave_Click(), SaveResult::Cancelled);
     EXPECT_EQ(bytes(file), before);
 }
 
 // Closing a changed configuration, answering Yes, when the file cannot be
-// written: the message, CancelClose, the configuration stays open and the
+// written: the message, the Close stops, the configuration stays open and the
 // user's file stays as it was.
 struct ProtectedCase {
     const char *name;
@@ -84,7 +82,7 @@ TEST_P(SaveToProtected, KeepsTheConfigurationOpenAndTheFileIntact)
     state().UnsavedChanges = true;
     prompter().answer(Prompter::AnswerYes);
 
-    files.mnuFileClose_Click();
+    EXPECT_FALSE(files.mnuFileClose_Click());
 
     ASSERT_EQ(prompter().asked().size(), 2) << prompter().texts().join(u'|').toStdString();
     EXPECT_EQ(prompter().asked()[0].text,
@@ -92,7 +90,6 @@ TEST_P(SaveToProtected, KeepsTheConfigurationOpenAndTheFileIntact)
     EXPECT_EQ(prompter().asked()[0].buttons, Prompter::YesNoCancel);
     EXPECT_EQ(prompter().asked()[1].text, GetParam().message(target));
     EXPECT_EQ(prompter().asked()[1].title, kTitle);
-    EXPECT_TRUE(state().CancelClose);
     EXPECT_EQ(state().CurrentFileName, target);
     EXPECT_TRUE(state().UnsavedChanges);
     EXPECT_TRUE(workingCopyExists());
@@ -141,9 +138,8 @@ TEST_F(Save, AFailureBeforeTheRenameLeavesTheOldFileAndNoTemporary)
     for (Stage failAt : {Stage::TemporaryWritten, Stage::TemporaryChecked, Stage::ReadyToReplace}) {
         prompter().clear();
         files.setSaveObserver([failAt](Stage s) { return s != failAt; });
-        files.mnuFileSave_Click();
+        EXPECT_EQ(files.mnuFileSave_Click(), SaveResult::Failed) << int(failAt);
         EXPECT_EQ(prompter().texts(), QStringList{writeProtectedFolder(Utility::GetPathPart(file))}) << int(failAt);
-        EXPECT_TRUE(state().CancelClose);
         EXPECT_EQ(bytes(file), before) << int(failAt);
         EXPECT_TRUE(hiddenFiles(app.path()).isEmpty()) << int(failAt);
     }
@@ -177,12 +173,11 @@ TEST_F(Save, ACopyDamagedBeforeItsCheckNeverReplacesTheFile)
         }
         return true;
     });
-    files.mnuFileSave_Click();
+    EXPECT_EQ(files.mnuFileSave_Click(), SaveResult::Failed);
 
     EXPECT_EQ(prompter().texts(), QStringList{writeProtectedFolder(Utility::GetPathPart(file))});
     EXPECT_EQ(bytes(file), before);
     EXPECT_TRUE(hiddenFiles(app.path()).isEmpty());
-    EXPECT_TRUE(state().CancelClose);
     EXPECT_GE(
         value(paths().ErrorsDbPath(), QStringLiteral("SELECT count(*) FROM Error WHERE errfcn = 'SaveWorkingDatabase'"))
             .toInt(),
@@ -292,7 +287,7 @@ TEST_F(SaveAs, NamesAreUpperCaseWithTheDatabaseExtension)
         window.saveAnswers = c.answers;
         state().UnsavedChanges = true;
 
-        files.mnuFileSaveAs_Click();
+        EXPECT_EQ(files.mnuFileSaveAs_Click(), SaveResult::Saved) << c.saved.toStdString();
 
         EXPECT_EQ(prompter().asked().size(), c.invalidMessages) << c.saved.toStdString();
         if (c.invalidMessages) {
@@ -303,7 +298,6 @@ TEST_F(SaveAs, NamesAreUpperCaseWithTheDatabaseExtension)
         } else {
             EXPECT_EQ(window.proposedNames, QStringList{QStringLiteral("Untitled.mdb")});
         }
-        EXPECT_FALSE(state().CancelClose);
         EXPECT_EQ(state().CurrentFileName, c.saved);
         EXPECT_EQ(window.caption(), kTitle + QStringLiteral(" - ") + c.saved);
         EXPECT_EQ(window.recentFiles, QStringList{c.saved});
@@ -319,8 +313,7 @@ TEST_F(SaveAs, CancelledDialogWritesNothingAndStopsAClose)
     files.mnuFileNew_Click();
     window.saveAnswers = {std::nullopt};
     prompter().answer(Prompter::AnswerYes);
-    files.mnuFileClose_Click();
-    EXPECT_TRUE(state().CancelClose);
+    EXPECT_FALSE(files.mnuFileClose_Click());
     EXPECT_EQ(state().CurrentFileName, QStringLiteral("Untitled"));
     EXPECT_TRUE(workingCopyExists());
     EXPECT_EQ(window.initialized, 0);
@@ -345,7 +338,7 @@ TEST_P(SaveAsOverExisting, AsksAboutTheFinalName)
     window.saveAnswers = {app.file(QStringLiteral("other"))}; // then the dialog is cancelled
     prompter().answer(GetParam().answer);
 
-    files.mnuFileSaveAs_Click();
+    const SaveResult result = files.mnuFileSaveAs_Click();
 
     ASSERT_EQ(prompter().asked().size(), 1) << prompter().texts().join(u'|').toStdString();
     EXPECT_EQ(prompter().asked()[0].text, existing + QStringLiteral(" already exists.\r\nDo you want to replace it?"));
@@ -353,12 +346,12 @@ TEST_P(SaveAsOverExisting, AsksAboutTheFinalName)
     EXPECT_EQ(prompter().asked()[0].buttons, Prompter::YesNo);
     EXPECT_EQ(prompter().asked()[0].icon, Prompter::Exclamation);
     if (GetParam().answer == Prompter::AnswerYes) {
-        EXPECT_FALSE(state().CancelClose);
+        EXPECT_EQ(result, SaveResult::Saved);
         EXPECT_EQ(state().CurrentFileName, app.file(QStringLiteral("OTHER.MDB")));
         EXPECT_EQ(value(existing, QStringLiteral("SELECT System_Config FROM Config")).toInt(), 1);
         EXPECT_EQ(window.proposedNames.size(), 1);
     } else {
-        EXPECT_TRUE(state().CancelClose);
+        EXPECT_EQ(result, SaveResult::Cancelled);
         EXPECT_EQ(state().CurrentFileName, file);
         EXPECT_TRUE(state().UnsavedChanges);
         EXPECT_EQ(bytes(existing), before);

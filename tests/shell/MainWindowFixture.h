@@ -74,15 +74,23 @@ public:
         calls << QStringLiteral("opendb ") + file;
         return true;
     }
-    void mnuFileClose_Click() override
+    bool mnuFileClose_Click() override
     {
         calls << QStringLiteral("close");
-        m_state.CancelClose = cancelClose;
         if (!cancelClose)
             m_state.CurrentFileName.clear();
+        return !cancelClose;
     }
-    void mnuFileSave_Click() override { calls << QStringLiteral("save"); }
-    void mnuFileSaveAs_Click() override { calls << QStringLiteral("saveas"); }
+    SaveResult mnuFileSave_Click() override
+    {
+        calls << QStringLiteral("save");
+        return SaveResult::Saved;
+    }
+    SaveResult mnuFileSaveAs_Click() override
+    {
+        calls << QStringLiteral("saveas");
+        return SaveResult::Saved;
+    }
 
     bool cancelClose = false;
     QStringList calls;

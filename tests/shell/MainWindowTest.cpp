@@ -175,13 +175,11 @@ TEST_F(MainWindow, SaveOpenFormsAsksForEachChangedWindowAndStopsOnCancel)
     EXPECT_EQ(FakeEditor::pressed, (QStringList{QStringLiteral("frmBgm:ok"), QStringLiteral("frmDip:cancel")}));
     EXPECT_EQ(loadedNames(), (QStringList{QStringLiteral("frmMenu"), QStringLiteral("frmClid")}));
 
-    // With AcceptAllChanges every changed window is accepted without a question.
+    // With AcceptAll every changed window is accepted without a question.
     p.clear();
-    app.context().state.AcceptAllChanges = true;
-    EXPECT_TRUE(menu->SaveOpenForms(QStringLiteral("Save File")));
+    EXPECT_TRUE(menu->SaveOpenForms(QStringLiteral("Save File"), OpenFormChanges::AcceptAll));
     EXPECT_TRUE(p.asked().isEmpty());
     EXPECT_EQ(FakeEditor::pressed.last(), QStringLiteral("frmClid:ok"));
-    EXPECT_FALSE(app.context().state.AcceptAllChanges);
 }
 
 TEST_F(MainWindow, SaveIsEnabledWhileAnyEditorHoldsChanges)

@@ -11,7 +11,6 @@ namespace {
 // Records every step of a shut-down, host and callbacks alike, in one list.
 class Recorder : public ShutDownHost, public FileCommands {
 public:
-    explicit Recorder(AppState &state) : m_state(state) {}
     bool closeEnabled() const override { return configurationOpen; }
     bool modemReleaseEnabled() const override { return modemLinked; }
     QSize windowSizeTwips() const override { return QSize(9000, 6000); }
@@ -21,13 +20,13 @@ public:
     void mnuFileNew_Click() override {}
     void mnuFileOpen_Click() override {}
     bool OpenDatabase(QString) override { return false; }
-    void mnuFileClose_Click() override
+    bool mnuFileClose_Click() override
     {
         steps << QStringLiteral("close");
-        m_state.CancelClose = cancelClose;
+        return !cancelClose;
     }
-    void mnuFileSave_Click() override {}
-    void mnuFileSaveAs_Click() override {}
+    SaveResult mnuFileSave_Click() override { return SaveResult::Saved; }
+    SaveResult mnuFileSaveAs_Click() override { return SaveResult::Saved; }
     void shutDownWithoutQuestions() override { steps << QStringLiteral("keep work"); }
 
     bool configurationOpen = true;
@@ -35,9 +34,6 @@ public:
     bool releases = true;
     bool cancelClose = false;
     QStringList steps;
-
-private:
-    AppState &m_state;
 };
 
 class ShutDownSequence : public ::testing::Test {
@@ -60,7 +56,7 @@ protected:
     }
 
     TempAppFolder app;
-    Recorder host{app.context().state};
+    Recorder host;
     ShutDown shutDown{app.context(), host};
 };
 } // namespace

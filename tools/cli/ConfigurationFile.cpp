@@ -2,9 +2,12 @@
 
 #include "CliSession.h"
 #include "config/ConfigFileProbe.h"
-#include "config/FileLifecycle.h"
+#include "config/JetOpen.h"
+#include "config/OldFileConversion.h"
+#include "config/OpenSteps.h"
 #include "config/UnsavedMarker.h"
 #include "config/ValidityCheck.h"
+#include "config/WorkingCopy.h"
 #include "core/FileProblems.h"
 #include "platform/Database.h"
 
@@ -39,14 +42,15 @@ bool openConfiguration(CliSession &session, const QString &argument)
     }
     const QString working = context.paths.TempDbPath();
     session.useWorkingCopy();
-    FileLifecycle lifecycle(context);
+    WorkingCopy copy(context);
+    OpenSteps steps(context);
     if (ConfigFileProbe::probe(file) == ConfigFileProbe::Kind::Jet) {
-        if (!lifecycle.ImportJetToWorkingDatabase(file))
+        if (!JetOpen(context).ImportJetToWorkingDatabase(file))
             return false;
         session.err() << file << " is a Jet (Access) file: it was imported for this run and left unchanged."
                       << Qt::endl;
-    } else if (lifecycle.OldAccess(file)) {
-        if (!lifecycle.ConvertToWorkingDatabase(file))
+    } else if (steps.OldAccess(file)) {
+        if (!OldFileConversion(context, copy, steps).ConvertToWorkingDatabase(file))
             return false;
         session.err() << file << " is of an older format: it was converted for this run and left unchanged."
                       << Qt::endl;
@@ -56,7 +60,7 @@ bool openConfiguration(CliSession &session, const QString &argument)
         return false;
     }
     QFile::setPermissions(working, QFile::permissions(working) | QFile::WriteOwner);
-    if (!lifecycle.ApplyOpenSteps()) {
+    if (!steps.apply()) {
         Database db(working, Database::Mode::ReadOnly);
         const QString problems = ValidityCheck::check(db).problems.join(u"; ");
         session.err() << file << " is not a valid configuration file: " << problems << Qt::endl;

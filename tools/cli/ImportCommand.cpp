@@ -4,7 +4,8 @@
 #include "ConfigurationFile.h"
 #include "config/AtomicDatabaseWriter.h"
 #include "config/ConfigFileProbe.h"
-#include "config/FileLifecycle.h"
+#include "config/JetOpen.h"
+#include "config/OpenSteps.h"
 #include "core/FileProblems.h"
 #include "core/OwnFiles.h"
 
@@ -51,19 +52,20 @@ int ImportCommand::run(CliSession &session, const QStringList &args)
         return CliExit::Setup;
 
     session.useWorkingCopy();
-    FileLifecycle lifecycle(context);
+    JetOpen jet(context);
+    OpenSteps steps(context);
     // The import opens as File > Open opens it (page groups of absent boards
     // cleared, newer-file warning, validity test); the file written is what
     // Save As would write of it.
-    if (!lifecycle.ImportJetToWorkingDatabase(in))
+    if (!jet.ImportJetToWorkingDatabase(in))
         return CliExit::Refused; // the message says why
-    if (!lifecycle.ApplyOpenSteps()) {
+    if (!steps.apply()) {
         session.err() << in << " is not a valid configuration file once imported." << Qt::endl;
         return CliExit::Refused;
     }
-    lifecycle.UpdateRev();
+    steps.UpdateRev();
     // The file written is a configuration of its own site, as File > Open's import makes it.
-    lifecycle.startNewSite();
+    steps.startNewSite();
     AtomicDatabaseWriter writer;
     if (writer.write(context.paths.TempDbPath(), out) != AtomicDatabaseWriter::Outcome::Written) {
         session.err() << "cannot write " << out << ": " << writer.lastError() << Qt::endl;
@@ -71,5 +73,5 @@ int ImportCommand::run(CliSession &session, const QStringList &args)
     }
     session.out() << "Imported " << in << " into " << out << Qt::endl;
     // Written all the same, so the values can be corrected in the tool.
-    return lifecycle.ReportImportedValues() ? CliExit::ReceivedValues : CliExit::Ok;
+    return jet.ReportImportedValues() ? CliExit::ReceivedValues : CliExit::Ok;
 }

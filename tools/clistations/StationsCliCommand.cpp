@@ -4,7 +4,7 @@
 #include "ConfigurationFile.h"
 #include "config/AtomicDatabaseWriter.h"
 #include "config/FileIdentity.h"
-#include "config/FileLifecycle.h"
+#include "config/OpenSteps.h"
 #include "config/stations/StationsCsv.h"
 #include "core/OwnFiles.h"
 
@@ -99,7 +99,7 @@ int importStations(CliSession &session, const QString &configuration, const QStr
     }
     // Saved as Save saves: the tool's revision stored, then the working copy
     // written beside the file, checked, flushed and renamed over it.
-    FileLifecycle(context).UpdateRev();
+    OpenSteps(context).UpdateRev();
     if (read.changedOnDisk(configuration)) {
         session.err() << configuration << " was changed by another program while the import ran; nothing was imported."
                       << Qt::endl;

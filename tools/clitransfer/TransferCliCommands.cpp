@@ -7,7 +7,7 @@
 #include "compare/VerifyAfterSend.h"
 #include "compare/history/SiteSnapshots.h"
 #include "config/AtomicDatabaseWriter.h"
-#include "config/FileLifecycle.h"
+#include "config/OpenSteps.h"
 #include "config/UnsavedMarker.h"
 #include "config/ValueCheck.h"
 #include "core/OwnFiles.h"
@@ -73,17 +73,17 @@ int transfer(CliSession &session, bool send, TransferCommands::Verify verify = {
     AppContext &context = session.context();
     ConsoleScreen screen(session.progress(), session);
     TransferEngine engine(session.comm(), context.log, context.paths);
-    FileLifecycle lifecycle(context);
-    // The command line keeps no unsaved-work marker while it runs: its output
-    // is the file it writes itself (a receive whose output cannot be written
-    // leaves one explicitly, for the tool to offer the programming back).
-    lifecycle.keepNoUnsavedMarker();
+    // The command line keeps no unsaved-work marker while it runs (no working
+    // copy follows the unsaved state here): its output is the file it writes
+    // itself (a receive whose output cannot be written leaves one explicitly,
+    // for the tool to offer the programming back).
+    OpenSteps steps(context);
     session.useWorkingCopy();
     TransferCommands::Hooks hooks;
     if (!session.options().pause)
         hooks.pause = [](int) {};
     // Data from a controller older than the tool is brought up to date, as the tool does.
-    hooks.updateData = [&lifecycle] { lifecycle.UpdateData(); };
+    hooks.updateData = [&steps] { steps.UpdateData(); };
     hooks.verify = std::move(verify);
     hooks.noAnswerAdvice = ConnectionAdvice::onTheCommandLine();
     // Every completed transfer leaves its snapshot in the site history, as in the tool.

@@ -23,7 +23,7 @@ public:
         proposedName = proposed;
         return chosen;
     }
-    bool SaveOpenForms(const QString &title) override
+    bool SaveOpenForms(const QString &title, OpenFormChanges = OpenFormChanges::Ask) override
     {
         saveOpenForms << title;
         return keepOpenForms;

@@ -106,7 +106,7 @@ protected:
     QStringList toolBodies(const QString &file)
     {
         FileLifecycle files(app.context());
-        if (files.OldAccess(file))
+        if (OpenSteps(app.context()).OldAccess(file))
             app.prompter().answer(Prompter::AnswerYes); // convert it
         EXPECT_TRUE(files.OpenDatabase(file));
         commands.mnuSend_Click();

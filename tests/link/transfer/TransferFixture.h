@@ -63,7 +63,7 @@ public:
     void File_Menu_Options() override { ++fileMenuOptions; }
     void DisableAllRootMenus() override { menus << QStringLiteral("disable"); }
     void InableAllRootMenus() override { menus << QStringLiteral("enable"); }
-    bool SaveOpenForms(const QString &title) override
+    bool SaveOpenForms(const QString &title, OpenFormChanges = OpenFormChanges::Ask) override
     {
         saveOpenForms << title;
         return true;

@@ -1,19 +1,14 @@
-#include "config/FileLifecycle.h"
+#include "config/JetOpen.h"
 
 #include "config/ConfigRules.h"
 #include "config/JetImport.h"
 #include "config/LifecycleSupport.h"
-#include "config/SiteIdentity.h"
 #include "config/ValidityCheck.h"
 #include "config/ValueCheck.h"
 #include "core/AppContext.h"
 #include "platform/Database.h"
 
 #include <utility>
-
-// Open's import of a Jet (Access) configuration file: its tables are read into
-// a fresh copy of the template, which opens as a new, untitled configuration.
-// The Jet file itself is only read.
 
 using namespace LifecycleSupport;
 
@@ -35,9 +30,9 @@ int errorNumber(JetImport::Outcome outcome)
 }
 } // namespace
 
-bool FileLifecycle::ImportJetToWorkingDatabase(const QString &file)
+bool JetOpen::ImportJetToWorkingDatabase(const QString &file)
 {
-    const QString refused = importJetRefusal(file, m_context.paths.TempDbPath());
+    const QString refused = importInto(file, m_context.paths.TempDbPath());
     if (!refused.isEmpty())
         m_context.prompter.message(refused, kOpenTitle, Prompter::Exclamation);
     else
@@ -45,17 +40,18 @@ bool FileLifecycle::ImportJetToWorkingDatabase(const QString &file)
     return refused.isEmpty();
 }
 
-void FileLifecycle::reportImportCleared()
+void JetOpen::reportImportCleared()
 {
     if (!m_importCleared.isEmpty())
         m_context.prompter.message(std::exchange(m_importCleared, {}), kOpenTitle, Prompter::Information);
 }
 
-QString FileLifecycle::importJetRefusal(const QString &file, const QString &work)
+QString JetOpen::importInto(const QString &file, const QString &work)
 {
     const QString procedure = QStringLiteral("OpenDatabase");
     if (!m_context.files.fcnCopyFile(m_context.paths.DefaultDbPath(), work)) {
-        log(ErrNo::FileNotFound, QStringLiteral("cannot copy ") + m_context.paths.DefaultDbPath(), procedure);
+        log(m_context, ErrNo::FileNotFound, QStringLiteral("cannot copy ") + m_context.paths.DefaultDbPath(),
+            procedure);
         return QStringLiteral("Unable to open Default table.") + kLfCr;
     }
     m_importNotes.clear();
@@ -64,13 +60,13 @@ QString FileLifecycle::importJetRefusal(const QString &file, const QString &work
         Database db(work);
         if (!db.isOpen()) {
             if (JetImport::isLocked(db.lastError())) {
-                log(ErrNo::TableLocked, db.lastError(), procedure);
+                log(m_context, ErrNo::TableLocked, db.lastError(), procedure);
                 JetImport::Result locked;
                 locked.outcome = JetImport::Outcome::Locked;
                 locked.reason = QStringLiteral("another program has the working copy open and locked");
                 return JetImport::refusal(file, locked);
             }
-            log(ErrNo::CannotOpenDatabase, db.lastError(), procedure);
+            log(m_context, ErrNo::CannotOpenDatabase, db.lastError(), procedure);
             return QStringLiteral("Error opening Work database.");
         }
         imported = JetImport::importFile(FileOps::resolve(file), db);
@@ -109,21 +105,14 @@ QString FileLifecycle::importJetRefusal(const QString &file, const QString &work
         m_importNotes = imported.notes;
         return {};
     }
-    log(errorNumber(imported.outcome),
+    log(m_context, errorNumber(imported.outcome),
         file + QStringLiteral(": ") + imported.reason +
             (imported.detail.isEmpty() ? QString() : QStringLiteral(" (") + imported.detail + QLatin1Char(')')),
         procedure);
     return JetImport::refusal(file, imported);
 }
 
-void FileLifecycle::startNewSite()
-{
-    if (!SiteIdentity::write(m_context.paths.TempDbPath(), SiteIdentity::fresh()))
-        log(ErrNo::DatabaseError, QStringLiteral("cannot give the configuration a site id"),
-            QStringLiteral("startNewSite"));
-}
-
-bool FileLifecycle::importJet(const QString &file)
+bool JetOpen::confirm(const QString &file)
 {
     const QString question =
         file + kCrLf + QStringLiteral(" is a Jet (Access) configuration file.") + kCrLf + kCrLf +
@@ -132,12 +121,12 @@ bool FileLifecycle::importJet(const QString &file)
     return m_context.prompter.ask(question, kOpenTitle, Prompter::YesNo, Prompter::Question) == Prompter::AnswerYes;
 }
 
-bool FileLifecycle::ReportImportedValues()
+bool JetOpen::ReportImportedValues()
 {
     Database db(m_context.paths.TempDbPath(), Database::Mode::ReadOnly);
     const QList<ValueCheck::Problem> problems = std::exchange(m_importNotes, {}) + ValueCheck::check(db);
     if (!problems.isEmpty())
-        m_context.prompter.message(ValueCheck::message(problems, kImportedValuesHeading), title(),
+        m_context.prompter.message(ValueCheck::message(problems, kImportedValuesHeading), title(m_context),
                                    Prompter::Exclamation);
     return !problems.isEmpty();
 }

@@ -1,82 +1,69 @@
-#include "config/FileLifecycle.h"
+#include "config/FileSave.h"
 
 #include "config/LifecycleSupport.h"
+#include "config/OpenSteps.h"
+#include "config/WorkingCopy.h"
 #include "core/AppContext.h"
 #include "core/BusyRules.h"
-#include "core/MainWindowHost.h"
-
-// Save and Save As: every open editor is asked first, the file name is the
-// one the tool gives it, and the working copy is written over the file by the
-// atomic writer, so the file is always the old one or the complete new one.
+#include "core/OwnFiles.h"
 
 using namespace LifecycleSupport;
 
-AtomicDatabaseWriter::Outcome FileLifecycle::writeWorkingDatabaseTo(const QString &file)
+bool FileSave::isReservedName(const QString &name) const
 {
-    const QString path = FileOps::resolve(file);
-    const auto outcome = m_writer.write(m_context.paths.TempDbPath(), path);
-    if (outcome != AtomicDatabaseWriter::Outcome::Written)
-        log(ErrNo::PathFileAccessError, file + QStringLiteral(": ") + m_writer.lastError(),
-            QStringLiteral("SaveWorkingDatabase"));
-    else // the tool's own write is not another program's change
-        m_fileRead = FileIdentity::of(path);
-    return outcome;
+    // Saved names end in ".MDB", so comparing with DEFAULT and ~TEMP alone
+    // never matches: "~temp" would be saved as ~TEMP.MDB and deleted by the
+    // next Close ("~temp.*").
+    const AppPaths &paths = m_context.paths;
+    return sameFile(name, paths.DefaultDbPath()) || sameFile(name, paths.TempDbPath()) ||
+           OwnFiles::kind(paths, name) != OwnFiles::Kind::None;
 }
 
-bool FileLifecycle::writeOverChangedFile(const QString &file)
+std::optional<SaveResult> FileSave::writeOverChangedFile(const QString &file)
 {
-    AppState &state = m_context.state;
     const QString question =
         file + QStringLiteral(" was changed by another program since it was opened or saved here.") + kCrLf + kCrLf +
         QStringLiteral("Save Over It: your changes replace the other program's.") + kCrLf +
         QStringLiteral("Save As: your changes go to another file; ") + file + QStringLiteral(" stays as it is.") +
         kCrLf + QStringLiteral("Reopen: your changes are dropped and ") + file + QStringLiteral(" opens as it is now.");
     const Prompter::Answer answer =
-        m_context.prompter.ask(question, title(), Prompter::SaveOverSaveAsReopen, Prompter::Exclamation);
+        m_context.prompter.ask(question, title(m_context), Prompter::SaveOverSaveAsReopen, Prompter::Exclamation);
     const QString procedure = QStringLiteral("mnuFileSave");
     switch (answer) {
     case Prompter::AnswerSaveOver:
-        log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save Over It"), procedure);
-        return true;
+        log(m_context, ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save Over It"),
+            procedure);
+        return std::nullopt;
     case Prompter::AnswerSaveAs:
-        log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save As"), procedure);
-        saveAs(); // sets CancelClose when nothing was written
-        return false;
+        log(m_context, ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Save As"),
+            procedure);
+        return saveAs(OpenFormChanges::Ask);
     case Prompter::AnswerReopen:
-        log(ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Reopen"), procedure);
+        log(m_context, ErrNo::None, file + QStringLiteral(" changed by another program; the user chose Reopen"),
+            procedure);
         // The file is opened again only if it can be: otherwise it has been
         // said why, and the configuration stays open with its changes.
-        open(file, CloseFirst::DropChanges);
+        m_reopen(file);
         // A Close or shut-down that asked for this save stops: the user now
         // looks at the reopened file, not at what they asked to close.
-        state.CancelClose = true;
-        return false;
-    default: state.CancelClose = true; return false;
+        return SaveResult::Cancelled;
+    default: return SaveResult::Cancelled;
     }
 }
 
-// ---------------------------------------------------------------------------
-// Checks and page-group defaults
-
-void FileLifecycle::mnuFileSave_Click()
+SaveResult FileSave::save(OpenFormChanges openForms)
 {
-    if (busyForSave())
-        return;
+    if (BusyRules::saveBusy(m_context.state))
+        return SaveResult::Cancelled;
     AppState &state = m_context.state;
-    MainWindowHost &h = host();
+    MainWindowHost &h = host(m_context);
     if (!state.configurationOpen())
-        return; // nothing to save
-    UpdateRev();
-    if (state.CurrentFileName == state.untitled()) {
-        saveAs();
-        return;
-    }
-    // A cancelled question stops a Close that asked for this save, too.
-    state.CancelClose = false;
-    if (!h.SaveOpenForms(kSaveFormsTitle)) {
-        state.CancelClose = true;
-        return;
-    }
+        return SaveResult::Cancelled; // nothing to save
+    m_steps.UpdateRev();
+    if (state.CurrentFileName == state.untitled())
+        return saveAs(openForms);
+    if (!h.SaveOpenForms(kSaveFormsTitle, openForms))
+        return SaveResult::Cancelled;
     // A copy: a message below runs its own event loop, and the name must stay
     // the one this save writes whatever happens meanwhile.
     const QString file = state.CurrentFileName;
@@ -84,52 +71,42 @@ void FileLifecycle::mnuFileSave_Click()
         m_context.prompter.message(
             file + QStringLiteral(" is in Read-Only mode.  Unable to save to a Read-Only File.") + kCrLf +
                 QStringLiteral("Try saveing to a different file that is not Read-Only.") + kCrLf,
-            title());
-        state.CancelClose = true;
-        return;
+            title(m_context));
+        return SaveResult::Failed;
     }
     // Another program's change to the file (the command line's import, a
     // copy) is not written over without a word.
-    if (m_fileRead.changedOnDisk(FileOps::resolve(file)) && !writeOverChangedFile(file))
-        return;
+    if (m_copy.changedOnDisk(FileOps::resolve(file)))
+        if (const std::optional<SaveResult> instead = writeOverChangedFile(file))
+            return *instead;
     BusyCursor cursor(h);
-    const auto outcome = writeWorkingDatabaseTo(file);
+    const auto outcome = m_copy.writeTo(file);
     cursor.release();
     switch (outcome) {
-    case AtomicDatabaseWriter::Outcome::Written: state.UnsavedChanges = false; return;
+    case AtomicDatabaseWriter::Outcome::Written: state.UnsavedChanges = false; return SaveResult::Saved;
     case AtomicDatabaseWriter::Outcome::TargetNotReplaceable:
         m_context.prompter.message(QStringLiteral("File ") + file + QStringLiteral(" is write protected.") + kLfCr +
                                        QStringLiteral("Please remove the protection or save to another file."),
-                                   title(), Prompter::Exclamation);
+                                   title(m_context), Prompter::Exclamation);
         break;
     case AtomicDatabaseWriter::Outcome::CopyFailed:
         m_context.prompter.message(QStringLiteral("File ") + Utility::GetPathPart(file) +
                                        QStringLiteral(" is write protected.") + kLfCr +
                                        QStringLiteral("Please remove the protection or save to another location."),
-                                   title(), Prompter::Exclamation);
+                                   title(m_context), Prompter::Exclamation);
         break;
     }
-    state.CancelClose = true;
+    return SaveResult::Failed;
 }
 
-void FileLifecycle::mnuFileSaveAs_Click()
-{
-    if (busyForSave() || !m_context.state.configurationOpen())
-        return;
-    saveAs();
-}
-
-void FileLifecycle::saveAs()
+SaveResult FileSave::saveAs(OpenFormChanges openForms)
 {
     AppState &state = m_context.state;
-    MainWindowHost &h = host();
+    MainWindowHost &h = host(m_context);
     Prompter &prompter = m_context.prompter;
-    state.CancelClose = false;
-    UpdateRev();
-    if (!h.SaveOpenForms(kSaveFormsTitle)) {
-        state.CancelClose = true;
-        return;
-    }
+    m_steps.UpdateRev();
+    if (!h.SaveOpenForms(kSaveFormsTitle, openForms))
+        return SaveResult::Cancelled;
 
     QString proposed =
         state.CurrentFileName == state.untitled() ? QStringLiteral("Untitled.mdb") : state.CurrentFileName.value();
@@ -138,8 +115,7 @@ void FileLifecycle::saveAs()
         const std::optional<QString> chosen = h.chooseSaveFile(kFilter, proposed);
         if (!chosen || chosen->isEmpty()) {
             // Nothing was written, so a Close that asked for this save must stop.
-            state.CancelClose = true;
-            return;
+            return SaveResult::Cancelled;
         }
         proposed = *chosen;
         // Only the file name is upper-cased: the folders keep their own spelling.
@@ -154,7 +130,7 @@ void FileLifecycle::saveAs()
             base += QLatin1String(".MDB");
         }
         name = folder + base;
-        if (isReservedForSave(name)) {
+        if (isReservedName(name)) {
             prompter.message(name + kCrLf + kRequired, kSaveAsTitle, Prompter::Exclamation);
             continue;
         }
@@ -172,29 +148,27 @@ void FileLifecycle::saveAs()
     const auto protectedFile = [&] {
         prompter.message(QStringLiteral("File ") + name + QStringLiteral(" is write protected.") + kLfCr +
                              QStringLiteral("Please remove the protection or save to another file."),
-                         title(), Prompter::Exclamation);
-        state.CancelClose = true;
+                         title(m_context), Prompter::Exclamation);
+        return SaveResult::Failed;
     };
-    if (isReadOnly(FileOps::resolve(name))) {
-        protectedFile();
-        return;
-    }
+    if (isReadOnly(FileOps::resolve(name)))
+        return protectedFile();
     BusyCursor cursor(h);
-    const auto outcome = writeWorkingDatabaseTo(name);
+    const auto outcome = m_copy.writeTo(name);
     cursor.release();
     switch (outcome) {
     case AtomicDatabaseWriter::Outcome::Written:
-        h.setCaption(title() + QStringLiteral(" - ") + name);
+        h.setCaption(title(m_context) + QStringLiteral(" - ") + name);
         h.UpdateFileArray(name);
         state.CurrentFileName = name;
         state.UnsavedChanges = false;
-        return;
-    case AtomicDatabaseWriter::Outcome::TargetNotReplaceable: protectedFile(); return;
+        return SaveResult::Saved;
+    case AtomicDatabaseWriter::Outcome::TargetNotReplaceable: return protectedFile();
     case AtomicDatabaseWriter::Outcome::CopyFailed:
         prompter.message(QStringLiteral("File ") + Utility::GetPathPart(name) + QStringLiteral(" is write protected.") +
                              kLfCr + QStringLiteral("Please remove the protection or save to another location."),
-                         title(), Prompter::Exclamation);
-        state.CancelClose = true;
-        return;
+                         title(m_context), Prompter::Exclamation);
+        return SaveResult::Failed;
     }
+    return SaveResult::Failed;
 }
