@@ -1,3 +1,4 @@
+#include "CatalogueRows.h"
 #include "MainWindowFixture.h"
 
 #include "shell/TransferWindows.h"
@@ -208,8 +209,9 @@ TEST_F(MainWindow, CloseAllAndTheSwitchBoardCommand)
     EXPECT_TRUE(item("mnuSwitchBoard")->isChecked());
     frmSwitchBoard *sb = menu->switchBoard();
     auto *list = sb->findChild<QListWidget *>(QStringLiteral("lstMenu"));
-    ASSERT_EQ(list->count(), 11); // no "Clock" without a clock board
-    list->setCurrentRow(8);       // "System"
+    ASSERT_EQ(list->count(), switchBoardRowsOffered(registry, app.context().state).size());
+    ASSERT_TRUE(list->findItems(QStringLiteral("Clock"), Qt::MatchExactly).isEmpty()); // no clock board
+    list->setCurrentItem(list->findItems(QStringLiteral("System"), Qt::MatchExactly).value(0));
     sb->findChild<QPushButton *>(QStringLiteral("cmdOpen"))->click();
     EXPECT_EQ(created, QStringList{QStringLiteral("frmDip")});
     trigger("mnuWindowCloseAll");
