@@ -10,6 +10,8 @@
 struct SimOptions {
     QString device; // "" for a new pseudo-terminal
     int pace = 0;   // baud of the modelled wire, 0 for none
+    // The latency timer of a USB-serial adapter in front of the controller, 0 for none.
+    std::chrono::milliseconds replyLatency{0};
     bool verbose = false;
     SimCore::Revision revision;
     SimCore::Faults faults;

@@ -1,5 +1,6 @@
 // linnet-sim: a controller on a pseudo-terminal (or a serial device) for tests,
 // benchmarks and demonstrations without hardware.
+#include "AdapterHold.h"
 #include "PseudoTerminal.h"
 #include "SimCore.h"
 #include "SimDateTime.h"
@@ -109,7 +110,12 @@ int main(int argc, char **argv)
     std::unique_ptr<SimModem> modem;
     if (options.modem)
         modem = std::make_unique<SimModem>(core, options.connectDelay, options.modemAnswers);
-    SimDevice &device = modem ? static_cast<SimDevice &>(*modem) : core;
+    SimDevice &controller = modem ? static_cast<SimDevice &>(*modem) : core;
+    // An adapter in front holds what the controller (or its modem) sends.
+    std::unique_ptr<AdapterHold> adapter;
+    if (options.replyLatency.count() > 0)
+        adapter = std::make_unique<AdapterHold>(controller, options.replyLatency);
+    SimDevice &device = adapter ? static_cast<SimDevice &>(*adapter) : controller;
     const int status = SimRunner(device, fd).run(g_stop, options.verbose);
     if (!pty)
         ::close(fd);
