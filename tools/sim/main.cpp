@@ -8,6 +8,7 @@
 #include "SimOptions.h"
 #include "SimProgramming.h"
 #include "SimRunner.h"
+#include "SimTelnet.h"
 #include "core/AppPaths.h"
 #include "core/Variant.h"
 
@@ -86,7 +87,16 @@ int main(int argc, char **argv)
 
     std::unique_ptr<PseudoTerminal> pty;
     int fd = -1;
-    if (options.device.isEmpty()) {
+    quint16 listenPort = 0;
+    if (!options.listen.isEmpty()) {
+        fd = SimRunner::listenOn(options.listen, &listenPort, &error);
+        if (fd < 0) {
+            std::fprintf(stderr, "linnet-sim: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("LISTEN %s:%u\n", qPrintable(options.listen.left(options.listen.lastIndexOf(u':'))),
+                    unsigned(listenPort));
+    } else if (options.device.isEmpty()) {
         pty = std::make_unique<PseudoTerminal>();
         if (!pty->isValid()) {
             std::fprintf(stderr, "linnet-sim: %s\n", qPrintable(pty->error()));
@@ -116,8 +126,25 @@ int main(int argc, char **argv)
     if (options.replyLatency.count() > 0)
         adapter = std::make_unique<AdapterHold>(controller, options.replyLatency);
     SimDevice &device = adapter ? static_cast<SimDevice &>(*adapter) : controller;
-    const int status = SimRunner(device, fd).run(g_stop, options.verbose);
-    if (!pty)
-        ::close(fd);
+    if (options.listen.isEmpty()) {
+        const int status = SimRunner(device, fd).run(g_stop, options.verbose);
+        if (!pty)
+            ::close(fd);
+        return status;
+    }
+    // A serial server serves one client at a time, each from a fresh Telnet
+    // state; the controller behind it keeps its programming.
+    int status = 0;
+    for (int client; status == 0 && (client = SimRunner::acceptClient(fd, g_stop)) >= 0;) {
+        std::unique_ptr<SimTelnet> telnet;
+        if (options.rfc2217)
+            telnet = std::make_unique<SimTelnet>(device);
+        status = SimRunner(telnet ? static_cast<SimDevice &>(*telnet) : device, client).run(g_stop, options.verbose);
+        if (telnet && options.verbose)
+            std::fprintf(stderr, "line set to %s\n", qPrintable(telnet->lineSettings()));
+        ::close(client);
+        status = 0; // a client that went away ends its connection, not the server
+    }
+    ::close(fd);
     return status;
 }
