@@ -1,6 +1,7 @@
 #include "link/check/ConnectionCheck.h"
 
 #include "link/ModComm.h"
+#include "platform/serial/NetworkSerialPort.h"
 #include "platform/serial/PortMap.h"
 
 #include <QFileInfo>
@@ -80,6 +81,15 @@ QList<ConnectionFinding> ConnectionCheck::run()
     // is not mistaken for another program holding the device.
     m_comm.Exit_Comm();
     const QString dev = device();
+    if (NetworkSerialPort::isNetworkDevice(dev)) {
+        // No device file, permissions or local programs matter for a serial
+        // server; whether it answers and sets its line shows in the controller step.
+        QList<ConnectionFinding> findings{networkFinding(dev)};
+        if (findings.first().result == Result::Ok)
+            findings << controllerFinding(dev);
+        m_comm.Exit_Comm();
+        return findings;
+    }
     const Facts::Access access = dev.isEmpty() ? Facts::Access{} : m_system.access(dev);
     QList<ConnectionFinding> findings{deviceFinding(dev, access.exists)};
     if (access.exists) {
@@ -101,6 +111,28 @@ QList<ConnectionFinding> ConnectionCheck::run()
     findings << controllerFinding(dev);
     m_comm.Exit_Comm();
     return findings;
+}
+
+ConnectionFinding ConnectionCheck::networkFinding(const QString &dev) const
+{
+    ConnectionFinding f{QStringLiteral("device"), QStringLiteral("Device"), Result::Ok, {}, {}};
+    const NetworkSerialPort::Address server = NetworkSerialPort::parse(dev);
+    if (!server.valid()) {
+        f.result = Result::Problem;
+        f.text = QStringLiteral("%1 is not a network port the tool can use.").arg(dev);
+        f.action = QStringLiteral("Write it tcp://HOST:PORT (raw TCP) or rfc2217://HOST:PORT (Telnet Com Port "
+                                  "Control), with the serial server's address and port number.");
+        return f;
+    }
+    f.text = server.rfc2217 ? QStringLiteral("%1 is the serial server %2:%3, with Telnet Com Port Control (RFC 2217): "
+                                             "the tool sets its line to 9600 8N1.")
+                                  .arg(dev, server.host)
+                                  .arg(server.port)
+                            : QStringLiteral("%1 is the serial server %2:%3, raw TCP: its line must be set to 9600 "
+                                             "8N1 on the server.")
+                                  .arg(dev, server.host)
+                                  .arg(server.port);
+    return f;
 }
 
 ConnectionFinding ConnectionCheck::deviceFinding(const QString &dev, bool exists) const

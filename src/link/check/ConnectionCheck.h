@@ -53,6 +53,7 @@ public:
     const Revisions &revisions() const { return m_revisions; }
 
 private:
+    ConnectionFinding networkFinding(const QString &device) const;
     ConnectionFinding deviceFinding(const QString &device, bool exists) const;
     ConnectionFinding accessFinding(const QString &device, const SerialDeviceFacts::Access &access) const;
     ConnectionFinding busyFinding(const QString &device) const;

@@ -1,13 +1,14 @@
 // The connection check against a missing device, the simulator on a
 // pseudo-terminal, and a port another program holds; and the permission and
 // adapter-grabbing findings over a scripted system.
+#include "NetworkServers.h"
 #include "Programs.h"
 #include "TempAppFolder.h"
 
 #include "link/ModComm.h"
 #include "link/check/ConnectionCheck.h"
+#include "platform/serial/DevicePort.h"
 #include "platform/serial/PortMap.h"
-#include "platform/serial/QtSerialPort.h"
 
 #include <QSerialPort>
 
@@ -31,7 +32,7 @@ struct Link {
 
     TempAppFolder app;
     PortMap ports;
-    QtSerialPort port;
+    DevicePort port;
     ModComm comm{port,
                  ports,
                  LinkSettings::of(app.context().state),
@@ -276,4 +277,31 @@ TEST(ConnectionCheck, AnAdapterThatHoldsRepliesSaysWhatItCostsAndHowToSetItForGo
         EXPECT_EQ(lines[2],
                   QStringLiteral("Until then: echo 1 | sudo tee /sys/class/tty/ttyUSB0/device/latency_timer"));
     }
+}
+
+// A serial server on the network: no device file, permission or local program
+// to check; the controller is asked through the server.
+TEST(ConnectionCheck, ANetworkPortIsCheckedThroughItsServer)
+{
+    NetworkSim sim(true);
+    ASSERT_TRUE(sim.isRunning());
+    Link link(sim.device());
+    const QList<ConnectionFinding> findings = link.run();
+    EXPECT_EQ(keys(findings), (QStringList{"device", "controller"}));
+    EXPECT_EQ(findings[0].text, QStringLiteral("%1 is the serial server %2, with Telnet Com Port Control (RFC 2217): "
+                                               "the tool sets its line to 9600 8N1.")
+                                    .arg(sim.device(), sim.address()));
+    EXPECT_EQ(findings[1].result, Result::Ok) << findings[1].text.toStdString();
+
+    const quint16 closed = freeLoopbackPort();
+    Link refused(QStringLiteral("tcp://127.0.0.1:%1").arg(closed));
+    const QList<ConnectionFinding> failed = refused.run();
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_EQ(failed[1].result, Result::Problem);
+    EXPECT_TRUE(failed[1].text.contains(QStringLiteral("refused the connection"))) << failed[1].text.toStdString();
+
+    Link malformed(QStringLiteral("tcp://127.0.0.1"));
+    const QList<ConnectionFinding> bad = malformed.run();
+    EXPECT_EQ(keys(bad), QStringList{"device"});
+    EXPECT_EQ(bad[0].result, Result::Problem);
 }
