@@ -1,6 +1,7 @@
 // Full Send and full Receive of the largest configuration (96 stations with
 // numbers and texts, 256 events, 3 expansion boards, every custom page group)
-// against linnet-sim paced at 9600 baud over a pseudo-terminal, through the
+// against linnet-sim paced at 9600 baud over a pseudo-terminal (and as a
+// serial server on the loopback, raw TCP and RFC 2217), through the
 // tool's own Send and Receive commands in this process.
 //
 // For each run it reports the wall time, the wire limit (every byte exchanged
@@ -22,8 +23,8 @@
 #include "platform/Database.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/serial/DevicePort.h"
 #include "platform/serial/PortMap.h"
-#include "platform/serial/QtSerialPort.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,7 +88,7 @@ public:
     qint64 read = 0;
 
 private:
-    QtSerialPort m_port;
+    DevicePort m_port;
     bool m_discard = false;
 };
 
@@ -221,6 +222,10 @@ int main(int argc, char **argv)
                          {QStringLiteral("--reply-latency"), QString::number(latency)},
                          {},
                          {}});
+    // A serial device server on the loopback: raw TCP and Telnet Com Port Control.
+    links.push_back({"tcp", {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")}, {}, {}});
+    links.push_back(
+        {"rfc2217", {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--rfc2217")}, {}, {}});
 
     bool allOk = true;
     for (Link &link : links) {
@@ -233,7 +238,15 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "transfer_bench: linnet-sim did not start\n");
             return 1;
         }
-        const QString pty = QString::fromLatin1(sim.readLine()).trimmed().section(u' ', 1);
+        // "PTY /dev/pts/N" or "LISTEN 127.0.0.1:PORT"
+        const QString line = QString::fromLatin1(sim.readLine()).trimmed();
+        const QString where = line.section(u' ', 1);
+        const QString pty =
+            line.startsWith(QLatin1String("LISTEN"))
+                ? (link.simArguments.contains(QStringLiteral("--rfc2217")) ? QStringLiteral("rfc2217://")
+                                                                           : QStringLiteral("tcp://")) +
+                      where
+                : where;
         std::printf("%s: linnet-sim --pace 9600 %s on %s; %d run(s) of each\n", link.name,
                     qPrintable(link.simArguments.join(u' ')), qPrintable(pty), runs);
         for (int i = 0; i < runs; ++i) {
