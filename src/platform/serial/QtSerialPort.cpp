@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 namespace {
-Q_LOGGING_CATEGORY(lcSerial, "linnet.serial")
+// Debug lines (what the driver said to low latency) only when asked for with
+// QT_LOGGING_RULES="linnet.serial.debug=true".
+Q_LOGGING_CATEGORY(lcSerial, "linnet.serial", QtInfoMsg)
 
 constexpr int kBaudRate = 9600;
 // Time for write() to hand a frame to the driver: the frame at 9600 baud plus a margin.
