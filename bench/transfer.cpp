@@ -1,13 +1,16 @@
 // Full Send and full Receive of the largest configuration (96 stations with
 // numbers and texts, 256 events, 3 expansion boards, every custom page group)
-// against linnet-sim paced at 9600 baud over a pseudo-terminal, through the
+// against linnet-sim paced at 9600 baud over a pseudo-terminal (and as a
+// serial server on the loopback, raw TCP and RFC 2217), through the
 // tool's own Send and Receive commands in this process.
 //
 // For each run it reports the wall time, the wire limit (every byte exchanged
 // in both directions at 10 bits a byte and 9600 baud, plus the pause the
 // commands make before the transfer, as measured), their ratio, and the CPU
 // time this process used (the tool's side: link, records, database). The
-// median of the runs is printed last.
+// median of the runs is printed last, in a table: straight on the line and
+// behind a USB adapter's latency timer of 1 and 16 ms (linnet-sim
+// --reply-latency), whose cost the ratio to the wire limit shows.
 //
 //   transfer_bench [RUNS]     (default 3; each run takes about a minute)
 #include "LargestConfiguration.h"
@@ -20,8 +23,8 @@
 #include "platform/Database.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/serial/DevicePort.h"
 #include "platform/serial/PortMap.h"
-#include "platform/serial/QtSerialPort.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,7 +88,7 @@ public:
     qint64 read = 0;
 
 private:
-    QtSerialPort m_port;
+    DevicePort m_port;
     bool m_discard = false;
 };
 
@@ -203,32 +206,70 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/linnet-sim"),
-              {QStringLiteral("--pace"), QStringLiteral("9600"), QStringLiteral("--load"), site});
-    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "transfer_bench: linnet-sim did not start\n");
-        return 1;
-    }
-    const QString pty = QString::fromLatin1(sim.readLine()).trimmed().section(u' ', 1);
-    std::printf("linnet-sim --pace 9600 on %s; %d run(s) of each\n", qPrintable(pty), runs);
+    // The controller straight on the line, then behind adapters whose latency
+    // timer is 1 ms (an adapter set for low latency) and 16 ms (an FTDI
+    // adapter's default when the driver is not asked for low latency).
+    struct Link {
+        const char *name;
+        QStringList simArguments;
+        std::vector<Run> sends, receives;
+    };
+    std::vector<Link> links;
+    for (const int latency : {0, 1, 16})
+        links.push_back({latency == 0   ? "pty"
+                         : latency == 1 ? "pty+1ms"
+                                        : "pty+16ms",
+                         {QStringLiteral("--reply-latency"), QString::number(latency)},
+                         {},
+                         {}});
+    // A serial device server on the loopback: raw TCP and Telnet Com Port Control.
+    links.push_back({"tcp", {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")}, {}, {}});
+    links.push_back(
+        {"rfc2217", {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--rfc2217")}, {}, {}});
 
-    std::vector<Run> sends, receives;
-    for (int i = 0; i < runs; ++i) {
-        sends.push_back(runOnce(true, pty, site, paths.appDir()));
-        print("send", sends.back());
-        receives.push_back(runOnce(false, pty, site, paths.appDir()));
-        print("receive", receives.back());
+    bool allOk = true;
+    for (Link &link : links) {
+        QProcess sim;
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/linnet-sim"),
+                  QStringList{QStringLiteral("--pace"), QStringLiteral("9600"), QStringLiteral("--load"), site} +
+                      link.simArguments);
+        if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
+            std::fprintf(stderr, "transfer_bench: linnet-sim did not start\n");
+            return 1;
+        }
+        // "PTY /dev/pts/N" or "LISTEN 127.0.0.1:PORT"
+        const QString line = QString::fromLatin1(sim.readLine()).trimmed();
+        const QString where = line.section(u' ', 1);
+        const QString pty =
+            line.startsWith(QLatin1String("LISTEN"))
+                ? (link.simArguments.contains(QStringLiteral("--rfc2217")) ? QStringLiteral("rfc2217://")
+                                                                           : QStringLiteral("tcp://")) +
+                      where
+                : where;
+        std::printf("%s: linnet-sim --pace 9600 %s on %s; %d run(s) of each\n", link.name,
+                    qPrintable(link.simArguments.join(u' ')), qPrintable(pty), runs);
+        for (int i = 0; i < runs; ++i) {
+            link.sends.push_back(runOnce(true, pty, site, paths.appDir()));
+            print("send", link.sends.back());
+            link.receives.push_back(runOnce(false, pty, site, paths.appDir()));
+            print("receive", link.receives.back());
+        }
+        sim.terminate();
+        sim.waitForFinished(5000);
+        const auto ok = [](const Run &x) { return x.ok; };
+        allOk = allOk && std::all_of(link.sends.begin(), link.sends.end(), ok) &&
+                std::all_of(link.receives.begin(), link.receives.end(), ok);
     }
-    sim.terminate();
-    sim.waitForFinished(5000);
 
-    std::printf("median (targets: ratio <= 1.02, cpu < 2%% of wall)\n");
-    const Run s = median(sends), r = median(receives);
-    print("send", s);
-    print("receive", r);
-    const bool allOk = std::all_of(sends.begin(), sends.end(), [](const Run &x) { return x.ok; }) &&
-                       std::all_of(receives.begin(), receives.end(), [](const Run &x) { return x.ok; });
+    std::printf("\nmedians (targets straight on the line: ratio <= 1.02, cpu < 2%% of wall)\n");
+    std::printf("%-9s %-8s %9s %9s %8s\n", "link", "", "wall s", "limit s", "ratio");
+    for (const Link &link : links) {
+        for (const bool send : {true, false}) {
+            const Run r = median(send ? link.sends : link.receives);
+            std::printf("%-9s %-8s %9.3f %9.3f %8.4f%s\n", link.name, send ? "send" : "receive", r.wall, r.limit(),
+                        r.ratio(), r.ok ? "" : "  FAILED");
+        }
+    }
     return allOk ? 0 : 1;
 }

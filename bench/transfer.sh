@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds and runs the transfer benchmark: a full Send and a full Receive of the
 # largest configuration against linnet-sim paced at 9600 baud, RUNS times each
-# (default 3; about 25 s per pair), and prints the median figures.
+# (default 3; about 25 s per pair, for each of three links), and prints the median figures.
 #   bench/transfer.sh [RUNS]
 set -e
 cd "$(dirname "$0")/.."

@@ -9,8 +9,8 @@
 #include "link/datetime/DateTimeScreen.h"
 #include "link/transfer/TransferCommands.h"
 #include "link/transfer/TransferEngine.h"
+#include "platform/serial/DevicePort.h"
 #include "platform/serial/PortMap.h"
-#include "platform/serial/QtSerialPort.h"
 #include "shell/TransferWindows.h"
 
 #include <QObject>
@@ -99,7 +99,7 @@ private:
 
     AppContext &m_context;
     frmMenu &m_menu;
-    QtSerialPort m_port;
+    DevicePort m_port;
     PortMap m_ports;
     ModComm m_comm;
     TransferEngine m_engine;

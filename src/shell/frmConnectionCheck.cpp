@@ -134,7 +134,9 @@ void frmConnectionCheck::showFindings(const QList<ConnectionFinding> &findings)
                     .arg(iconUrl(f.result).toString(), colourOf(f.result), f.checked.toHtmlEscaped(),
                          f.text.toHtmlEscaped());
         if (!f.action.isEmpty())
-            html += QStringLiteral("<br><i>What to do:</i> ") + f.action.toHtmlEscaped();
+            // A line of its own (a udev rule) stays a line, ready to copy.
+            html += QStringLiteral("<br><i>What to do:</i> ") +
+                    f.action.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         html += QStringLiteral("</td></tr></table>");
     }
     m_list->setHtml(html);

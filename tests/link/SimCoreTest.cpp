@@ -1,4 +1,5 @@
 #include "SimCore.h"
+#include "AdapterHold.h"
 #include "SimOptions.h"
 #include "link/LinkFrame.h"
 
@@ -108,4 +109,64 @@ TEST_F(SimCoreTest, PacedWireDeliversBytesWhenA9600BaudLineWould)
     sim.receive(x.constData(), 3, idle);
     sim.receive(x.constData() + 3, std::size_t(x.size()) - 3, idle + 10ms);
     EXPECT_EQ(sim.nextDue(), idle + 10ms + 4 * byte);
+}
+
+TEST_F(SimCoreTest, AnAdapterHoldsRepliesForItsLatencyTimerOrUntilAPacketIsFull)
+{
+    // Steps through time as the simulator's loop does (every half millisecond)
+    // and notes when each piece reaches the tool: through an adapter with a
+    // 16 ms timer, and straight from a second controller on the same wire.
+    SimCore direct;
+    direct.setPace(9600);
+    sim.setPace(9600);
+    AdapterHold adapter(sim, 16ms);
+    auto start = t0;
+    using Pieces = QList<std::pair<std::chrono::microseconds, qsizetype>>; // time after the frame, bytes
+    const auto arrivals = [&](SimDevice &device, const QByteArray &bytes) {
+        device.receive(bytes.constData(), std::size_t(bytes.size()), start);
+        Pieces pieces;
+        for (auto now = start; now < start + 200ms; now += 500us) {
+            const QByteArray out = device.takeDue(now);
+            if (!out.isEmpty())
+                pieces.append({std::chrono::duration_cast<std::chrono::microseconds>(now - start), out.size()});
+        }
+        return pieces;
+    };
+    const auto total = [](const Pieces &pieces) {
+        qsizetype n = 0;
+        for (const auto &piece : pieces)
+            n += piece.second;
+        return n;
+    };
+
+    // A lone ACK comes a whole timer later than on the wire.
+    start += 1s;
+    const Pieces ackDirect = arrivals(direct, frame("X1"));
+    const Pieces ackHeld = arrivals(adapter, frame("X1"));
+    ASSERT_EQ(ackDirect.size(), 1);
+    ASSERT_EQ(ackHeld.size(), 1);
+    EXPECT_GE(ackHeld[0].first - ackDirect[0].first, 16ms);
+    EXPECT_LE(ackHeld[0].first - ackDirect[0].first, 16500us);
+
+    // The ACK and the revision reply (20 ms on the wire): every byte, in
+    // timer-sized pieces, the last within a timer of the wire's last byte.
+    start += 1s;
+    const Pieces replyDirect = arrivals(direct, frame("H"));
+    const Pieces replyHeld = arrivals(adapter, frame("H"));
+    EXPECT_EQ(total(replyHeld), total(replyDirect));
+    EXPECT_EQ(total(replyHeld), 1 + frame("J02000200000000").size());
+    EXPECT_GE(replyHeld.size(), 2);
+    EXPECT_GE(replyHeld.back().first, replyDirect.back().first);
+    EXPECT_LE(replyHeld.back().first, replyDirect.back().first + 16500us);
+    EXPECT_EQ(adapter.nextDue(), std::nullopt);
+
+    // Without pacing a long burst leaves in full packets at once.
+    SimCore fast;
+    AdapterHold burst(fast, 16ms);
+    start += 1s;
+    fast.registerHandler('Q', [](SimCore &core, const QByteArray &) { core.queueMessage(QByteArray(150, '1')); });
+    const QByteArray request = frame("Q");
+    burst.receive(request.constData(), std::size_t(request.size()), start);
+    const QByteArray first = burst.takeDue(start);
+    EXPECT_EQ(first.size(), AdapterHold::kPacketPayload);
 }

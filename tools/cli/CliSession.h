@@ -5,8 +5,8 @@
 #include "link/ModComm.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/serial/DevicePort.h"
 #include "platform/serial/PortMap.h"
-#include "platform/serial/QtSerialPort.h"
 
 #include <QTextStream>
 
@@ -79,7 +79,7 @@ private:
     Options m_options;
     ScriptedPrompter m_prompter;
     QtRegistry m_registry;
-    QtSerialPort m_port;
+    DevicePort m_port;
     PortMap m_ports;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<StartUp> m_startUp;

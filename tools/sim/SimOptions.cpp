@@ -55,12 +55,18 @@ bool SimOptions::applyFault(const QString &fault, SimCore::Faults &faults, QStri
 QString SimOptions::usage()
 {
     return QStringLiteral(
-        "usage: linnet-sim [--device PATH] [--pace BAUD] [--rev M.mm] [--main-rev M.mm] [--third-rev M.mm]\n"
+        "usage: linnet-sim [--device PATH | --listen HOST:PORT [--rfc2217]] [--pace BAUD] [--reply-latency MS] [--rev "
+        "M.mm] [--main-rev M.mm] "
+        "[--third-rev M.mm]\n"
         "                  [--option-card 1|2] [--clock-card] [--fault NAME]... [--verbose]\n"
         "                  [--modem [--connect-delay MS] [--modem-answer NUMBER=RESULT]...]\n"
         "       linnet-sim --help | --version\n"
         "Without --device, opens a pseudo-terminal and prints \"PTY <path>\" as its first line.\n"
+        "--listen serves one network client at a time, as a serial device server (raw TCP, or Telnet\n"
+        "        Com Port Control with --rfc2217), and prints \"LISTEN <host>:<port>\" (port 0: any free one).\n"
         "--rev is the second CPU's revision (the one a transfer checks).\n"
+        "--reply-latency holds the replies as a USB-serial adapter with that latency timer holds what it\n"
+        "        reads (16 is an FTDI adapter's default): up to MS per batch, or until 62 bytes are held.\n"
         "Faults: silent, blank-ack, bad-checksum, unknown-type, delay=MS, nak-<type>=N (e.g. nak-h=5),\n"
         "        no-dst (no daylight-saving support), invalid-date (the clock reports month 13 until set),\n"
         "        drop-record=<type>[:N] (acknowledges the Nth record of that type, default the first, and does\n"
@@ -90,6 +96,11 @@ bool SimOptions::parse(const QStringList &args, SimOptions &out, QString *error)
         QString v;
         if (arg == QLatin1String("--clock-card")) {
             out.revision.clockCard = true;
+        } else if (arg == QLatin1String("--rfc2217")) {
+            out.rfc2217 = true;
+        } else if (arg == QLatin1String("--listen")) {
+            if (!value(out.listen))
+                return fail(QStringLiteral("--listen needs HOST:PORT"));
         } else if (arg == QLatin1String("--verbose")) {
             out.verbose = true;
         } else if (arg == QLatin1String("--modem")) {
@@ -109,6 +120,12 @@ bool SimOptions::parse(const QStringList &args, SimOptions &out, QString *error)
         } else if (arg == QLatin1String("--device")) {
             if (!value(out.device))
                 return fail(QStringLiteral("--device needs a path"));
+        } else if (arg == QLatin1String("--reply-latency")) {
+            bool ok = false;
+            int ms = 0;
+            if (!value(v) || (ms = v.toInt(&ok), !ok) || ms < 0 || ms > 255)
+                return fail(QStringLiteral("--reply-latency needs milliseconds (0 to 255, as an adapter's timer)"));
+            out.replyLatency = std::chrono::milliseconds(ms);
         } else if (arg == QLatin1String("--pace")) {
             bool ok = false;
             if (!value(v) || (out.pace = v.toInt(&ok), !ok) || out.pace < 0)
@@ -137,5 +154,9 @@ bool SimOptions::parse(const QStringList &args, SimOptions &out, QString *error)
             return fail(QStringLiteral("unknown argument: ") + arg);
         }
     }
+    if (out.rfc2217 && out.listen.isEmpty())
+        return fail(QStringLiteral("--rfc2217 needs --listen"));
+    if (!out.listen.isEmpty() && !out.device.isEmpty())
+        return fail(QStringLiteral("--listen and --device exclude each other"));
     return true;
 }

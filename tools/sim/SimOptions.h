@@ -10,7 +10,14 @@
 struct SimOptions {
     QString device; // "" for a new pseudo-terminal
     int pace = 0;   // baud of the modelled wire, 0 for none
+    // The latency timer of a USB-serial adapter in front of the controller, 0 for none.
+    std::chrono::milliseconds replyLatency{0};
     bool verbose = false;
+    // Serves one network client at a time on HOST:PORT instead of a
+    // pseudo-terminal, as a serial device server does; with rfc2217 it
+    // speaks Telnet Com Port Control.
+    QString listen;
+    bool rfc2217 = false;
     SimCore::Revision revision;
     SimCore::Faults faults;
     // A Hayes modem in front of the controller.

@@ -1,5 +1,6 @@
 // linnet-sim: a controller on a pseudo-terminal (or a serial device) for tests,
 // benchmarks and demonstrations without hardware.
+#include "AdapterHold.h"
 #include "PseudoTerminal.h"
 #include "SimCore.h"
 #include "SimDateTime.h"
@@ -7,6 +8,7 @@
 #include "SimOptions.h"
 #include "SimProgramming.h"
 #include "SimRunner.h"
+#include "SimTelnet.h"
 #include "core/AppPaths.h"
 #include "core/Variant.h"
 
@@ -85,7 +87,16 @@ int main(int argc, char **argv)
 
     std::unique_ptr<PseudoTerminal> pty;
     int fd = -1;
-    if (options.device.isEmpty()) {
+    quint16 listenPort = 0;
+    if (!options.listen.isEmpty()) {
+        fd = SimRunner::listenOn(options.listen, &listenPort, &error);
+        if (fd < 0) {
+            std::fprintf(stderr, "linnet-sim: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("LISTEN %s:%u\n", qPrintable(options.listen.left(options.listen.lastIndexOf(u':'))),
+                    unsigned(listenPort));
+    } else if (options.device.isEmpty()) {
         pty = std::make_unique<PseudoTerminal>();
         if (!pty->isValid()) {
             std::fprintf(stderr, "linnet-sim: %s\n", qPrintable(pty->error()));
@@ -109,9 +120,31 @@ int main(int argc, char **argv)
     std::unique_ptr<SimModem> modem;
     if (options.modem)
         modem = std::make_unique<SimModem>(core, options.connectDelay, options.modemAnswers);
-    SimDevice &device = modem ? static_cast<SimDevice &>(*modem) : core;
-    const int status = SimRunner(device, fd).run(g_stop, options.verbose);
-    if (!pty)
-        ::close(fd);
+    SimDevice &controller = modem ? static_cast<SimDevice &>(*modem) : core;
+    // An adapter in front holds what the controller (or its modem) sends.
+    std::unique_ptr<AdapterHold> adapter;
+    if (options.replyLatency.count() > 0)
+        adapter = std::make_unique<AdapterHold>(controller, options.replyLatency);
+    SimDevice &device = adapter ? static_cast<SimDevice &>(*adapter) : controller;
+    if (options.listen.isEmpty()) {
+        const int status = SimRunner(device, fd).run(g_stop, options.verbose);
+        if (!pty)
+            ::close(fd);
+        return status;
+    }
+    // A serial server serves one client at a time, each from a fresh Telnet
+    // state; the controller behind it keeps its programming.
+    int status = 0;
+    for (int client; status == 0 && (client = SimRunner::acceptClient(fd, g_stop)) >= 0;) {
+        std::unique_ptr<SimTelnet> telnet;
+        if (options.rfc2217)
+            telnet = std::make_unique<SimTelnet>(device);
+        status = SimRunner(telnet ? static_cast<SimDevice &>(*telnet) : device, client).run(g_stop, options.verbose);
+        if (telnet && options.verbose)
+            std::fprintf(stderr, "line set to %s\n", qPrintable(telnet->lineSettings()));
+        ::close(client);
+        status = 0; // a client that went away ends its connection, not the server
+    }
+    ::close(fd);
     return status;
 }

@@ -1,12 +1,22 @@
 #include "link/check/ConnectionCheck.h"
 
 #include "link/ModComm.h"
+#include "platform/serial/NetworkSerialPort.h"
 #include "platform/serial/PortMap.h"
+
+#include <QFileInfo>
 
 using Result = ConnectionFinding::Result;
 namespace Facts = SerialDeviceFacts;
 
 namespace {
+// A latency timer up to this adds little to a transfer.
+constexpr int kLatencyTimerAtMostMs = 2;
+// The messages a Send of a controller with every board exchanges, each waiting
+// for the controller's reply.
+constexpr int kMessagesOfAFullSend = 370;
+constexpr const char *kLatencyRuleFile = "/etc/udev/rules.d/99-usb-serial-low-latency.rules";
+
 const QString kPortDevices =
     QStringLiteral("map the port number to the right device in settings.ini (section \"Port Devices\")");
 
@@ -16,6 +26,16 @@ QString holderList(const QList<Facts::Holder> &holders)
     for (const Facts::Holder &h : holders)
         names << QStringLiteral("%1 (pid %2)").arg(h.command.isEmpty() ? QStringLiteral("?") : h.command).arg(h.pid);
     return names.join(QStringLiteral(", "));
+}
+
+// The udev rule that sets the latency timer of the driver's adapters to 1 ms
+// whenever one is plugged in (every USB-serial adapter when the driver is unknown).
+QString latencyRule(const QString &driver)
+{
+    QString rule = QStringLiteral("ACTION==\"add\", SUBSYSTEM==\"usb-serial\", ");
+    if (!driver.isEmpty())
+        rule += QStringLiteral("DRIVER==\"%1\", ").arg(driver);
+    return rule + QStringLiteral("ATTR{latency_timer}=\"1\"");
 }
 
 QString pidList(const QList<qint64> &pids)
@@ -39,6 +59,8 @@ ConnectionCheck::System ConnectionCheck::System::real()
     s.running = [](const QString &command) { return Facts::processesNamed(command); };
     s.installed = [](const QString &package) { return Facts::packageInstalled(package); };
     s.udevRules = [](const QString &pattern) { return Facts::udevRules(pattern); };
+    s.latencyTimer = [](const QString &device) { return Facts::latencyTimerMs(device); };
+    s.driver = [](const QString &device) { return Facts::driverName(device); };
     return s;
 }
 
@@ -59,11 +81,22 @@ QList<ConnectionFinding> ConnectionCheck::run()
     // is not mistaken for another program holding the device.
     m_comm.Exit_Comm();
     const QString dev = device();
+    if (NetworkSerialPort::isNetworkDevice(dev)) {
+        // No device file, permissions or local programs matter for a serial
+        // server; whether it answers and sets its line shows in the controller step.
+        QList<ConnectionFinding> findings{networkFinding(dev)};
+        if (findings.first().result == Result::Ok)
+            findings << controllerFinding(dev);
+        m_comm.Exit_Comm();
+        return findings;
+    }
     const Facts::Access access = dev.isEmpty() ? Facts::Access{} : m_system.access(dev);
     QList<ConnectionFinding> findings{deviceFinding(dev, access.exists)};
     if (access.exists) {
         findings << accessFinding(dev, access);
         findings << busyFinding(dev);
+        if (const std::optional<ConnectionFinding> latency = latencyFinding(dev))
+            findings << *latency;
     }
     findings << grabberFinding(QStringLiteral("brltty"), QStringLiteral("brltty"), QStringLiteral("brltty"),
                                QStringLiteral("*brltty*"),
@@ -78,6 +111,28 @@ QList<ConnectionFinding> ConnectionCheck::run()
     findings << controllerFinding(dev);
     m_comm.Exit_Comm();
     return findings;
+}
+
+ConnectionFinding ConnectionCheck::networkFinding(const QString &dev) const
+{
+    ConnectionFinding f{QStringLiteral("device"), QStringLiteral("Device"), Result::Ok, {}, {}};
+    const NetworkSerialPort::Address server = NetworkSerialPort::parse(dev);
+    if (!server.valid()) {
+        f.result = Result::Problem;
+        f.text = QStringLiteral("%1 is not a network port the tool can use.").arg(dev);
+        f.action = QStringLiteral("Write it tcp://HOST:PORT (raw TCP) or rfc2217://HOST:PORT (Telnet Com Port "
+                                  "Control), with the serial server's address and port number.");
+        return f;
+    }
+    f.text = server.rfc2217 ? QStringLiteral("%1 is the serial server %2:%3, with Telnet Com Port Control (RFC 2217): "
+                                             "the tool sets its line to 9600 8N1.")
+                                  .arg(dev, server.host)
+                                  .arg(server.port)
+                            : QStringLiteral("%1 is the serial server %2:%3, raw TCP: its line must be set to 9600 "
+                                             "8N1 on the server.")
+                                  .arg(dev, server.host)
+                                  .arg(server.port);
+    return f;
 }
 
 ConnectionFinding ConnectionCheck::deviceFinding(const QString &dev, bool exists) const
@@ -191,6 +246,38 @@ ConnectionFinding ConnectionCheck::busyFinding(const QString &dev) const
     f.result = Result::Problem;
     f.text = dev + QStringLiteral(" could not be opened: ") + probe.systemText;
     f.action = QStringLiteral("Check the adapter and its driver (the system's log, dmesg, says more).");
+    return f;
+}
+
+std::optional<ConnectionFinding> ConnectionCheck::latencyFinding(const QString &dev) const
+{
+    // Only a USB-serial adapter has a latency timer; a built-in port or a
+    // pseudo-terminal passes every byte on at once.
+    const std::optional<int> timer = m_system.latencyTimer(dev);
+    if (!timer)
+        return std::nullopt;
+    ConnectionFinding f{QStringLiteral("latency"), QStringLiteral("Adapter latency"), Result::Ok, {}, {}};
+    if (*timer <= kLatencyTimerAtMostMs) {
+        f.text = QStringLiteral("The adapter passes each reply on within %1 ms (its latency timer).").arg(*timer);
+        return f;
+    }
+    // Every message of a transfer waits for the controller's short reply, which
+    // the adapter holds for up to the whole timer.
+    const double extraSeconds = kMessagesOfAFullSend * *timer / 1000.0;
+    f.result = Result::Warning;
+    f.text = QStringLiteral("The adapter holds each short reply for up to %1 ms (its latency timer). The tool asks "
+                            "the driver for low latency while it has the port open; where the driver does not take "
+                            "that request, every message waits up to %1 ms longer for the controller's reply: about "
+                            "%2 s more for a Send of a full controller (about %3 messages).")
+                 .arg(*timer)
+                 .arg(extraSeconds, 0, 'f', 0)
+                 .arg(kMessagesOfAFullSend);
+    const QString driver = m_system.driver(dev);
+    const QString port =
+        QFileInfo(QFileInfo(dev).canonicalFilePath().isEmpty() ? dev : QFileInfo(dev).canonicalFilePath()).fileName();
+    f.action = QStringLiteral("Set the timer to 1 ms for good: save this line as %1, then plug the adapter in again:\n"
+                              "%2\nUntil then: echo 1 | sudo tee /sys/class/tty/%3/device/latency_timer")
+                   .arg(QString::fromLatin1(kLatencyRuleFile), latencyRule(driver), port);
     return f;
 }
 

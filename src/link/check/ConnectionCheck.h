@@ -17,7 +17,8 @@ class ModComm;
 // found and what to do: does the device exist (with its by-id name and
 // description), may this session open it (the device's group, and whether a
 // fresh login is needed), is it busy and by which process, are programs known
-// to take USB serial adapters present (brltty, ModemManager), and does a
+// to take USB serial adapters present (brltty, ModemManager), does a USB
+// adapter hold short replies back (its latency timer), and does a
 // controller answer the revision request. Synchronous: it runs on the link
 // thread (or the command line's only thread), like every exchange.
 class ConnectionCheck {
@@ -33,6 +34,8 @@ public:
         std::function<QList<qint64>(const QString &command)> running;
         std::function<bool(const QString &package)> installed;
         std::function<QStringList(const QString &pattern)> udevRules;
+        std::function<std::optional<int>(const QString &device)> latencyTimer;
+        std::function<QString(const QString &device)> driver;
 
         static System real();
     };
@@ -52,9 +55,11 @@ public:
     const Revisions &revisions() const { return m_revisions; }
 
 private:
+    ConnectionFinding networkFinding(const QString &device) const;
     ConnectionFinding deviceFinding(const QString &device, bool exists) const;
     ConnectionFinding accessFinding(const QString &device, const SerialDeviceFacts::Access &access) const;
     ConnectionFinding busyFinding(const QString &device) const;
+    std::optional<ConnectionFinding> latencyFinding(const QString &device) const;
     ConnectionFinding grabberFinding(const QString &key, const QString &program, const QString &package,
                                      const QString &rulePattern, const QString &stop) const;
     ConnectionFinding controllerFinding(const QString &device);

@@ -16,7 +16,8 @@ QString ConnectionFinding::asText(const QList<ConnectionFinding> &findings)
     for (const ConnectionFinding &f : findings) {
         text += QStringLiteral("[%1] %2: %3\n").arg(resultName(f.result), f.checked, f.text);
         if (!f.action.isEmpty())
-            text += QStringLiteral("  What to do: ") + f.action + QLatin1Char('\n');
+            text += QStringLiteral("  What to do: ") +
+                    QString(f.action).replace(QLatin1Char('\n'), QStringLiteral("\n    ")) + QLatin1Char('\n');
     }
     return text;
 }

@@ -9,7 +9,8 @@
 struct ConnectionFinding {
     enum class Result { Ok, Warning, Problem };
 
-    QString key;     // stable name for scripts: "device", "access", "busy", "brltty", "modemmanager", "controller"
+    QString
+        key; // stable name for scripts: "device", "access", "busy", "latency", "brltty", "modemmanager", "controller"
     QString checked; // what was checked, as shown ("Device", "Permission", ...)
     Result result = Result::Ok;
     QString text;   // the finding in plain words

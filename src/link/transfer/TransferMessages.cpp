@@ -1,6 +1,7 @@
 #include "link/transfer/TransferMessages.h"
 
 #include "link/check/ConnectionAdvice.h"
+#include "platform/serial/NetworkSerialPort.h"
 
 #include <algorithm>
 
@@ -22,6 +23,18 @@ QString lineDroppedText(const TransferEngine::Outcome &outcome, bool send)
 } // namespace
 
 namespace TransferMessages {
+QString lostDeviceText(const QString &device)
+{
+    if (NetworkSerialPort::isNetworkDevice(device)) {
+        const NetworkSerialPort::Address server = NetworkSerialPort::parse(device);
+        return QStringLiteral("The connection to the serial server %1:%2 was lost (the server was switched off or "
+                              "restarted, or the network went down).")
+            .arg(server.host)
+            .arg(server.port);
+    }
+    return QStringLiteral("The serial device ") + device + QStringLiteral(" went away (unplugged or switched off?).");
+}
+
 QString withCause(const QString &failure, const TransferEngine::Outcome &outcome, const QString &noAnswerAdvice,
                   bool send)
 {
@@ -30,8 +43,7 @@ QString withCause(const QString &failure, const TransferEngine::Outcome &outcome
     if (outcome.lineDropped)
         return failure + kCrLf + lineDroppedText(outcome, send);
     if (!outcome.lostDevice.isEmpty())
-        return failure + QStringLiteral("\r\nThe serial device ") + outcome.lostDevice +
-               QStringLiteral(" went away (unplugged or switched off?).");
+        return failure + kCrLf + lostDeviceText(outcome.lostDevice);
     if (outcome.noAnswer)
         return ConnectionAdvice::appended(failure, noAnswerAdvice);
     return failure;

@@ -14,6 +14,9 @@ namespace TransferMessages {
 // look when nothing answered on the port.
 QString withCause(const QString &failure, const TransferEngine::Outcome &outcome, const QString &noAnswerAdvice,
                   bool send);
+// The serial device that went away during a transfer, or the connection to
+// the serial server that was lost, in a sentence naming it.
+QString lostDeviceText(const QString &device);
 // The exceptions window's text after a send: each record the controller does
 // not hold, under what happened to it.
 QString sendExceptions(const QString &modelName, const TransferEngine::Outcome &outcome);

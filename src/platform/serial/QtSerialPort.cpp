@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 namespace {
-Q_LOGGING_CATEGORY(lcSerial, "linnet.serial")
+// Debug lines (what the driver said to low latency) only when asked for with
+// QT_LOGGING_RULES="linnet.serial.debug=true".
+Q_LOGGING_CATEGORY(lcSerial, "linnet.serial", QtInfoMsg)
 
 constexpr int kBaudRate = 9600;
 // Time for write() to hand a frame to the driver: the frame at 9600 baud plus a margin.
@@ -69,6 +71,11 @@ bool QtSerialPort::open(const QString &device, int handshaking)
     }
     // Whatever the device held before we opened it is stale.
     port->clear();
+    // Each reply of the controller is short; an adapter would hold it for its
+    // latency timer. Refused by a pseudo-terminal or a driver without the
+    // request, which changes nothing but speed.
+    m_lowLatency = LowLatency::ask(int(port->handle()));
+    qCDebug(lcSerial).noquote() << device << m_lowLatency.describe();
     QObject::connect(port.get(), &QSerialPort::errorOccurred, port.get(),
                      [this](QSerialPort::SerialPortError e) { onError(e); });
     m_port = std::move(port);
@@ -86,8 +93,10 @@ void QtSerialPort::close()
     if (isOpen())
         drainOutput();
     m_port->disconnect();
-    if (m_port->isOpen())
+    if (m_port->isOpen()) {
+        m_lowLatency.giveBack(int(m_port->handle()));
         m_port->close();
+    }
     m_port.reset();
     m_input.clear();
     m_readPos = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/serial/LowLatency.h"
 #include "platform/serial/SerialPort.h"
 
 #include <QSerialPort>
@@ -8,7 +9,8 @@
 
 // The serial port over QSerialPort. The QSerialPort is created by open(), so it
 // belongs to the thread that opens the port (the link thread) and must be used
-// and closed there. Reads wait with waitForReadyRead, so an idle wait costs no
+// and closed there. Open asks the driver for low latency and close gives its
+// flags back (LowLatency). Reads wait with waitForReadyRead, so an idle wait costs no
 // CPU. Deadlines are steady-clock times.
 class QtSerialPort : public SerialPort {
 public:
@@ -48,4 +50,5 @@ private:
     bool m_lost = false; // the device went away; closed at the next safe point
     QString m_failure;
     QString m_device;
+    LowLatency m_lowLatency;
 };

@@ -45,7 +45,36 @@ QStringList processIds(const QString &procDir)
     }
     return ids;
 }
+// The sysfs folder of the device's port: /sys/class/tty/ttyUSB0/device for
+// /dev/ttyUSB0 or a link to it.
+QString portSysDir(const QString &device, const QString &sysTtyDir)
+{
+    const QString name = QFileInfo(resolved(device)).fileName();
+    return name.isEmpty() ? QString() : sysTtyDir + QLatin1Char('/') + name + QStringLiteral("/device");
+}
 } // namespace
+
+std::optional<int> latencyTimerMs(const QString &device, const QString &sysTtyDir)
+{
+    const QString dir = portSysDir(device, sysTtyDir);
+    if (dir.isEmpty())
+        return std::nullopt;
+    QFile file(dir + QStringLiteral("/latency_timer"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool number = false;
+    const int ms = QString::fromLatin1(file.readAll()).trimmed().toInt(&number);
+    return number && ms >= 0 ? std::optional<int>(ms) : std::nullopt;
+}
+
+QString driverName(const QString &device, const QString &sysTtyDir)
+{
+    const QString dir = portSysDir(device, sysTtyDir);
+    if (dir.isEmpty())
+        return {};
+    const QString target = QFileInfo(dir + QStringLiteral("/driver")).symLinkTarget();
+    return target.isEmpty() ? QString() : QFileInfo(target).fileName();
+}
 
 QString byIdName(const QString &device, const QString &byIdDir)
 {

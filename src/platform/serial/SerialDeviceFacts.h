@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the system knows about a serial device, for a connection check: its
 // stable /dev/serial/by-id name and description, who may open it, which
 // processes hold it, and the programs known to take USB serial adapters.
@@ -13,6 +15,7 @@ namespace SerialDeviceFacts {
 
 inline constexpr const char *kByIdDir = "/dev/serial/by-id";
 inline constexpr const char *kProcDir = "/proc";
+inline constexpr const char *kSysTtyDir = "/sys/class/tty";
 
 // The name in byIdDir whose link resolves to the device; "" when none does.
 QString byIdName(const QString &device, const QString &byIdDir = QString::fromLatin1(kByIdDir));
@@ -21,6 +24,14 @@ QStringList byIdEntries(const QString &byIdDir = QString::fromLatin1(kByIdDir));
 // Description, manufacturer and USB ids as the serial-port list reports them;
 // "" when the device is not listed or has none.
 QString description(const QString &device);
+
+// The latency timer of a USB-serial adapter, in milliseconds: how long the
+// adapter holds a short read before it passes it on (the latency_timer of its
+// port in sysfs). None for a device without one (a built-in port, a
+// pseudo-terminal) or when it cannot be read.
+std::optional<int> latencyTimerMs(const QString &device, const QString &sysTtyDir = QString::fromLatin1(kSysTtyDir));
+// The kernel driver of the device's port ("ftdi_sio"); "" when unknown.
+QString driverName(const QString &device, const QString &sysTtyDir = QString::fromLatin1(kSysTtyDir));
 
 struct Holder {
     qint64 pid = 0;

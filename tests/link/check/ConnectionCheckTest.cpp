@@ -1,13 +1,14 @@
 // The connection check against a missing device, the simulator on a
 // pseudo-terminal, and a port another program holds; and the permission and
 // adapter-grabbing findings over a scripted system.
+#include "NetworkServers.h"
 #include "Programs.h"
 #include "TempAppFolder.h"
 
 #include "link/ModComm.h"
 #include "link/check/ConnectionCheck.h"
+#include "platform/serial/DevicePort.h"
 #include "platform/serial/PortMap.h"
-#include "platform/serial/QtSerialPort.h"
 
 #include <QSerialPort>
 
@@ -31,7 +32,7 @@ struct Link {
 
     TempAppFolder app;
     PortMap ports;
-    QtSerialPort port;
+    DevicePort port;
     ModComm comm{port,
                  ports,
                  LinkSettings::of(app.context().state),
@@ -141,6 +142,8 @@ ConnectionCheck::System scripted(SerialDeviceFacts::Access access)
     s.running = [](const QString &) { return QList<qint64>{}; };
     s.installed = [](const QString &) { return false; };
     s.udevRules = [](const QString &) { return QStringList{}; };
+    s.latencyTimer = [](const QString &) { return std::optional<int>{}; };
+    s.driver = [](const QString &) { return QString(); };
     return s;
 }
 
@@ -217,4 +220,88 @@ TEST(ConnectionCheck, AdapterGrabbingProgramsRunningOrInstalledAreWarnings)
         "running now.")))
         << mm->text.toStdString();
     EXPECT_TRUE(mm->action.contains(QStringLiteral("systemctl disable ModemManager")));
+}
+
+TEST(ConnectionCheck, AnAdapterThatHoldsRepliesSaysWhatItCostsAndHowToSetItForGood)
+{
+    struct Case {
+        std::optional<int> timer;
+        QString driver;
+        std::optional<Result> result; // none: no latency finding at all
+        const char *text;
+        const char *rule;
+    };
+    const Case cases[] = {
+        {std::nullopt, {}, std::nullopt, "", ""},
+        {1, QStringLiteral("ftdi_sio"), Result::Ok, "The adapter passes each reply on within 1 ms (its latency timer).",
+         ""},
+        {2, QStringLiteral("ftdi_sio"), Result::Ok, "The adapter passes each reply on within 2 ms (its latency timer).",
+         ""},
+        {16, QStringLiteral("ftdi_sio"), Result::Warning,
+         "The adapter holds each short reply for up to 16 ms (its latency timer). The tool asks the driver for low "
+         "latency while it has the port open; where the driver does not take that request, every message waits up "
+         "to 16 ms longer for the controller's reply: about 6 s more for a Send of a full controller (about 370 "
+         "messages).",
+         R"(ACTION=="add", SUBSYSTEM=="usb-serial", DRIVER=="ftdi_sio", ATTR{latency_timer}="1")"},
+        {3, QString(), Result::Warning, nullptr, R"(ACTION=="add", SUBSYSTEM=="usb-serial", ATTR{latency_timer}="1")"},
+    };
+    for (const Case &c : cases) {
+        Link link(QStringLiteral("/dev/ttyUSB0"));
+        ConnectionCheck::System s = scripted(access(true, true, true));
+        s.latencyTimer = [&c](const QString &) { return c.timer; };
+        s.driver = [&c](const QString &) { return c.driver; };
+        const QList<ConnectionFinding> findings = link.run(s);
+        const ConnectionFinding *f = find(findings, QStringLiteral("latency"));
+        if (!c.result) {
+            EXPECT_EQ(f, nullptr);
+            continue;
+        }
+        ASSERT_NE(f, nullptr) << *c.timer;
+        // After who holds the port, before the programs that take adapters.
+        EXPECT_EQ(keys(findings),
+                  (QStringList{"device", "access", "busy", "latency", "brltty", "modemmanager", "controller"}));
+        EXPECT_EQ(f->result, *c.result) << *c.timer;
+        if (c.text)
+            EXPECT_EQ(f->text, QString::fromUtf8(c.text));
+        if (*c.result == Result::Ok) {
+            EXPECT_TRUE(f->action.isEmpty());
+            continue;
+        }
+        // The rule stands on a line of its own, ready to copy.
+        const QStringList lines = f->action.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << f->action.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Set the timer to 1 ms for good: save this line as "
+                                           "/etc/udev/rules.d/99-usb-serial-low-latency.rules, then plug the adapter "
+                                           "in again:"));
+        EXPECT_EQ(lines[1], QString::fromUtf8(c.rule));
+        EXPECT_EQ(lines[2],
+                  QStringLiteral("Until then: echo 1 | sudo tee /sys/class/tty/ttyUSB0/device/latency_timer"));
+    }
+}
+
+// A serial server on the network: no device file, permission or local program
+// to check; the controller is asked through the server.
+TEST(ConnectionCheck, ANetworkPortIsCheckedThroughItsServer)
+{
+    NetworkSim sim(true);
+    ASSERT_TRUE(sim.isRunning());
+    Link link(sim.device());
+    const QList<ConnectionFinding> findings = link.run();
+    EXPECT_EQ(keys(findings), (QStringList{"device", "controller"}));
+    EXPECT_EQ(findings[0].text, QStringLiteral("%1 is the serial server %2, with Telnet Com Port Control (RFC 2217): "
+                                               "the tool sets its line to 9600 8N1.")
+                                    .arg(sim.device(), sim.address()));
+    EXPECT_EQ(findings[1].result, Result::Ok) << findings[1].text.toStdString();
+
+    const quint16 closed = freeLoopbackPort();
+    Link refused(QStringLiteral("tcp://127.0.0.1:%1").arg(closed));
+    const QList<ConnectionFinding> failed = refused.run();
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_EQ(failed[1].result, Result::Problem);
+    EXPECT_TRUE(failed[1].text.contains(QStringLiteral("refused the connection"))) << failed[1].text.toStdString();
+
+    Link malformed(QStringLiteral("tcp://127.0.0.1"));
+    const QList<ConnectionFinding> bad = malformed.run();
+    EXPECT_EQ(keys(bad), QStringList{"device"});
+    EXPECT_EQ(bad[0].result, Result::Problem);
 }
