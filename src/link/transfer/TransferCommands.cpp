@@ -65,6 +65,18 @@ void TransferCommands::hangUpDroppedLine(const TransferEngine::Outcome &outcome)
         m_hooks.lineDropped();
 }
 
+void TransferCommands::startTransfer()
+{
+    m_transferTime.start();
+}
+
+void TransferCommands::tellOutcome(const QString &text, Prompter::Icon icon)
+{
+    if (m_hooks.ended)
+        m_hooks.ended(text, m_transferTime.isValid() ? m_transferTime.elapsed() : 0);
+    m_context.prompter.message(text, title(), icon);
+}
+
 void TransferCommands::setBusy(bool busy)
 {
     if (m_hooks.host)
@@ -144,6 +156,7 @@ void TransferCommands::mnuSend_Click()
 
 void TransferCommands::Send_Data()
 {
+    startTransfer();
     setBusy(true);
     m_screen.setMainWindowEnabled(false);
     TransferEngine::Outcome outcome;
@@ -161,7 +174,7 @@ void TransferCommands::Send_Data()
 
     const QString failure = QStringLiteral("Error sending data to ") + modelName() + QStringLiteral(".");
     if (!outcome.portOpened) {
-        m_context.prompter.message(failure, title(), Prompter::Exclamation);
+        tellOutcome(failure, Prompter::Exclamation);
         return;
     }
     // Success only when the controller acknowledged every record: a refused
@@ -184,12 +197,11 @@ void TransferCommands::Send_Data()
         m_hooks.snapshot(completed);
     }
     if (m_succeeded)
-        m_context.prompter.message(QStringLiteral("Send data completed successfully."), title(), Prompter::Information);
+        tellOutcome(QStringLiteral("Send data completed successfully."), Prompter::Information);
     else if (outcome.delivered)
-        m_context.prompter.message(failure + verifyFailure, title(), Prompter::Exclamation);
+        tellOutcome(failure + verifyFailure, Prompter::Exclamation);
     else
-        m_context.prompter.message(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, true), title(),
-                                   Prompter::Exclamation);
+        tellOutcome(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, true), Prompter::Exclamation);
     if (outcome.ExceptionsOccurred)
         m_screen.showExceptions(TransferMessages::sendExceptions(modelName(), outcome), kLogFileName);
 }
@@ -274,6 +286,7 @@ void TransferCommands::Receive_Data(const QString &revision)
     state.TotalEvents = 0;
     state.ExpansionBoards = 0;
 
+    startTransfer();
     setBusy(true);
     m_screen.setMainWindowEnabled(false);
     TransferEngine::Outcome outcome;
@@ -290,7 +303,7 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_screen.setMainWindowEnabled(true);
         m_screen.closeProgress();
         setBusy(false);
-        m_context.prompter.message(failure, title(), Prompter::Exclamation);
+        tellOutcome(failure, Prompter::Exclamation);
         return;
     }
     const QString exceptions =
@@ -302,8 +315,8 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_screen.closeProgress();
         setBusy(false);
         hangUpDroppedLine(outcome);
-        m_context.prompter.message(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, false),
-                                   title(), Prompter::Exclamation);
+        tellOutcome(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, false),
+                    Prompter::Exclamation);
         return;
     }
     if (site && !SiteIdentity::write(paths.TempDbPath(), *site))
@@ -344,10 +357,9 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_hooks.snapshot(completed);
     }
     if (refusedValues.isEmpty())
-        m_context.prompter.message(QStringLiteral("Receive Data completed successfully."), title(),
-                                   Prompter::Information);
+        tellOutcome(QStringLiteral("Receive Data completed successfully."), Prompter::Information);
     else
-        m_context.prompter.message(refusedValues, title(), Prompter::Exclamation);
+        tellOutcome(refusedValues, Prompter::Exclamation);
     setBusy(true);
     if (m_hooks.host) {
         m_hooks.host->File_Menu_Options();
