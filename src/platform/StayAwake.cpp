@@ -38,9 +38,9 @@ std::optional<QDBusUnixFileDescriptor> inhibit(const QString &why, QString *fail
         *failure = QStringLiteral("no system bus (%1)").arg(bus.lastError().message());
         return std::nullopt;
     }
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                                       QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     QString who = QCoreApplication::applicationName();
     if (who.isEmpty())
         who = QStringLiteral("linnet");
