@@ -24,6 +24,13 @@ protected:
         site = app.copyTemplate(u"DEFAULT"_s, u"site.mdb"_s);
     }
 
+    // Waits until the send's transfer holds its lock: the second exchange,
+    // after the revisions.
+    static bool transferRunning(BusStandIn &logind)
+    {
+        return logind.waitFor([&] { return logind.lines(u"INHIBIT "_s).size() >= 2 && logind.locksHeld() == 1; },
+                              10000);
+    }
     // linnet-cli send on device, with the system bus at systemBus.
     void startSend(QProcess &cli, const QString &device, const QString &systemBus)
     {
@@ -60,7 +67,7 @@ TEST_F(StayAwakeCli, ALockIsHeldWhileASendRunsAndGivenBackAfter)
     ASSERT_FALSE(sim.path().isEmpty());
     QProcess cli;
     startSend(cli, sim.path(), bus.address());
-    EXPECT_TRUE(logind.waitFor([&] { return logind.locksHeld() == 1; }, 10000));
+    EXPECT_TRUE(transferRunning(logind));
     EXPECT_EQ(cli.state(), QProcess::Running);
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
@@ -85,7 +92,7 @@ TEST_F(StayAwakeCli, AFailedExchangeGivesTheLockBack)
     auto sim = std::make_unique<SimProcess>(QStringList{u"--pace"_s, u"9600"_s});
     QProcess cli;
     startSend(cli, sim->path(), bus.address());
-    ASSERT_TRUE(logind.waitFor([&] { return logind.locksHeld() == 1; }, 10000));
+    ASSERT_TRUE(transferRunning(logind));
     sim.reset();
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_NE(cli.exitCode(), 0);
@@ -100,7 +107,7 @@ TEST_F(StayAwakeCli, AKilledToolLeavesNoLockHeld)
     SimProcess sim({u"--pace"_s, u"9600"_s});
     QProcess cli;
     startSend(cli, sim.path(), bus.address());
-    ASSERT_TRUE(logind.waitFor([&] { return logind.locksHeld() == 1; }, 10000));
+    ASSERT_TRUE(transferRunning(logind));
     cli.kill(); // SIGKILL
     ASSERT_TRUE(cli.waitForFinished(5000));
     EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit);
