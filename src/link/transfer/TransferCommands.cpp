@@ -65,11 +65,6 @@ void TransferCommands::hangUpDroppedLine(const TransferEngine::Outcome &outcome)
         m_hooks.lineDropped();
 }
 
-void TransferCommands::startTransfer()
-{
-    m_transferTime.start();
-}
-
 void TransferCommands::tellOutcome(const QString &text, Prompter::Icon icon)
 {
     if (m_hooks.ended)
@@ -156,7 +151,7 @@ void TransferCommands::mnuSend_Click()
 
 void TransferCommands::Send_Data()
 {
-    startTransfer();
+    m_transferTime.start();
     setBusy(true);
     m_screen.setMainWindowEnabled(false);
     TransferEngine::Outcome outcome;
@@ -286,7 +281,7 @@ void TransferCommands::Receive_Data(const QString &revision)
     state.TotalEvents = 0;
     state.ExpansionBoards = 0;
 
-    startTransfer();
+    m_transferTime.start();
     setBusy(true);
     m_screen.setMainWindowEnabled(false);
     TransferEngine::Outcome outcome;

@@ -118,9 +118,8 @@ private:
     // Runs the lineDropped hook when the transfer ended in a dropped line.
     void hangUpDroppedLine(const TransferEngine::Outcome &outcome);
     void enableMenus();
-    // Tells the outcome of the transfer started last (startTransfer).
+    // Tells the outcome of the transfer started last (m_transferTime).
     void tellOutcome(const QString &text, Prompter::Icon icon);
-    void startTransfer();
     void setBusy(bool busy);
     void link(const std::function<void()> &job);
     QString modelName() const;
