@@ -10,5 +10,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev libqt6svg6 \
   libgtest-dev libgmock-dev libcsv-dev libsqlite3-dev libgl-dev poppler-utils shared-mime-info \
   xvfb xauth fonts-dejavu-core \
-  cups-daemon cups-client ser2net \
+  cups-daemon cups-client ser2net dbus-daemon \
   clang clang-format libclang-rt-14-dev >/dev/null

@@ -39,6 +39,10 @@ TransferCommands::Hooks ToolLink::hooks(frmMenu &menu, FileCommands *files, std:
         if (m_lineDropped)
             m_lineDropped();
     };
+    // A long transfer that ends while the technician works elsewhere is told on the desktop.
+    h.ended = [this](const QString &message, qint64 elapsedMs) {
+        m_notice.transferEnded(m_context.state.variant.ProductTitle, message, elapsedMs);
+    };
     return h;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TransferNotice.h"
 #include "compare/VerifyAfterSend.h"
 #include "link/LinkExecutor.h"
 #include "link/LinkThread.h"
@@ -81,6 +82,8 @@ public:
     // working copy with it, with the progress window; nothing when the command
     // could not start (another exchange is under way).
     std::optional<VerifyAfterSend::Result> readBackAndCompare();
+    // The desktop notification at the end of a long transfer.
+    TransferNotice &notice() { return m_notice; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +114,7 @@ private:
     DateTimeCommand m_dateTime;
     ExchangeListener m_exchangeListener;
     std::function<void()> m_lineDropped;
+    TransferNotice m_notice;
     // Last, so it is the first to go: its queued jobs (the last Exit_Comm) run
     // while the port and the link still exist.
     LinkThread m_link;

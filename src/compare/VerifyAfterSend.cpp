@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "link/transfer/TransferEngine.h"
 #include "platform/IniFile.h"
+#include "platform/StayAwake.h"
 
 #include <QFile>
 
@@ -31,6 +32,9 @@ QString VerifyAfterSend::scratchPath(const AppPaths &paths)
 VerifyAfterSend::Result VerifyAfterSend::run(AppContext &context, TransferEngine &engine, const QString &revision,
                                              ProgressSink *progress)
 {
+    // A read-back is an exchange of its own from the Tools menu and linnet-cli
+    // verify; after a Send it nests in the Send's own scope.
+    const StayAwake awake(QStringLiteral("Reading the programming back from the controller"));
     Result result;
     result.revision = revision;
     const QString scratch = scratchPath(context.paths);

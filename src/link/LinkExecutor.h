@@ -15,7 +15,8 @@ struct AppState;
 // thread when the job is handed over. Back here, the settings keep the port
 // the job opened. The link thread never reads or writes AppState: whatever
 // else a job needs of it (a model name, a board count) the caller copies into
-// the job as values before handing it over.
+// the job as values before handing it over. The computer is kept from
+// suspending while the job runs (StayAwake).
 class LinkExecutor {
 public:
     // Runs a job on the link thread and returns when it is done.

@@ -60,6 +60,13 @@ void TransferCommands::hangUpDroppedLine(const TransferEngine::Outcome &outcome)
         m_hooks.lineDropped();
 }
 
+void TransferCommands::tellOutcome(const QString &text, Prompter::Icon icon)
+{
+    if (m_hooks.ended)
+        m_hooks.ended(text, m_transferTime.isValid() ? m_transferTime.elapsed() : 0);
+    m_context.prompter.message(text, title(), icon);
+}
+
 void TransferCommands::setBusy(bool busy)
 {
     if (m_hooks.host)
@@ -122,6 +129,7 @@ void TransferCommands::mnuSend_Click()
 
 void TransferCommands::Send_Data()
 {
+    m_transferTime.start();
     setBusy(true);
     m_screen.setMainWindowEnabled(false);
     TransferEngine::Outcome outcome;
@@ -139,7 +147,7 @@ void TransferCommands::Send_Data()
 
     const QString failure = QStringLiteral("Error sending data to ") + modelName() + QStringLiteral(".");
     if (!outcome.portOpened) {
-        m_context.prompter.message(failure, title(), Prompter::Exclamation);
+        tellOutcome(failure, Prompter::Exclamation);
         return;
     }
     // Success only when the controller acknowledged every record: a refused
@@ -163,12 +171,11 @@ void TransferCommands::Send_Data()
         m_hooks.snapshot(completed);
     }
     if (m_succeeded)
-        m_context.prompter.message(QStringLiteral("Send data completed successfully."), title(), Prompter::Information);
+        tellOutcome(QStringLiteral("Send data completed successfully."), Prompter::Information);
     else if (outcome.delivered)
-        m_context.prompter.message(failure + verifyFailure, title(), Prompter::Exclamation);
+        tellOutcome(failure + verifyFailure, Prompter::Exclamation);
     else
-        m_context.prompter.message(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, true), title(),
-                                   Prompter::Exclamation);
+        tellOutcome(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, true), Prompter::Exclamation);
     if (outcome.ExceptionsOccurred)
         m_screen.showExceptions(TransferMessages::sendExceptions(modelName(), outcome), kLogFileName);
 }
@@ -224,6 +231,7 @@ void TransferCommands::Receive_Data(const QString &revision)
     state.TotalEvents = 0;
     state.ExpansionBoards = 0;
 
+    m_transferTime.start();
     setBusy(true);
     m_screen.setMainWindowEnabled(false);
     TransferEngine::Outcome outcome;
@@ -240,7 +248,7 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_screen.setMainWindowEnabled(true);
         m_screen.closeProgress();
         setBusy(false);
-        m_context.prompter.message(failure, title(), Prompter::Exclamation);
+        tellOutcome(failure, Prompter::Exclamation);
         return;
     }
     const QString exceptions =
@@ -252,8 +260,8 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_screen.closeProgress();
         setBusy(false);
         hangUpDroppedLine(outcome);
-        m_context.prompter.message(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, false),
-                                   title(), Prompter::Exclamation);
+        tellOutcome(TransferMessages::withCause(failure, outcome, m_hooks.noAnswerAdvice, false),
+                    Prompter::Exclamation);
         return;
     }
     if (site && !SiteIdentity::write(paths.TempDbPath(), *site))
@@ -294,10 +302,9 @@ void TransferCommands::Receive_Data(const QString &revision)
         m_hooks.snapshot(completed);
     }
     if (refusedValues.isEmpty())
-        m_context.prompter.message(QStringLiteral("Receive Data completed successfully."), title(),
-                                   Prompter::Information);
+        tellOutcome(QStringLiteral("Receive Data completed successfully."), Prompter::Information);
     else
-        m_context.prompter.message(refusedValues, title(), Prompter::Exclamation);
+        tellOutcome(refusedValues, Prompter::Exclamation);
     setBusy(true);
     if (m_hooks.host) {
         m_hooks.host->File_Menu_Options();

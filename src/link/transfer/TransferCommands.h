@@ -5,7 +5,9 @@
 #include "link/transfer/ReadBackResult.h"
 #include "link/transfer/TransferEngine.h"
 #include "link/transfer/TransferValueCheck.h"
+#include "platform/Prompter.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +74,10 @@ public:
         // The file a receive is written to when no configuration is open (the
         // command line's output file): the received programming keeps its site.
         QString receiveFile;
+        // Runs on this thread as a Send or Receive ends, just before its
+        // outcome is told, with the message's words and how long the
+        // transfer ran (the tool's desktop notification).
+        std::function<void(const QString &message, qint64 elapsedMs)> ended;
     };
 
     TransferCommands(AppContext &context, TransferEngine &engine, TransferScreen &screen, Hooks hooks);
@@ -103,6 +109,8 @@ private:
     // Runs the lineDropped hook when the transfer ended in a dropped line.
     void hangUpDroppedLine(const TransferEngine::Outcome &outcome);
     void enableMenus();
+    // Tells the outcome of the transfer started last (m_transferTime).
+    void tellOutcome(const QString &text, Prompter::Icon icon);
     void setBusy(bool busy);
     void link(const std::function<void()> &job);
     QString modelName() const;
@@ -119,4 +127,5 @@ private:
     std::optional<VerifyResult> m_lastVerify;
     QStringList m_receivedProblems;
     QString m_revision; // the controller's, as the last Send read it
+    QElapsedTimer m_transferTime;
 };
