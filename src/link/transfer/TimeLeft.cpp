@@ -17,10 +17,25 @@ void TimeLeft::update(qint64 bytes, qint64 elapsedMs)
     m_elapsed = elapsedMs;
     if (m_total <= 0 || bytes <= 0 || elapsedMs <= 0 || double(bytes) < kFirstShare * double(m_total)) {
         m_end.reset();
+        if (m_total <= 0 || bytes <= 0)
+            m_samples.clear();
+        else
+            m_samples.emplace_back(bytes, elapsedMs); // the pace is measured from the start
         return;
     }
+    // The pace over the latest stretch of the transfer (a twentieth of it):
+    // a slow start (the controller preparing its first record, a modem
+    // settling) does not weigh on the rest, and a change of pace shows soon.
+    m_samples.emplace_back(bytes, elapsedMs);
+    const double window = kPaceShare * double(m_total);
+    while (m_samples.size() > 2 && double(bytes - m_samples[1].first) >= window)
+        m_samples.pop_front();
+    const auto &[fromBytes, fromMs] = m_samples.front();
+    const bool windowed = bytes > fromBytes && elapsedMs > fromMs;
+    const double msPerByte =
+        windowed ? double(elapsedMs - fromMs) / double(bytes - fromBytes) : double(elapsedMs) / double(bytes);
     const double left = double(std::max<qint64>(0, m_total - bytes));
-    const double end = double(elapsedMs) + left * double(elapsedMs) / double(bytes);
+    const double end = double(elapsedMs) + left * msPerByte;
     // The first estimate stands alone; the rest are blended into it.
     m_end = m_end ? kNewWeight * end + (1 - kNewWeight) * *m_end : end;
 }

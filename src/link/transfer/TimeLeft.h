@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <deque>
 #include <optional>
+#include <utility>
 
 // Estimates how long a transfer has left from the bytes it still has to
 // exchange and the pace measured so far. Fed the transfer's total (which a
@@ -14,6 +16,8 @@ class TimeLeft {
 public:
     // The share of the transfer that must be done before the pace is trusted.
     static constexpr double kFirstShare = 0.10;
+    // The stretch of the transfer the pace is measured over, the latest.
+    static constexpr double kPaceShare = 0.05;
 
     void setTotal(qint64 bytes) { m_total = bytes; }
     qint64 total() const { return m_total; }
@@ -33,4 +37,6 @@ private:
     qint64 m_elapsed = 0;
     // The expected end of the transfer (ms since its start), smoothed.
     std::optional<double> m_end;
+    // (bytes, ms) of the latest updates, the oldest a pace stretch back.
+    std::deque<std::pair<qint64, qint64>> m_samples;
 };

@@ -84,7 +84,11 @@ void TransferPace::exchanged(char letter, qsizetype bodyLength)
         m_bytes += bodyLength + kFrameBytes;
         m_unknownBytes += bodyLength + kFrameBytes;
     }
-    m_left.setTotal(expectedBytes(m_order, m_expected, m_done) + m_unknownBytes);
+    // While a type comes more often than expected the guess has proved wrong
+    // and says nothing of how many more will come: no estimate until the
+    // controller moves on to the next type.
+    const bool beyondGuess = type != m_order.cend() && m_done.value(letter) > m_expected.value(letter);
+    m_left.setTotal(beyondGuess ? 0 : expectedBytes(m_order, m_expected, m_done) + m_unknownBytes);
     m_left.update(m_bytes, m_clock.elapsed());
     // Once everything expected has been exchanged there is nothing to estimate.
     const std::optional<int> seconds = m_bytes < m_left.total() ? m_left.seconds() : std::nullopt;

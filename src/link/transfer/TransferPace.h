@@ -20,9 +20,10 @@ struct RecordType;
 // that file came from, and the read-back after a send reads back what was just
 // sent), and corrected as the records come: a type is never expected fewer
 // times than it has come, and once the controller has moved on to a later
-// type, an earlier type's count is final. The controller sends the stations
-// (a fixed number) last, after the events, so the total is exact from the
-// first station on.
+// type, an earlier type's count is final. While a type comes more often than
+// expected there is no estimate. The controller sends the stations (a fixed
+// number) last, after the events, so the total is exact from the first
+// station on.
 class TransferPace {
 public:
     using Counts = QHash<char, int>;
