@@ -5,9 +5,10 @@
 
 namespace {
 // Weight of the newest end-time estimate against the smoothed one. The pace is
-// measured over the whole transfer so far, so each message moves the raw
+// measured over a twentieth of the transfer, so each message moves the raw
 // estimate little; the smoothing takes out what is left of the jitter (a
-// reply held by an adapter, a message retried after a NAK).
+// reply held by an adapter, a message retried after a NAK, a short message
+// among long ones).
 constexpr double kNewWeight = 0.2;
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "link/transfer/TransferEngine.h"
 
-#include "link/transfer/TransferPace.h"
-
 #include "core/AppPaths.h"
 #include "core/Capacities.h"
 #include "core/ErrorLog.h"
@@ -12,6 +10,7 @@
 #include "link/records/RecordReaders.h"
 #include "link/records/RecordSenders.h"
 #include "link/records/RecordTypes.h"
+#include "link/transfer/TransferPace.h"
 #include "platform/Database.h"
 #include "platform/Windows1252.h"
 #include "platform/serial/SerialPort.h"

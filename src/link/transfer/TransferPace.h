@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 
+#include <optional>
+
 class Database;
 class ProgressSink;
 struct RecordType;
