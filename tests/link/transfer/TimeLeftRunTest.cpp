@@ -69,14 +69,18 @@ QString busySite(TempAppFolder &app)
 
 void expectWithinAFifth(const Run &run)
 {
+    constexpr double kSlack = 0.5;
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     ASSERT_GT(run.endMs, 0) << run.out.toStdString();
     ASSERT_GE(run.estimates.size(), 3) << run.out.toStdString();
     for (const Estimate &e : run.estimates) {
         const double truth = double(run.endMs - e.atMs) / 1000.0;
-        // The line shows whole seconds, rounded up: a second more is its resolution.
-        EXPECT_LE(std::abs(e.seconds - truth), 0.2 * truth + 1.0)
-            << "estimate " << e.seconds << " s at " << e.atMs << " ms, truly " << truth << " s left";
+        // The line shows whole seconds rounded up: the estimate behind it was
+        // more than a second less and at most what it shows. Half a second
+        // more either way is the test's own timing on a busy machine.
+        EXPECT_LE(e.seconds - 1, 1.2 * truth + kSlack)
+            << e.seconds << " s shown at " << e.atMs << " ms, truly " << truth;
+        EXPECT_GE(e.seconds, 0.8 * truth - kSlack) << e.seconds << " s shown at " << e.atMs << " ms, truly " << truth;
     }
 }
 
@@ -88,33 +92,34 @@ QStringList cli(TempAppFolder &app, const SimProcess &sim, const QStringList &co
 }
 } // namespace
 
-TEST(TimeLeftRun, SendAndReceiveEstimatesHoldOnTheWireAndBehindAnAdapter)
+// Each transfer against its own simulator, loaded with the site for a receive.
+TEST(TimeLeftRun, EstimatesStayWithinAFifthOfTheTimeLeft)
 {
     TempAppFolder app;
     const QString site = busySite(app);
-    {
-        SimProcess sim({QStringLiteral("--pace"), QStringLiteral("9600")});
-        ASSERT_FALSE(sim.path().isEmpty());
-        SCOPED_TRACE("send, on the wire");
-        expectWithinAFifth(runTimed(cli(app, sim, {QStringLiteral("send"), site})));
-    }
-    {
-        SimProcess sim({QStringLiteral("--pace"), QStringLiteral("9600"), QStringLiteral("--reply-latency"),
-                        QStringLiteral("16"), QStringLiteral("--load"), site});
-        ASSERT_FALSE(sim.path().isEmpty());
+    const QString fresh = app.file(QStringLiteral("fresh.mdb"));
+    const QStringList pace{QStringLiteral("--pace"), QStringLiteral("9600")};
+    const QStringList adapter{QStringLiteral("--reply-latency"), QStringLiteral("16")};
+    const QStringList modem{QStringLiteral("--modem"), QStringLiteral("--connect-delay"), QStringLiteral("200")};
+    const QStringList load{QStringLiteral("--load"), site};
+    const QStringList dial{QStringLiteral("--modem"), QStringLiteral("5551234")};
+    struct Case {
+        const char *name;
+        QStringList simArgs;
+        QStringList command;
+    };
+    const Case cases[] = {
+        {"send, on the wire", pace, {QStringLiteral("send"), site}},
         // Received into the site's own file: its events are what the controller holds.
-        SCOPED_TRACE("receive, behind a 16 ms adapter");
-        expectWithinAFifth(runTimed(cli(app, sim, {QStringLiteral("receive"), site})));
+        {"receive behind a 16 ms adapter", pace + adapter + load, {QStringLiteral("receive"), site}},
+        // Nothing to go on: no estimate until the events are all in.
+        {"receive into a new file", pace + load, {QStringLiteral("receive"), fresh}},
+        {"send through a modem", pace + modem, dial + QStringList{QStringLiteral("send"), site}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimProcess sim(c.simArgs);
+        ASSERT_FALSE(sim.path().isEmpty());
+        expectWithinAFifth(runTimed(cli(app, sim, c.command)));
     }
-}
-
-TEST(TimeLeftRun, SendEstimatesHoldThroughAModem)
-{
-    TempAppFolder app;
-    const QString site = busySite(app);
-    SimProcess sim({QStringLiteral("--pace"), QStringLiteral("9600"), QStringLiteral("--modem"),
-                    QStringLiteral("--connect-delay"), QStringLiteral("200")});
-    ASSERT_FALSE(sim.path().isEmpty());
-    expectWithinAFifth(
-        runTimed(cli(app, sim, {QStringLiteral("--modem"), QStringLiteral("5551234"), QStringLiteral("send"), site})));
 }
