@@ -16,6 +16,9 @@ public:
     // Single-line mode while a modem is released.
     virtual void SetModemRelease() = 0;
     virtual void ChangeCaption(const QString &newCaption) = 0;
+    // The time a transfer has left, in whole seconds; -1 while there is no
+    // estimate yet. Sinks that show no estimate ignore it.
+    virtual void ShowTimeLeft(int seconds) { Q_UNUSED(seconds); }
 };
 
 // Forwards every call to a sink that lives on another thread (the progress
@@ -40,6 +43,10 @@ public:
     void ChangeCaption(const QString &newCaption) override
     {
         post([this, newCaption] { m_target.ChangeCaption(newCaption); });
+    }
+    void ShowTimeLeft(int seconds) override
+    {
+        post([this, seconds] { m_target.ShowTimeLeft(seconds); });
     }
 
 private:

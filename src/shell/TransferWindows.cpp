@@ -101,3 +101,9 @@ void TransferWindows::ChangeCaption(const QString &newCaption)
     if (m_progress)
         m_progress->ChangeCaption(newCaption);
 }
+
+void TransferWindows::ShowTimeLeft(int seconds)
+{
+    if (m_progress)
+        m_progress->ShowTimeLeft(seconds);
+}

@@ -50,6 +50,7 @@ private:
     void SetModemComm() override;
     void SetModemRelease() override;
     void ChangeCaption(const QString &newCaption) override;
+    void ShowTimeLeft(int seconds) override;
 
     AppContext &m_context;
     QPointer<QWidget> m_main;

@@ -1,5 +1,6 @@
 #include "shell/frmMsgWait.h"
 
+#include "link/transfer/TimeLeft.h"
 #include "ui/AccessibleNames.h"
 #include "ui/WindowUtil.h"
 
@@ -40,6 +41,9 @@ frmMsgWait::frmMsgWait(const QString &title, QWidget *parent) : QWidget(parent, 
     m_percent = label("lblPercent");
     m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_percent->setMinimumWidth(m_percent->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+    // The time a transfer has left, under the bar once there is an estimate.
+    m_timeLeft = label("lblTimeLeft");
+    m_timeLeft->hide();
     m_lbmsg3 = label("lbmsg3");
     m_lbmsg3->setWordWrap(true);
     m_lbmsg3->setAlignment(Qt::AlignCenter);
@@ -54,8 +58,9 @@ frmMsgWait::frmMsgWait(const QString &title, QWidget *parent) : QWidget(parent, 
     grid->addWidget(m_lbmsg2, 1, 0, 1, 2);
     grid->addWidget(m_bar, 2, 0);
     grid->addWidget(m_percent, 2, 1);
-    grid->addWidget(m_lbmsg3, 3, 0, 1, 2);
-    grid->addWidget(m_lbl4, 4, 0, 1, 2);
+    grid->addWidget(m_timeLeft, 3, 0, 1, 2);
+    grid->addWidget(m_lbmsg3, 4, 0, 1, 2);
+    grid->addWidget(m_lbl4, 5, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     setMinimumWidth(twips(kWidthTwips));
 }
@@ -78,8 +83,17 @@ void frmMsgWait::WhatToDisplay(const QString &sLabel, const QString &sText, int 
         repaint();
 }
 
+void frmMsgWait::ShowTimeLeft(int seconds)
+{
+    const bool known = seconds >= 0;
+    m_timeLeft->setText(known ? TimeLeft::text(seconds) : QString());
+    // Not in the single-line modem layouts, which hide the bar.
+    m_timeLeft->setVisible(known && m_bar->isVisibleTo(this));
+}
+
 void frmMsgWait::SetModemComm()
 {
+    m_timeLeft->hide();
     m_lbmsg->hide();
     m_lbmsg2->hide();
     m_bar->hide();
@@ -90,6 +104,7 @@ void frmMsgWait::SetModemComm()
 
 void frmMsgWait::SetModemRelease()
 {
+    m_timeLeft->hide();
     m_lbmsg->hide();
     m_lbmsg2->hide();
     m_bar->hide();

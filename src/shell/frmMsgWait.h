@@ -24,6 +24,7 @@ public:
     void SetModemComm() override;
     void SetModemRelease() override;
     void ChangeCaption(const QString &newCaption) override;
+    void ShowTimeLeft(int seconds) override;
 
     // The single lines of the modem layouts (their callers set the texts).
     void setModemText(const QString &text);
@@ -43,6 +44,7 @@ private:
     QLabel *m_lbmsg2 = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_percent = nullptr;
+    QLabel *m_timeLeft = nullptr;
     QLabel *m_lbmsg3 = nullptr;
     QLabel *m_lbl4 = nullptr;
     bool m_cursorSet = false;

@@ -14,6 +14,7 @@
 #include "core/ProgressSink.h"
 #include "core/Utility.h"
 #include "link/check/ConnectionAdvice.h"
+#include "link/transfer/TimeLeft.h"
 #include "link/transfer/TransferCommands.h"
 #include "link/transfer/TransferEngine.h"
 #include "link/transfer/TransferScreen.h"
@@ -49,19 +50,34 @@ public:
 
     void WhatToDisplay(const QString &label, const QString &text, int percent) override
     {
-        const QString line = QStringLiteral("%1 %2 %3 %").arg(label, text).arg(percent).simplified();
-        if (line != m_last)
-            m_progress.show(line);
-        m_last = line;
+        m_step = QStringLiteral("%1 %2 %3 %").arg(label, text).arg(percent).simplified();
+        print();
     }
     void SetModemComm() override {}
     void SetModemRelease() override {}
     void ChangeCaption(const QString &) override {}
+    // The time left follows the step on the same line: "... 40 % (About 12 s left)".
+    void ShowTimeLeft(int seconds) override
+    {
+        m_timeLeft = seconds >= 0 ? TimeLeft::text(seconds) : QString();
+        if (!m_step.isEmpty())
+            print();
+    }
 
 private:
     ProgressLine &m_progress;
     QTextStream &m_err;
+    void print()
+    {
+        const QString line = m_timeLeft.isEmpty() ? m_step : QStringLiteral("%1 (%2)").arg(m_step, m_timeLeft);
+        if (line != m_last)
+            m_progress.show(line);
+        m_last = line;
+    }
+
     CliSession &m_session;
+    QString m_step;
+    QString m_timeLeft;
     QString m_last;
 };
 

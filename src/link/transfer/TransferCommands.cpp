@@ -12,7 +12,10 @@
 #include "link/Revisions.h"
 #include "link/transfer/TransferEngine.h"
 #include "link/transfer/TransferMessages.h"
+#include "link/transfer/TransferPace.h"
 #include "link/transfer/TransferScreen.h"
+
+#include <QFileInfo>
 
 namespace {
 const QString kLogFileName = QStringLiteral("log_file.txt");
@@ -225,6 +228,14 @@ void TransferCommands::Receive_Data(const QString &revision)
     const std::optional<QString> site = wasOpen ? SiteIdentity::read(paths.TempDbPath()) : std::nullopt;
     const QString siteFile =
         wasOpen && state.CurrentFileName != state.untitled() ? QString(state.CurrentFileName) : m_hooks.receiveFile;
+    // The time left expects the controller to hold what the configuration it
+    // replaces holds: that of the open file, or of the file received into.
+    const QString likely = wasOpen ? paths.TempDbPath() : m_hooks.receiveFile;
+    if (!likely.isEmpty() && QFileInfo::exists(likely)) {
+        Database before(likely, Database::Mode::ReadOnly);
+        if (before.isOpen())
+            m_engine.expectOnReceive(TransferPace::messagesOf(before));
+    }
     if (!m_context.files.fcnCopyFile(paths.DefaultDbPath(), paths.TempDbPath()))
         m_context.prompter.message(QStringLiteral("Error receiving data into Database."), title(),
                                    Prompter::Exclamation);

@@ -10,9 +10,12 @@
 #include "link/records/RecordReaders.h"
 #include "link/records/RecordSenders.h"
 #include "link/records/RecordTypes.h"
+#include "link/transfer/TransferPace.h"
 #include "platform/Database.h"
 #include "platform/Windows1252.h"
 #include "platform/serial/SerialPort.h"
+
+#include <utility>
 
 namespace {
 const QString kModule = QStringLiteral("ModComm");
@@ -26,6 +29,33 @@ void show(ProgressSink *progress, const QString &label, const QString &text, int
 {
     if (progress)
         progress->WhatToDisplay(label, text, percent);
+}
+
+// The senders' link, with each message it carries counted for the time left.
+class PacedLink : public TransferLink {
+public:
+    PacedLink(TransferLink &link, TransferPace &pace) : m_link(link), m_pace(pace) {}
+    bool Send_Msg(const QString &body) override
+    {
+        const bool acknowledged = m_link.Send_Msg(body);
+        if (!body.isEmpty() && body.front().unicode() < 128)
+            m_pace.exchanged(char(body.front().unicode()), body.size());
+        return acknowledged;
+    }
+    Unacknowledged lastUnacknowledged() const override { return m_link.lastUnacknowledged(); }
+    void writeCommLog(const QString &line) override { m_link.writeCommLog(line); }
+    void setExceptionsOccurred() override { m_link.setExceptionsOccurred(); }
+
+private:
+    TransferLink &m_link;
+    TransferPace &m_pace;
+};
+
+// The messages of the configuration in the database at path (see TransferPace).
+TransferPace::Counts expectedFrom(const QString &path)
+{
+    Database db(path, Database::Mode::ReadOnly);
+    return TransferPace::messagesOf(db);
 }
 } // namespace
 
@@ -78,7 +108,10 @@ TransferEngine::Outcome TransferEngine::Send_Data(int expansionBoards, ProgressS
         }
     }
     if (!m_flags.AbortSession) {
-        RecordSenders senders(db, expansionBoards, link, m_log, m_flags, records ? &*records : nullptr);
+        TransferPace pace(progress);
+        PacedLink paced(link, pace);
+        pace.start(RecordTypes::sendOrder(), TransferPace::messagesOf(db));
+        RecordSenders senders(db, expansionBoards, paced, m_log, m_flags, records ? &*records : nullptr);
         for (const RecordType *step : RecordTypes::sendOrder()) {
             if (step->sendPercent >= 0)
                 show(progress, kSendingData, QString::fromLatin1(step->sendItem), step->sendPercent);
@@ -112,12 +145,18 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
 {
     Outcome outcome;
     m_received.clear();
+    // What the caller said to expect holds for this receive only.
+    const std::optional<QHash<char, int>> given = std::exchange(m_expected, std::nullopt);
     if (!m_comm.Init_Comm(SerialPort::HandshakeNone)) {
         outcome.openFailure = m_comm.openFailure();
         return outcome;
     }
     outcome.portOpened = true;
 
+    // Unless the caller said what to expect, the open configuration is the
+    // guess (for the read-back after a send it is exactly what was sent).
+    TransferPace pace(progress);
+    const TransferPace::Counts expected = given ? *given : expectedFrom(m_paths.TempDbPath());
     ReceiveTables tables(m_log);
     tables.Open_Tables(database.isEmpty() ? m_paths.TempDbPath() : database);
     m_comm.files().closeData();
@@ -139,6 +178,7 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
         outcome.noAnswer = start.noResponse && !start.carrierLost;
     } else {
         show(progress, QStringLiteral("Preparing to receive data..."), QString(), 10);
+        pace.start(RecordTypes::controllerOrder(), expected);
         while (!m_flags.AllDone && !m_flags.AbortSession) {
             // A newer controller's message that this tool cannot read was
             // acknowledged and logged as a conflict: no reader sees it.
@@ -146,7 +186,10 @@ TransferEngine::Outcome TransferEngine::Receive_Data(const QString &revision, Pr
             if (!received) {
                 m_flags.AbortSession = true;
                 m_flags.LineDropped = received.carrierLost;
-            } else if (!received.conflictIgnored) {
+            }
+            if (received && !received.message.isEmpty())
+                pace.exchanged(received.message.front(), received.message.size());
+            if (received && !received.conflictIgnored) {
                 outcome.bodies << Windows1252::decode(received.message);
                 Process_Msg(readers, received.message, progress);
             }

@@ -67,6 +67,10 @@ public:
     // back in the outcome. database: where to store instead of the working
     // database (the read-back after a send stores into a scratch copy).
     Outcome Receive_Data(const QString &revision, ProgressSink *progress, const QString &database = {});
+    // The messages the next receive is expected to bring, by type letter, for
+    // its time left (the configuration it replaces). Without it, a receive
+    // expects what the working database holds when it starts.
+    void expectOnReceive(const QHash<char, int> &messages) { m_expected = messages; }
 
     // Adds lines to the communications log of the transfer that just ended.
     void appendToCommLog(const QStringList &lines);
@@ -84,4 +88,5 @@ private:
     TransferFlags m_flags;
     // Bodies received by type letter during the current receive, for the progress.
     QHash<char, int> m_received;
+    std::optional<QHash<char, int>> m_expected;
 };
