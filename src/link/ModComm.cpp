@@ -75,7 +75,7 @@ OpenResult ModComm::Init_Comm(int handshaking)
     m_opened = false;
     m_lastOpen = {false, std::max(m_settings.commPort, PortMap::kFirstPort)};
     m_port.setNulDiscard(true);
-    if (!m_port.open(m_ports.devicePath(m_lastOpen.port), handshaking))
+    if (!m_port.open(m_settings.device(m_ports), handshaking))
         return m_lastOpen;
     m_port.clearInput();
     m_opened = true;
