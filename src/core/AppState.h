@@ -13,10 +13,7 @@
 
 // The settings kept in settings.ini between runs.
 struct SettingsValues {
-    qint16 CommPort = 1; // 1-16
-    // A serial server on the network (tcp://HOST:PORT or rfc2217://HOST:PORT)
-    // the link opens instead of CommPort's device; "" for none.
-    QString NetworkPort;
+    qint16 CommPort = 1;       // 1-16
     qint16 DebugMenu = 0;      // non-zero shows Help > Debug; never written back
     qint32 MdiHeight = 0;      // main window height, twips
     qint32 MdiWidth = 0;       // main window width, twips
@@ -25,6 +22,9 @@ struct SettingsValues {
     qint16 SwitchBoardWidth = 0;
     qint16 SwitchBoardHeight = 0;
     std::array<QString, 4> FileArray; // recent files, [0] the most recent; "" a free entry
+    // A serial server on the network (tcp://HOST:PORT or rfc2217://HOST:PORT)
+    // the link opens instead of CommPort's device; "" for none.
+    QString NetworkPort;
 };
 
 // The variant record: the texts that differ between brands and models, filled
