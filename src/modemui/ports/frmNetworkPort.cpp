@@ -21,8 +21,8 @@ frmNetworkPort::frmNetworkPort(Prompter &prompter, const QString &current, QWidg
     setWindowTitle(kTitle);
     setModal(true);
 
-    auto *intro = new QLabel(QStringLiteral("A serial device server on the network, used instead of the COM port."),
-                             this);
+    auto *intro =
+        new QLabel(QStringLiteral("A serial device server on the network, used instead of the COM port."), this);
     intro->setObjectName(QStringLiteral("lblIntro"));
     intro->setWordWrap(true);
     m_txtHost = new QLineEdit(this);
