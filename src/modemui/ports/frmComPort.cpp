@@ -158,9 +158,8 @@ void frmComPort::showDevice(int index)
     QStringList lines;
     // A device given on the command line wins over the network port too (said below).
     if (!m_networkPort.isEmpty() && m_override.isEmpty())
-        lines << QStringLiteral("The link uses the network port %1, not COM%2's device:")
-                     .arg(m_networkPort)
-                     .arg(index + 1);
+        lines << QStringLiteral("The link uses the network port") << m_networkPort
+              << QStringLiteral("instead of COM%1's device:").arg(index + 1);
     lines << (d.exists ? d.device : d.device + QStringLiteral(" (not present)"));
     if (!d.byIdName.isEmpty())
         lines << d.byIdName;

@@ -131,9 +131,8 @@ TEST_F(NetworkPortWindowTest, PortWindowKeepsTheNetworkPortOnlyOnOk)
     };
     throughNetworkWindow(driver);
     EXPECT_TRUE(settings().NetworkPort.isEmpty()); // not before OK
-    EXPECT_TRUE(
-        shownDevice().startsWith(u"The link uses the network port rfc2217://10.0.0.9:4001, not COM3's device:"_s))
-        << shownDevice().toStdString();
+    EXPECT_EQ(shownDevice(), u"The link uses the network port\nrfc2217://10.0.0.9:4001\ninstead of COM3's device:\n"_s +
+                                 device(3) + u" (not present)"_s);
     click(window.get(), u"cmdOK"_s);
     EXPECT_EQ(settings().NetworkPort, u"rfc2217://10.0.0.9:4001"_s);
     EXPECT_EQ(settings().CommPort, 3);
