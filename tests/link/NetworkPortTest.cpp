@@ -266,6 +266,11 @@ TEST_P(NetworkCli, TheNetworkPortOfTheSettingsIsUsedUnlessDeviceOrPortIsGiven)
     const CliRun revs = runCli({u"--app-dir"_s, appDir, u"--no-pause"_s, u"revs"_s});
     EXPECT_EQ(revs.status, 0) << revs.err.toStdString();
     EXPECT_TRUE(revs.out.contains(u"Transfer revision: 2.00"_s)) << revs.out.toStdString();
+    // The Connection Check looks at the same port.
+    const CliRun check = runCli({u"--app-dir"_s, appDir, u"check-port"_s});
+    EXPECT_EQ(check.status, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains(u"%1 is the serial server %2"_s.arg(sim.device(), sim.address())))
+        << check.out.toStdString();
 
     const struct {
         QStringList args;
