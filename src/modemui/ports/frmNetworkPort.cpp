@@ -71,6 +71,9 @@ frmNetworkPort::frmNetworkPort(Prompter &prompter, const QString &current, QWidg
     if (address.valid()) {
         m_txtHost->setText(address.host);
         m_txtPort->setText(QString::number(address.port));
+    } else {
+        // A setting written by hand that names no server: shown as it stands, to be corrected.
+        m_txtHost->setText(current);
     }
     // RFC 2217 unless the current port is raw TCP: then the tool sets the line itself.
     (address.valid() && !address.rfc2217 ? m_optRawTcp : m_optRfc2217)->setChecked(true);

@@ -115,6 +115,10 @@ TEST_F(NetworkPortWindowTest, NewEntryDefaultsToRfc2217AndUseComPortNeedsANetwor
     frmNetworkPort inUse(app.prompter(), u"rfc2217://10.0.0.9:7001"_s);
     EXPECT_TRUE(enabled(&inUse, u"cmdUseComPort"_s));
     EXPECT_EQ(control<QLineEdit>(&inUse, u"txtPort"_s)->text(), u"7001"_s);
+    // A hand-written setting that names no server is shown, not dropped.
+    frmNetworkPort unreadable(app.prompter(), u"serial-7:4001"_s);
+    EXPECT_EQ(control<QLineEdit>(&unreadable, u"txtHost"_s)->text(), u"serial-7:4001"_s);
+    EXPECT_TRUE(enabled(&unreadable, u"cmdUseComPort"_s));
 }
 
 // Through the port window: the entry is kept in the settings only on the port
