@@ -84,8 +84,7 @@ ToolLink::~ToolLink()
 
 QString ToolLink::devicePath() const
 {
-    const QString &device = m_ports.overrideDevice();
-    return device.isEmpty() ? m_ports.devicePath(m_context.state.settings.CommPort) : device;
+    return currentSettings().device(m_ports);
 }
 
 bool ToolLink::eventFilter(QObject *watched, QEvent *event)

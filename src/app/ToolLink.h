@@ -68,7 +68,7 @@ public:
     }
     // The link's procedures; used on the link thread only.
     ModComm &comm() { return m_comm; }
-    // The device the link opens for the current port number.
+    // The device the link opens with the current settings.
     QString devicePath() const;
     // Called on the user-interface thread after each exchange with the
     // controller, with the revision it reported (nothing when it did not

@@ -22,6 +22,9 @@ struct SettingsValues {
     qint16 SwitchBoardWidth = 0;
     qint16 SwitchBoardHeight = 0;
     std::array<QString, 4> FileArray; // recent files, [0] the most recent; "" a free entry
+    // A serial server on the network (tcp://HOST:PORT or rfc2217://HOST:PORT)
+    // the link opens instead of CommPort's device; "" for none.
+    QString NetworkPort;
 };
 
 // The variant record: the texts that differ between brands and models, filled

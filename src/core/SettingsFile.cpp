@@ -7,6 +7,8 @@ namespace {
 const QString kSystem = QStringLiteral("System");
 const QString kLastFiles = QStringLiteral("Last Files");
 const QString kComPort = QStringLiteral("Com Port");
+const QString kLinnetTools = QStringLiteral("Linnet Tools");
+const QString kNetworkPort = QStringLiteral("NetworkPort");
 const QString kDebug = QStringLiteral("Debug");
 const QString kMdiHeight = QStringLiteral("MDI Height");
 const QString kMdiWidth = QStringLiteral("MDI Width");
@@ -42,6 +44,7 @@ void ReadIniFile(AppContext &context)
     s.CommPort = ini.ReadINT_From_INI(kComPort);
     if (s.CommPort < kLowestPort || s.CommPort > kHighestPort)
         s.CommPort = kLowestPort;
+    s.NetworkPort = section(context, kLinnetTools).ReadString_From_INI(kNetworkPort).trimmed();
     s.DebugMenu = ini.ReadINT_From_INI(kDebug);
     s.MdiHeight = ini.ReadINT_From_INI(kMdiHeight);
     s.MdiWidth = ini.ReadINT_From_INI(kMdiWidth);
@@ -53,6 +56,7 @@ void SaveIniFile(AppContext &context)
     const SettingsValues &s = context.state.settings;
     const INIClass ini = section(context, kSystem);
     ini.WriteINI(kComPort, QString::number(s.CommPort));
+    section(context, kLinnetTools).WriteINI(kNetworkPort, s.NetworkPort);
     ini.WriteINI(kMdiHeight, QString::number(s.MdiHeight));
     ini.WriteINI(kMdiWidth, QString::number(s.MdiWidth));
     PutFileArray(context);

@@ -11,7 +11,7 @@ LinkPort::LinkPort(SerialPort &port, const PortMap &ports, ErrorLog &log) : m_po
     m_port.setEventHandler([this](int event) { MSCom_OnComm(event); });
 }
 
-OpenResult LinkPort::open(int portNumber, int handshaking, bool *newlyOpened)
+OpenResult LinkPort::open(int portNumber, const QString &device, int handshaking, bool *newlyOpened)
 {
     *newlyOpened = false;
     if (m_port.isOpen())
@@ -19,7 +19,7 @@ OpenResult LinkPort::open(int portNumber, int handshaking, bool *newlyOpened)
     m_opened = false;
     m_lastOpen = {false, std::max(portNumber, PortMap::kFirstPort)};
     m_port.setNulDiscard(true);
-    if (!m_port.open(m_ports.devicePath(m_lastOpen.port), handshaking))
+    if (!m_port.open(device, handshaking))
         return m_lastOpen;
     m_port.clearInput();
     m_opened = true;

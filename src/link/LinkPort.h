@@ -17,9 +17,10 @@ class LinkPort {
 public:
     LinkPort(SerialPort &port, const PortMap &ports, ErrorLog &log);
 
-    // Opens the device of a port number (the first port for a number below
-    // it); an open port is used as it is. newlyOpened: this call opened it.
-    OpenResult open(int portNumber, int handshaking, bool *newlyOpened);
+    // Opens the device the settings decided for a port number (the first
+    // port for a number below it); an open port is used as it is.
+    // newlyOpened: this call opened it.
+    OpenResult open(int portNumber, const QString &device, int handshaking, bool *newlyOpened);
     void close();
     // What the last open returned.
     const OpenResult &lastOpen() const { return m_lastOpen; }

@@ -51,7 +51,7 @@ QString ModComm::openFailure() const
 OpenResult ModComm::Init_Comm(int handshaking)
 {
     bool opened = false;
-    const OpenResult result = m_linkPort.open(m_settings.commPort, handshaking, &opened);
+    const OpenResult result = m_linkPort.open(m_settings.commPort, m_settings.device(m_ports), handshaking, &opened);
     if (opened) {
         m_link.LostDevice.clear();
         m_link.CarrierLost = false;

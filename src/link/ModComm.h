@@ -42,7 +42,7 @@ public:
     void useSettings(const LinkSettings &settings) { m_settings = settings; }
     const LinkSettings &settings() const { return m_settings; }
 
-    // Opens the port of the settings' number; an open port is used as it is.
+    // Opens the settings' device (LinkSettings::device); an open port is used as it is.
     OpenResult Init_Comm(int handshaking);
     // What the last Init_Comm returned.
     const OpenResult &lastOpen() const { return m_linkPort.lastOpen(); }

@@ -20,11 +20,12 @@ struct SettingsHarness {
 
 QString describe(const SettingsValues &s)
 {
-    return QStringLiteral("port %1, height %2, width %3, files [%4]")
+    return QStringLiteral("port %1, network port [%5], height %2, width %3, files [%4]")
         .arg(s.CommPort)
         .arg(s.MdiHeight)
         .arg(s.MdiWidth)
-        .arg(QStringList(s.FileArray.begin(), s.FileArray.end()).join(u'|'));
+        .arg(QStringList(s.FileArray.begin(), s.FileArray.end()).join(u'|'))
+        .arg(s.NetworkPort);
 }
 } // namespace
 
@@ -55,10 +56,10 @@ QString fuzzSettingsInput(const std::uint8_t *data, std::size_t size)
     modProject::ReadIniFile(h.context);
     modProject::getSwitchBoardValues(h.context);
     const SettingsValues &again = state.settings;
-    if (again.CommPort != read.CommPort || again.MdiHeight != read.MdiHeight || again.MdiWidth != read.MdiWidth ||
-        again.FileArray != read.FileArray || again.SwitchBoardTop != read.SwitchBoardTop ||
-        again.SwitchBoardLeft != read.SwitchBoardLeft || again.SwitchBoardWidth != read.SwitchBoardWidth ||
-        again.SwitchBoardHeight != read.SwitchBoardHeight)
+    if (again.CommPort != read.CommPort || again.NetworkPort != read.NetworkPort || again.MdiHeight != read.MdiHeight ||
+        again.MdiWidth != read.MdiWidth || again.FileArray != read.FileArray ||
+        again.SwitchBoardTop != read.SwitchBoardTop || again.SwitchBoardLeft != read.SwitchBoardLeft ||
+        again.SwitchBoardWidth != read.SwitchBoardWidth || again.SwitchBoardHeight != read.SwitchBoardHeight)
         return QStringLiteral("read ") + describe(read) + QStringLiteral(", saved and read again ") + describe(again);
     return {};
 }

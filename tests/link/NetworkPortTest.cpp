@@ -10,6 +10,7 @@
 #include "platform/serial/TelnetComPort.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -244,6 +245,45 @@ TEST_P(NetworkCli, FailuresNameTheServerAndLeaveTheFilesAsTheyWere)
     EXPECT_TRUE(err.contains(u"The connection to the serial server %1 was lost"_s.arg(sim.address())))
         << err.toStdString();
     EXPECT_EQ(contents(received), "the user's own file");
+}
+
+// The network port kept in settings.ini is what linnet-cli opens when neither
+// --device nor --port is given; either of them wins over it.
+TEST_P(NetworkCli, TheNetworkPortOfTheSettingsIsUsedUnlessDeviceOrPortIsGiven)
+{
+    NetworkSim sim(GetParam().rfc2217);
+    ASSERT_TRUE(sim.isRunning());
+    TempAppFolder app;
+    const QString appDir = app.file(u"cli"_s);
+    ASSERT_TRUE(QDir().mkpath(appDir));
+    QFile ini(appDir + u"/settings.ini"_s);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[System]\r\nCom Port=2\r\n[Port Devices]\r\nCOM2=/nonexistent/com2\r\n"
+              "COM3=/nonexistent/com3\r\n[Linnet Tools]\r\nNetworkPort=" +
+              sim.device().toLatin1() + "\r\n");
+    ini.close();
+
+    const CliRun revs = runCli({u"--app-dir"_s, appDir, u"--no-pause"_s, u"revs"_s});
+    EXPECT_EQ(revs.status, 0) << revs.err.toStdString();
+    EXPECT_TRUE(revs.out.contains(u"Transfer revision: 2.00"_s)) << revs.out.toStdString();
+    // The Connection Check looks at the same port.
+    const CliRun check = runCli({u"--app-dir"_s, appDir, u"check-port"_s});
+    EXPECT_EQ(check.status, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains(u"%1 is the serial server %2"_s.arg(sim.device(), sim.address())))
+        << check.out.toStdString();
+
+    const struct {
+        QStringList args;
+        QString opened;
+    } winners[] = {{{u"--port"_s, u"3"_s}, u"/nonexistent/com3"_s},
+                   {{u"--device"_s, u"/nonexistent/pts"_s}, u"/nonexistent/pts"_s}};
+    for (const auto &w : winners) {
+        const CliRun run =
+            runCli(QStringList{u"--app-dir"_s, appDir, u"--no-pause"_s} + w.args + QStringList{u"revs"_s});
+        EXPECT_NE(run.status, 0) << w.args.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains(w.opened)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(sim.address())) << run.err.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, NetworkCli, ::testing::ValuesIn(kSchemes),

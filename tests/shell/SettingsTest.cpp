@@ -72,6 +72,32 @@ TEST(SettingsFile, SavesSystemKeysButNeverTheDebugKey)
     EXPECT_FALSE(readSettings(ini).contains("Debug"));
 }
 
+// The network port lives beside the tool's other settings in "Linnet Tools",
+// which it leaves as they were; "" is none.
+TEST(SettingsFile, NetworkPortMakesTheRoundTripBesideTheOtherToolSettings)
+{
+    TempAppFolder app;
+    AppContext &ctx = app.context();
+    const QString ini = ctx.paths.IniFilePath();
+    writeSettings(ini, "[System]\r\nCom Port=4\r\n[Linnet Tools]\r\nHistoryLimit=20\r\n"
+                       "NetworkPort= rfc2217://[fe80::1]:4001 \r\nVerifyAfterSend=1\r\n");
+    modProject::ReadIniFile(ctx);
+    EXPECT_EQ(ctx.state.settings.NetworkPort, QStringLiteral("rfc2217://[fe80::1]:4001"));
+    EXPECT_EQ(ctx.state.settings.CommPort, 4);
+
+    for (const QString &port : {QStringLiteral("tcp://serial-7.site.lan:23"), QString()}) {
+        ctx.state.settings.NetworkPort = port;
+        modProject::SaveIniFile(ctx);
+        const QByteArray text = readSettings(ini);
+        EXPECT_TRUE(text.contains("HistoryLimit=20\r\n")) << text.constData();
+        EXPECT_TRUE(text.contains("VerifyAfterSend=1\r\n")) << text.constData();
+        EXPECT_TRUE(text.contains("NetworkPort=" + port.toLatin1() + "\r\n")) << text.constData();
+        ctx.state.settings.NetworkPort = QStringLiteral("stale");
+        modProject::ReadIniFile(ctx);
+        EXPECT_EQ(ctx.state.settings.NetworkPort, port);
+    }
+}
+
 TEST(SettingsFile, ALongRecentPathComesBackCutTo127Characters)
 {
     TempAppFolder app;

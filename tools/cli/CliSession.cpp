@@ -85,8 +85,12 @@ bool CliSession::prepare(QString *error)
     }
     AppState &state = m_context->state;
     state.DebugTrace = m_options.trace;
-    if (m_options.port != 0)
+    // A port number given here means that port's device, not the network
+    // port of settings.ini (which this program never writes back).
+    if (m_options.port != 0) {
         state.settings.CommPort = qint16(m_options.port);
+        state.settings.NetworkPort.clear();
+    }
     state.LinkDevice = m_options.device;
 
     m_ports = PortMap(paths.IniFilePath());

@@ -63,6 +63,8 @@ QString SiteSnapshots::linkName(const AppState &state)
         return QStringLiteral("Modem ") + state.DialledNumber;
     if (!state.LinkDevice.isEmpty())
         return state.LinkDevice;
+    if (!state.settings.NetworkPort.isEmpty())
+        return state.settings.NetworkPort;
     return QStringLiteral("Port %1").arg(state.settings.CommPort);
 }
 

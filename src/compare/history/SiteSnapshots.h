@@ -30,7 +30,8 @@ public:
     static QString direction(TransferCommands::Completed::Kind kind);
     // The link a transfer used, as its snapshot names it: "Modem NUMBER"
     // while a call is up, else the device given on the command line
-    // ("/dev/pts/5"), else "Port N" of the Com Port setting.
+    // ("/dev/pts/5"), else the network port of the settings, else "Port N"
+    // of the Com Port setting.
     static QString linkName(const AppState &state);
 
     // The site of a configuration file: the id it holds, else that of the

@@ -71,8 +71,8 @@ ConnectionCheck::ConnectionCheck(ModComm &comm, LinkSettings settings, System sy
 
 QString ConnectionCheck::device() const
 {
-    // As the link opens it: a port number below the first means the first.
-    return m_comm.ports().devicePath(std::max(m_settings.commPort, PortMap::kFirstPort));
+    // As the link opens it.
+    return m_settings.device(m_comm.ports());
 }
 
 QList<ConnectionFinding> ConnectionCheck::run()

@@ -27,9 +27,8 @@ void PortSearch::logOpenFailure(const QString &procedure)
     // A device that is there but cannot be opened (busy, or no permission)
     // counts as one without a controller; the log says why, for the technician.
     const QString cause = m_comm.openFailure();
-    m_log.LogError(ErrNo::DeviceNotAvailable,
-                   cause.isEmpty() ? m_comm.ports().devicePath(m_comm.settings().commPort) : cause, kForm, kForm,
-                   procedure);
+    m_log.LogError(ErrNo::DeviceNotAvailable, cause.isEmpty() ? m_comm.settings().device(m_comm.ports()) : cause, kForm,
+                   kForm, procedure);
 }
 
 bool PortSearch::CheckDate()
@@ -90,8 +89,10 @@ PortSearch::Result PortSearch::search(bool modem, const ModemCheck &checkForMode
     for (int p = PortMap::kFirstPort; p <= PortMap::kLastPort; ++p) {
         if (m_stop && m_stop->load())
             break;
+        // The search is over the numbered ports, never the network port.
         LinkSettings probe = restore;
         probe.commPort = p;
+        probe.networkPort.clear();
         m_comm.useSettings(probe);
         report(p, kPercentPerPort * p);
         // A port without a device is passed over at once: opening it could

@@ -5,6 +5,7 @@
 #include "modemui/ports/frmCommResults.h"
 #include "modemui/ports/frmCommType.h"
 #include "modemui/ports/frmCommWarning.h"
+#include "modemui/ports/frmNetworkPort.h"
 #include "ui/WindowUtil.h"
 
 #include <QAbstractItemView>
@@ -64,6 +65,7 @@ frmComPort::frmComPort(AppContext &context, PortLink link, std::shared_ptr<int> 
     m_cboPort->setItemDelegate(new PortListDelegate(m_cboPort));
     m_label1->setBuddy(m_cboPort);
     m_cmdAuto = commandButton(QStringLiteral("Auto Find"), QStringLiteral("cmdAuto"), this);
+    m_cmdNetwork = commandButton(QStringLiteral("&Network port..."), QStringLiteral("cmdNetwork"), this);
     m_lblDevice = new QLabel(this);
     m_lblDevice->setObjectName(QStringLiteral("lblDevice"));
     m_lblDevice->setWordWrap(true);
@@ -78,6 +80,7 @@ frmComPort::frmComPort(AppContext &context, PortLink link, std::shared_ptr<int> 
     row->addWidget(m_cboPort);
     row->addStretch();
     row->addWidget(m_cmdAuto);
+    row->addWidget(m_cmdNetwork);
     layout->addLayout(row);
     layout->addWidget(m_lblDevice);
     auto *buttons = new QHBoxLayout;
@@ -88,12 +91,14 @@ frmComPort::frmComPort(AppContext &context, PortLink link, std::shared_ptr<int> 
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(m_cboPort, m_cmdAuto);
-    setTabOrder(m_cmdAuto, m_cmdOK);
+    setTabOrder(m_cmdAuto, m_cmdNetwork);
+    setTabOrder(m_cmdNetwork, m_cmdOK);
     setTabOrder(m_cmdOK, m_cmdCancel);
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmComPort::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmComPort::cmdCancel_Click);
     connect(m_cmdAuto, &QPushButton::clicked, this, &frmComPort::cmdAuto_Click);
+    connect(m_cmdNetwork, &QPushButton::clicked, this, &frmComPort::cmdNetwork_Click);
     connect(m_cboPort, &QComboBox::currentIndexChanged, this, &frmComPort::showDevice);
 
     // Searching needs the link; without it the port is still picked by hand.
@@ -113,6 +118,7 @@ void frmComPort::Load()
     const PortMap &ports = m_link.comm ? m_link.comm->ports() : m_ownPorts;
     m_devices = PortNames(ports).all();
     m_override = ports.overrideDevice();
+    m_networkPort = m_context.state.settings.NetworkPort;
     const QColor missing = palette().color(QPalette::Disabled, QPalette::Text);
     for (int port = PortMap::kFirstPort; port <= PortMap::kLastPort; ++port) {
         m_cboPort->addItem(QString::number(port));
@@ -149,7 +155,12 @@ void frmComPort::showDevice(int index)
         return;
     }
     const PortDevice &d = m_devices[index];
-    QStringList lines{d.exists ? d.device : d.device + QStringLiteral(" (not present)")};
+    QStringList lines;
+    // A device given on the command line wins over the network port too (said below).
+    if (!m_networkPort.isEmpty() && m_override.isEmpty())
+        lines << QStringLiteral("The link uses the network port") << m_networkPort
+              << QStringLiteral("instead of COM%1's device:").arg(index + 1);
+    lines << (d.exists ? d.device : d.device + QStringLiteral(" (not present)"));
     if (!d.byIdName.isEmpty())
         lines << d.byIdName;
     QString about = d.description;
@@ -161,7 +172,7 @@ void frmComPort::showDevice(int index)
         lines << QStringLiteral("This run uses %1, given on the command line, whatever number is chosen here.")
                      .arg(m_override);
     m_lblDevice->setText(lines.join(QLatin1Char('\n')));
-    m_lblDevice->setEnabled(d.exists);
+    m_lblDevice->setEnabled(d.exists || !m_networkPort.isEmpty());
 }
 
 void frmComPort::cmdOK_Click()
@@ -181,6 +192,7 @@ void frmComPort::cmdOK_Click()
                                QStringLiteral("cmdOk"));
     }
     m_context.state.settings.CommPort = qint16(m_cboPort->currentIndex() + 1);
+    m_context.state.settings.NetworkPort = m_networkPort;
     m_okPressed = true;
     accept();
 }
@@ -192,8 +204,21 @@ void frmComPort::cmdAuto_Click()
     wizard.RunCommWizard(m_context.state.settings.CommPort,
                          [this, &wizard](CommWizard::Page page) { return showPage(wizard, page); });
     *m_modemMode = wizard.WizardModemMode;
-    if (wizard.FoundPort >= PortMap::kFirstPort && wizard.FoundPort <= PortMap::kLastPort)
+    if (wizard.FoundPort >= PortMap::kFirstPort && wizard.FoundPort <= PortMap::kLastPort) {
+        // A controller found on a COM port is the one to use: the network port goes.
+        m_networkPort.clear();
         m_cboPort->setCurrentIndex(wizard.FoundPort - 1);
+        showDevice(m_cboPort->currentIndex());
+    }
+}
+
+void frmComPort::cmdNetwork_Click()
+{
+    frmNetworkPort dialog(m_context.prompter, m_networkPort, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_networkPort = dialog.device();
+    showDevice(m_cboPort->currentIndex());
 }
 
 CommWizard::Exit frmComPort::showPage(CommWizard &wizard, int page)

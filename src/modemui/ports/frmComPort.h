@@ -18,9 +18,11 @@ class QPushButton;
 struct AppContext;
 
 // "Communications Setup:": picks the port COM1-COM16 the controller or the
-// local modem is on, by hand or with the detection wizard (Auto Find). The new
-// port becomes CommPort only on OK; the port is then closed, and the next
-// exchange opens the new one. Each port's device is shown under the list.
+// local modem is on, by hand or with the detection wizard (Auto Find), or a
+// serial server on the network ("Network port...", used instead of the COM
+// port while set). The new choice becomes CommPort and NetworkPort only on OK;
+// the port is then closed, and the next exchange opens the new one. The device
+// the link will use is shown under the list.
 class frmComPort : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click() { reject(); }
     void cmdAuto_Click();
+    void cmdNetwork_Click();
 
     // The window was closed with OK (the remote-modem setup reads this).
     bool closedWithOK() const { return m_okPressed; }
@@ -57,8 +60,10 @@ private:
     QComboBox *m_cboPort = nullptr;
     QLabel *m_lblDevice = nullptr;
     QPushButton *m_cmdAuto = nullptr;
+    QPushButton *m_cmdNetwork = nullptr;
     QPushButton *m_cmdOK = nullptr;
     QPushButton *m_cmdCancel = nullptr;
+    QString m_networkPort; // taken into the settings on OK
     int m_oldPort = 0;
     bool m_okPressed = false;
 };

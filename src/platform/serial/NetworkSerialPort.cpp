@@ -34,6 +34,13 @@ NetworkSerialPort::Address NetworkSerialPort::parse(const QString &device)
     return address;
 }
 
+QString NetworkSerialPort::Address::text() const
+{
+    const QString shownHost = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return (rfc2217 ? QStringLiteral("rfc2217://") : QStringLiteral("tcp://")) + shownHost + QLatin1Char(':') +
+           QString::number(port);
+}
+
 bool NetworkSerialPort::isNetworkDevice(const QString &device)
 {
     return device.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive) ||

@@ -29,6 +29,9 @@ public:
         QString host;
         quint16 port = 0;
         bool valid() const { return !host.isEmpty() && port != 0; }
+        // The device name parse() reads back: SCHEME://HOST:PORT, an IPv6
+        // address in brackets.
+        QString text() const;
     };
     // tcp://HOST:PORT or rfc2217://HOST:PORT (HOST a name, an IPv4 address or
     // an IPv6 address in brackets); invalid for anything else.

@@ -8,6 +8,7 @@
 #include "modemui/ports/frmCommResults.h"
 #include "modemui/ports/frmCommType.h"
 #include "modemui/ports/frmCommWarning.h"
+#include "modemui/ports/frmNetworkPort.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -28,6 +29,16 @@ int main(int argc, char **argv)
         frmComPort window(ctx, PortLink{}, nullptr);
         window.show();
         run.save(window, QStringLiteral("frmComPort.png"));
+    }
+    {
+        ctx.state.settings.NetworkPort = QStringLiteral("rfc2217://serial-server-7.site.example.lan:4001");
+        frmComPort window(ctx, PortLink{}, nullptr);
+        window.show();
+        run.save(window, QStringLiteral("frmComPort-network.png"));
+        frmNetworkPort network(ctx.prompter, ctx.state.settings.NetworkPort);
+        network.show();
+        run.save(network, QStringLiteral("frmNetworkPort.png"));
+        ctx.state.settings.NetworkPort.clear();
     }
     CommWizard wizard(ctx.log);
     {
