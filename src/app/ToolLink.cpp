@@ -84,7 +84,7 @@ ToolLink::~ToolLink()
 
 QString ToolLink::devicePath() const
 {
-    return currentSettings().device(m_ports);
+    return LinkSettings::of(m_context.state).device(m_ports);
 }
 
 bool ToolLink::eventFilter(QObject *watched, QEvent *event)

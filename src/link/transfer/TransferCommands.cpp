@@ -14,6 +14,7 @@
 #include "link/transfer/TransferMessages.h"
 #include "link/transfer/TransferPace.h"
 #include "link/transfer/TransferScreen.h"
+#include "platform/Database.h"
 
 #include <QFileInfo>
 

@@ -26,7 +26,8 @@ public:
 
 qint64 cost(const RecordType &type)
 {
-    return type.receivedLength + TransferPace::kFrameBytes;
+    const MessageFormat *format = type.format();
+    return (format ? format->receivedLength : 0) + TransferPace::kFrameBytes;
 }
 } // namespace
 

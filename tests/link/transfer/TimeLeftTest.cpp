@@ -116,7 +116,7 @@ TEST(TransferPace, ReceiveTotalIsCorrectedByWhatHasCome)
 {
     const QList<const RecordType *> order = RecordTypes::controllerOrder();
     const auto bytes = [](char letter, int count) {
-        return qint64(count) * (RecordTypes::find(letter)->receivedLength + TransferPace::kFrameBytes);
+        return qint64(count) * (RecordTypes::find(letter)->format()->receivedLength + TransferPace::kFrameBytes);
     };
     const TransferPace::Counts guess{{'X', 1}, {'W', 7}, {'E', 10}, {'C', 96}, {'A', 1}};
     const qint64 guessed = bytes('X', 1) + bytes('W', 7) + bytes('E', 10) + bytes('C', 96) + bytes('A', 1);

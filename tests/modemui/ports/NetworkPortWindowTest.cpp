@@ -49,7 +49,6 @@ protected:
     {
         PortLink link;
         link.comm = &comm;
-        link.runOnLink = [](const std::function<void()> &job) { job(); };
         link.deviceExists = [this](const QString &path) { return exists(path); };
         registerPortWindows(registry, link);
     }
