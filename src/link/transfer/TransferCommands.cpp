@@ -14,9 +14,6 @@
 #include "link/transfer/TransferMessages.h"
 #include "link/transfer/TransferPace.h"
 #include "link/transfer/TransferScreen.h"
-#include "platform/Database.h"
-
-#include <QFileInfo>
 
 namespace {
 const QString kLogFileName = QStringLiteral("log_file.txt");
@@ -229,14 +226,9 @@ void TransferCommands::Receive_Data(const QString &revision)
     const std::optional<QString> site = wasOpen ? SiteIdentity::read(paths.TempDbPath()) : std::nullopt;
     const QString siteFile =
         wasOpen && state.CurrentFileName != state.untitled() ? QString(state.CurrentFileName) : m_hooks.receiveFile;
-    // The time left expects the controller to hold what the configuration it
-    // replaces holds: that of the open file, or of the file received into.
-    const QString likely = wasOpen ? paths.TempDbPath() : m_hooks.receiveFile;
-    if (!likely.isEmpty() && QFileInfo::exists(likely)) {
-        Database before(likely, Database::Mode::ReadOnly);
-        if (before.isOpen())
-            m_engine.expectOnReceive(TransferPace::messagesOf(before));
-    }
+    // The time left expects the records of the configuration this replaces (open, or received into).
+    if (const auto guess = TransferPace::messagesOfFile(wasOpen ? paths.TempDbPath() : m_hooks.receiveFile))
+        m_engine.expectOnReceive(*guess);
     if (!m_context.files.fcnCopyFile(paths.DefaultDbPath(), paths.TempDbPath()))
         m_context.prompter.message(QStringLiteral("Error receiving data into Database."), title(),
                                    Prompter::Exclamation);

@@ -7,6 +7,8 @@
 #include "link/records/TransferLink.h"
 #include "platform/Database.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -30,6 +32,16 @@ qint64 cost(const RecordType &type)
     return (format ? format->receivedLength : 0) + TransferPace::kFrameBytes;
 }
 } // namespace
+
+std::optional<TransferPace::Counts> TransferPace::messagesOfFile(const QString &file)
+{
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return std::nullopt;
+    Database db(file, Database::Mode::ReadOnly);
+    if (!db.isOpen())
+        return std::nullopt;
+    return messagesOf(db);
+}
 
 TransferPace::Counts TransferPace::messagesOf(Database &db)
 {

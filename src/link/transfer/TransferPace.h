@@ -38,6 +38,8 @@ public:
     // The messages a configuration's programming makes, by type letter, as a
     // send builds them; empty when the database cannot be read.
     static Counts messagesOf(Database &db);
+    // The same for a configuration file; none when it is missing or cannot be opened.
+    static std::optional<Counts> messagesOfFile(const QString &file);
     // The bytes a transfer in the given order is expected to exchange, from
     // the counts expected before it and the counts exchanged so far.
     static qint64 expectedBytes(const QList<const RecordType *> &order, const Counts &expected, const Counts &done);
