@@ -10,12 +10,14 @@
 #include "platform/serial/TelnetComPort.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -184,13 +186,39 @@ TEST_P(NetworkCli, ASerialServerOfTheDistributionCarriesTheExchanges)
     EXPECT_EQ(receive.status, 0) << receive.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(received));
 
-    const int fd = ::open(sim.path().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    termios line{};
-    ASSERT_EQ(::tcgetattr(fd, &line), 0);
-    ::close(fd);
-    EXPECT_EQ(::cfgetospeed(&line), rfc2217 ? speed_t(B9600) : speed_t(B19200));
-    EXPECT_EQ(line.c_cflag & (CSIZE | PARENB | CSTOPB), tcflag_t(CS8));
+    // The server's line while a client is connected (the server may put the
+    // line back when the client leaves): set to 2400 before, so that neither
+    // its start speed nor ours can be there by chance. Over RFC 2217 the tool
+    // sets 9600 8N1; over raw TCP the server's own 19200 stays.
+    const auto line = [&sim] {
+        termios settings{};
+        const int fd = ::open(sim.path().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::tcgetattr(fd, &settings);
+            ::close(fd);
+        }
+        return settings;
+    };
+    {
+        termios slow = line();
+        ::cfsetspeed(&slow, B2400);
+        const int fd = ::open(sim.path().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::tcsetattr(fd, TCSANOW, &slow), 0);
+        ::close(fd);
+    }
+    NetworkSerialPort port;
+    ASSERT_TRUE(port.open(server.device(), SerialPort::HandshakeNone)) << port.openFailure().toStdString();
+    const speed_t want = rfc2217 ? speed_t(B9600) : speed_t(B19200);
+    QDeadlineTimer deadline(3000);
+    termios seen = line();
+    while (::cfgetospeed(&seen) != want && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        seen = line();
+    }
+    EXPECT_EQ(::cfgetospeed(&seen), want);
+    EXPECT_EQ(seen.c_cflag & (CSIZE | PARENB | CSTOPB), tcflag_t(CS8));
+    port.close();
 }
 
 // Each failure names the server, comes within the link's own time-outs, and
