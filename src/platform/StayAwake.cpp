@@ -11,7 +11,9 @@
 
 #include <optional>
 
-Q_LOGGING_CATEGORY(lcStayAwake, "linnet.awake")
+// Why there is no lock is a debug line, shown when asked for with
+// QT_LOGGING_RULES="linnet.awake.debug=true": a machine without logind is no fault.
+Q_LOGGING_CATEGORY(lcStayAwake, "linnet.awake", QtInfoMsg)
 
 namespace {
 // logind answers at once; a bus that does not must not hold up an exchange.
