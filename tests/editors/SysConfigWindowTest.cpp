@@ -1,5 +1,5 @@
-#include "CatalogueRows.h"
 #include "ScheduleWindowFixture.h"
+#include "shell/EditorCommands.h"
 
 #include "config/FileLifecycle.h"
 #include "editors/sysconfig/frmConfig.h"
@@ -195,7 +195,7 @@ TEST_F(ConfigurationCommand, NewShowsTheConfigurationWindowThenTheSwitchBoard)
     EXPECT_EQ(ctx().state.CurrentFileName, u"Untitled"_s);
     ASSERT_NE(menu->switchBoard(), nullptr);
     EXPECT_TRUE(menu->switchBoard()->isVisible());
-    EXPECT_EQ(switchBoardEntries(), switchBoardRowsOffered(registry, ctx().state));
+    EXPECT_EQ(switchBoardEntries(), EditorCommands::switchBoardEntries(registry, ctx().state));
     EXPECT_TRUE(switchBoardEntries().contains(u"Clock"_s));
     EXPECT_TRUE(item(u"mnuClocks"_s)->isEnabled());
     EXPECT_TRUE(menu->saveEnabled());
@@ -207,7 +207,7 @@ TEST_F(ConfigurationCommand, AnOpenScheduleViewIsClosedAfterTheQuestionAndTheSwi
     ctx().state.ClockBoard = true;
     menu->File_Menu_Options();
     menu->showSwitchBoard();
-    ASSERT_EQ(switchBoardEntries(), switchBoardRowsOffered(registry, ctx().state));
+    ASSERT_EQ(switchBoardEntries(), EditorCommands::switchBoardEntries(registry, ctx().state));
     ASSERT_TRUE(switchBoardEntries().contains(u"Clock"_s));
     menu->commands().openEditor(u"frmSched"_s, 2);
     ASSERT_EQ(menu->mdiArea()->subWindowList().size(), 1);
@@ -236,7 +236,7 @@ TEST_F(ConfigurationCommand, AnOpenScheduleViewIsClosedAfterTheQuestionAndTheSwi
 
     EXPECT_EQ(prompter().texts(), QStringList{question});
     EXPECT_EQ(viewsWhileShown, 0);
-    EXPECT_EQ(switchBoardEntries(), switchBoardRowsOffered(registry, ctx().state));
+    EXPECT_EQ(switchBoardEntries(), EditorCommands::switchBoardEntries(registry, ctx().state));
     EXPECT_FALSE(switchBoardEntries().contains(u"Clock"_s));
     EXPECT_FALSE(item(u"mnuClocks"_s)->isEnabled());
     EXPECT_TRUE(ctx().state.UnsavedChanges);

@@ -1,5 +1,5 @@
-#include "CatalogueRows.h"
 #include "MainWindowFixture.h"
+#include "shell/EditorCommands.h"
 
 #include "shell/TransferWindows.h"
 
@@ -209,7 +209,7 @@ TEST_F(MainWindow, CloseAllAndTheSwitchBoardCommand)
     EXPECT_TRUE(item("mnuSwitchBoard")->isChecked());
     frmSwitchBoard *sb = menu->switchBoard();
     auto *list = sb->findChild<QListWidget *>(QStringLiteral("lstMenu"));
-    ASSERT_EQ(list->count(), switchBoardRowsOffered(registry, app.context().state).size());
+    ASSERT_EQ(list->count(), EditorCommands::switchBoardEntries(registry, app.context().state).size());
     ASSERT_TRUE(list->findItems(QStringLiteral("Clock"), Qt::MatchExactly).isEmpty()); // no clock board
     list->setCurrentItem(list->findItems(QStringLiteral("System"), Qt::MatchExactly).value(0));
     sb->findChild<QPushButton *>(QStringLiteral("cmdOpen"))->click();

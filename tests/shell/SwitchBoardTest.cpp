@@ -1,4 +1,3 @@
-#include "CatalogueRows.h"
 #include "TempAppFolder.h"
 
 #include "core/SettingsFile.h"
@@ -106,7 +105,26 @@ TEST_F(SwitchBoard, ResizingSnapsBackAndTheListShowsWholeEntriesOnly)
 
 TEST_F(SwitchBoard, ListsTheCataloguesWindowsThatAreOfferedInItsOrder)
 {
-    const auto offered = [this] { return switchBoardRowsOffered(registry, app.context().state); };
+    // The entries of the catalogue in switchboard order, each number of a
+    // numbered window, those the state offers.
+    const auto offered = [this] {
+        QList<const EditorEntry *> ordered;
+        for (const EditorEntry &e : registry.editors())
+            ordered << &e;
+        std::stable_sort(ordered.begin(), ordered.end(), [](const EditorEntry *a, const EditorEntry *b) {
+            return a->switchBoardOrder < b->switchBoardOrder;
+        });
+        QStringList out;
+        for (const EditorEntry *e : ordered) {
+            if (!e->isAvailable(app.context().state))
+                continue;
+            if (e->numbered == 0)
+                out << e->switchBoardEntry;
+            for (int n = 1; n <= e->numbered; ++n)
+                out << e->switchBoardEntry.arg(n);
+        }
+        return out;
+    };
     ASSERT_EQ(registry.refusals(), QStringList());
     open(0, 0, 0, 0);
     EXPECT_EQ(entries(), offered());
