@@ -1,10 +1,11 @@
-// Writes pictures of the Manual Connect, remote modem setup and differences
+// Writes pictures of the Manual Connect, remote modem setup, network port and differences
 // windows, for looking at the layouts without a display:
 // modemwindow_screens OUTPUT_DIR (run with QT_QPA_PLATFORM=offscreen;
 // QT_SCALE_FACTOR works as usual).
 #include "Screenshots.h"
 
 #include "modemui/connect/frmManConnect.h"
+#include "modemui/ports/frmNetworkPort.h"
 #include "modemui/remote/frmRemoteModem.h"
 #include "shell/frmDifferences.h"
 
@@ -33,6 +34,11 @@ int main(int argc, char **argv)
         window.noteCommand(QStringLiteral("AT&FE0Q0V1S0=1&W"), true);
         window.cmdTest_Click();
         run.save(window, QStringLiteral("frmRemoteModem-tested.png"));
+    }
+    {
+        frmNetworkPort window(run.ctx.prompter, QStringLiteral("rfc2217://serial-server.site.example:4001"));
+        window.show();
+        run.save(window, QStringLiteral("frmNetworkPort.png"));
     }
     {
         frmDifferences window(QStringLiteral("Compare with File"),
