@@ -31,7 +31,9 @@ std::optional<int> sysfsFlags(const QString &name)
     return ok ? std::optional<int>(flags) : std::nullopt;
 }
 
-// The first /dev/ttyS* this process may open whose driver answers TIOCGSERIAL.
+// The first /dev/ttyS* this process may open whose driver answers TIOCGSERIAL
+// and that no other program holds (a tool running on this machine keeps its
+// port, /dev/ttyS0 by default, open for its whole run).
 QString kernelSerialDevice()
 {
     for (const QString &name : QDir(QStringLiteral("/dev")).entryList({QStringLiteral("ttyS*")}, QDir::System)) {
@@ -42,8 +44,13 @@ QString kernelSerialDevice()
         serial_struct serial{};
         const bool answers = ::ioctl(fd, TIOCGSERIAL, &serial) == 0 && sysfsFlags(name).has_value();
         ::close(fd);
-        if (answers)
+        if (!answers)
+            continue;
+        QtSerialPort free;
+        if (free.open(path, SerialPort::HandshakeNone)) {
+            free.close();
             return path;
+        }
     }
     return {};
 }
