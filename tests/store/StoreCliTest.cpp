@@ -43,6 +43,32 @@ TEST_F(StoreCliTest, InitMakesTheSchemaThenFindsItUpToDateAndAnotherLoginIsRefus
         server().psql(QStringLiteral("SELECT 1/(1 - count(*)) FROM pg_namespace WHERE nspname = 'linnet'"), other),
         true);
 
+    // An owner that is no superuser, as the README sets one up: the audit
+    // trail is written by its functions for the logins that may not write it.
+    const QString owned = server().freshDatabase();
+    ASSERT_TRUE(server().psql(QStringLiteral("CREATE ROLE owner1 LOGIN CREATEROLE PASSWORD '%1'; "
+                                             "ALTER DATABASE %2 OWNER TO owner1;")
+                                  .arg(server().password(QStringLiteral("postgres")), owned)))
+        << server().error().toStdString();
+    run = cli({QStringLiteral("store"), QStringLiteral("init"),
+               server().conninfo(QStringLiteral("owner1"), owned) + QStringLiteral(" password=") +
+                   server().password(QStringLiteral("postgres"))});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    SiteStore store;
+    ASSERT_TRUE(store.open(server().conninfo(QStringLiteral("tech1"), owned))) << store.lastError().toStdString();
+    const auto p = programming(QStringLiteral("X1"));
+    ASSERT_TRUE(store.upload({snapshot(QStringLiteral("s1"), QStringLiteral("Send"), at(1), p.first)}, {p}))
+        << store.lastError().toStdString();
+    EXPECT_EQ(store.checkOut(QStringLiteral("s1"), QStringLiteral("tech1@A")).outcome,
+              SiteStore::CheckOutOutcome::Granted);
+    PgConnection audit;
+    ASSERT_TRUE(audit.connect(server().conninfo(QStringLiteral("office1"), owned)));
+    EXPECT_EQ(audit.exec(QStringLiteral("SELECT count(*) FROM linnet.audit WHERE db_user = 'tech1'"))
+                  ->rows.value(0)
+                  .value(0)
+                  .toString(),
+              QStringLiteral("4"));
+
     run = cli({QStringLiteral("store"), QStringLiteral("frobnicate")});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("store init URI"))) << run.err.toStdString();
