@@ -91,6 +91,29 @@ TEST_F(SiteStoreTest, AnUploadThatCannotBeStoredWholeStoresNothing)
     EXPECT_TRUE(store->upload({snapshot(QStringLiteral("s1"), QStringLiteral("Send"), at(1), p1.first)}, {p1}));
 }
 
+TEST_F(SiteStoreTest, AnUploadRefusedByAStoppedServerIsStoredOnceWhenItIsBack)
+{
+    const auto p1 = programming(QStringLiteral("X1"));
+    const auto p2 = programming(QStringLiteral("X2"));
+    const auto first = snapshot(QStringLiteral("s1"), QStringLiteral("Send"), at(1), p1.first);
+    const auto second = snapshot(QStringLiteral("s1"), QStringLiteral("Verify"), at(2), p2.first);
+    {
+        auto store = storeAs(QStringLiteral("tech1"));
+        ASSERT_TRUE(store->upload({first}, {p1}));
+        ASSERT_TRUE(server().stop());
+        EXPECT_FALSE(store->upload({first, second}, {p1, p2}));
+        EXPECT_TRUE(store->lastError().startsWith(
+            QStringLiteral("The snapshots were not uploaded: the team store cannot be reached: ")))
+            << store->lastError().toStdString();
+        EXPECT_EQ(store->lastSqlState(), QString());
+        ASSERT_TRUE(server().start()) << server().error().toStdString();
+    }
+    auto store = storeAs(QStringLiteral("tech1"));
+    ASSERT_TRUE(store->upload({first, second}, {p1, p2})) << store->lastError().toStdString();
+    EXPECT_EQ(uids(store->history(QStringLiteral("s1")).value_or(QList<SiteStore::Snapshot>{})),
+              (QStringList{second.uid, first.uid}));
+}
+
 TEST_F(SiteStoreTest, SitesAreListedByNameAndFilteredByNameWhoAndLastTransfer)
 {
     auto store = storeAs(QStringLiteral("tech1"));
