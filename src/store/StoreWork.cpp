@@ -304,6 +304,7 @@ StoreWork::Upload StoreWork::upload(StoreFiles::Entry entry, bool offerSaveAs)
     configuration.name = entry.name;
     configuration.fileName = name;
     configuration.content = *content;
+    configuration.savedBy = m_holder;
     const SiteStore::SaveResult result = store.saveConfiguration(configuration, entry.version);
     switch (result.outcome) {
     case SiteStore::SaveOutcome::Saved:
@@ -464,6 +465,7 @@ StoreWork::StartReport StoreWork::startWork(const StoreFiles &given, const QStri
             configuration.name = e.name;
             configuration.fileName = QFileInfo(e.file).fileName();
             configuration.content = *content;
+            configuration.savedBy = holder;
             const SiteStore::SaveResult result = store.saveConfiguration(configuration, e.version);
             if (result.outcome == SiteStore::SaveOutcome::Saved) {
                 e.version = result.version;
