@@ -36,6 +36,9 @@ public:
         // entries are printed on standard error instead of written to the
         // tool's errors database. It has no serial link.
         bool readingOnly = false;
+        // The team store's connection string (--store), in place of the
+        // settings' [Linnet Tools] SiteStore; "" for the settings' own.
+        QString store;
     };
 
     explicit CliSession(const Options &options);

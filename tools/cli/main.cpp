@@ -20,11 +20,13 @@ namespace {
 QString usage(const std::vector<std::unique_ptr<CliCommand>> &commands)
 {
     QString text = QStringLiteral("usage: linnet-cli [--app-dir DIR] [--port N | --device PATH] [--trace] [--no-pause] "
-                                  "[--modem NUMBER] COMMAND [ARGS]\n"
+                                  "[--modem NUMBER] [--store URI] COMMAND [ARGS]\n"
                                   "       linnet-cli --help | -h | --version\n"
                                   "  --no-pause  skip the one-second pause before a transfer (for a simulator)\n"
                                   "  --modem NUMBER  dial NUMBER through the modem on the port first, run the\n"
                                   "              command over the call, then hang up\n"
+                                  "  --store URI  the team store's PostgreSQL connection string, in place of\n"
+                                  "              settings.ini's [Linnet Tools] SiteStore\n"
                                   "commands:\n");
     for (const auto &c : commands)
         text += QStringLiteral("  ") + c->name().leftJustified(12) + c->summary() + QLatin1Char('\n');
@@ -39,7 +41,7 @@ QString commandUsage(const CliCommand &command)
     const QString arguments = split < 0 ? QString() : summary.left(split);
     const QString what = split < 0 ? summary : summary.mid(split + 2);
     return QStringLiteral("usage: linnet-cli [--app-dir DIR] [--port N | --device PATH] [--trace] [--no-pause] "
-                          "[--modem NUMBER] %1%2\n  %3\n")
+                          "[--modem NUMBER] [--store URI] %1%2\n  %3\n")
         .arg(command.name(), arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments, what);
 }
 
@@ -55,7 +57,7 @@ std::string commandName(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] != '-')
             return argv[i];
-        for (const char *withValue : {"--app-dir", "--device", "--port", "--modem"})
+        for (const char *withValue : {"--app-dir", "--device", "--port", "--modem", "--store"})
             if (std::strcmp(argv[i], withValue) == 0)
                 ++i;
     }
@@ -102,6 +104,8 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "linnet-cli: Please enter the number to dial.\n");
                 return CliExit::Usage;
             }
+        } else if (arg == QLatin1String("--store") && hasValue) {
+            options.store = args.at(++i);
         } else if (arg == QLatin1String("--device") && hasValue) {
             options.device = args.at(++i);
         } else if (arg == QLatin1String("--port") && hasValue) {
