@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/PgConnection.h"
 #include "store/SiteStore.h"
+#include "store/StoreSchema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -81,15 +82,22 @@ StoreSetting::Probe StoreSetting::probe(const QString &conninfo, int timeoutSeco
         for (const QVariantList &row : roles->rows)
             roleNames << row.value(0).toString();
     QStringList lines{u"Connected to %1 as %2."_s.arg(database, user)};
-    const auto version = db.exec(u"SELECT max(number) FROM linnet.linnet_migration"_s);
-    if (!version) {
+    QString error;
+    const std::optional<int> version = StoreSchema::version(db, &error);
+    if (!version || *version == 0) {
         out.connected = false;
-        lines << u"This database holds no team store (%1). An administrator creates it with: linnet-cli store init"_s
-                     .arg(db.lastError().message.trimmed());
+        lines << (version ? u"This database holds no team store. Its administrator makes one with: linnet-cli "
+                            "store init"_s
+                          : u"The store's schema cannot be read: "_s + error.trimmed());
         out.text = lines.join(u'\n');
         return out;
     }
-    lines << u"Schema version %1."_s.arg(version->rows.value(0).value(0).toString());
+    lines << u"Schema version %1."_s.arg(*version);
+    if (*version != StoreSchema::latest())
+        lines << u"This tool needs schema version %1: %2"_s.arg(StoreSchema::latest())
+                     .arg(*version < StoreSchema::latest()
+                              ? u"its administrator upgrades it with linnet-cli store init"_s
+                              : u"update the tool"_s);
     if (roleNames.isEmpty()) {
         out.connected = false;
         lines << u"%1 has none of the roles linnet_technician, linnet_office, linnet_admin: ask the store's "

@@ -51,9 +51,10 @@ TEST_F(TeamStoreTest, TheTeamStoreDialogSaysWhatItFoundOrWhyNotAndRefusesAPasswo
     ASSERT_TRUE(uri && test && ok && window.findChild<QPushButton *>(u"cmdCancel"_s));
 
     test->click();
-    EXPECT_EQ(window.resultText(), u"Connected to %1 as tech1.\nSchema version %2.\nRole: linnet_technician.\n1 site(s)."_s
-                                       .arg(database)
-                                       .arg(StoreSchema::latest()));
+    EXPECT_EQ(
+        window.resultText(),
+        u"Connected to %1 as tech1.\nSchema version %2.\nRole: linnet_technician.\n1 site(s)."_s.arg(database).arg(
+            StoreSchema::latest()));
     picture(window, u"frmTeamStore.png"_s);
 
     // An office login reads only; a login the server does not know is refused by it.
@@ -96,12 +97,12 @@ TEST(StoreSetting, KeepsAConnectionStringButNeverAPassword)
         QString conninfo;
         bool kept;
     };
-    for (const Case &c : {Case{u"postgresql://tech1@office.example.com/linnet?sslmode=verify-full"_s, true},
-                          Case{u"service=linnet"_s, true},
-                          Case{u"postgresql://tech1:pw@office.example.com/linnet"_s, false},
-                          Case{u"host=office user=tech1 password=pw dbname=linnet"_s, false},
-                          Case{u"postgresql://tech1@office.example.com/linnet?password=pw"_s, false},
-                          Case{u"host=office dbname=linnet sslrootcert=/"_s + QString(120, u'x'), false}}) {
+    for (const Case &c :
+         {Case{u"postgresql://tech1@office.example.com/linnet?sslmode=verify-full"_s, true},
+          Case{u"service=linnet"_s, true}, Case{u"postgresql://tech1:pw@office.example.com/linnet"_s, false},
+          Case{u"host=office user=tech1 password=pw dbname=linnet"_s, false},
+          Case{u"postgresql://tech1@office.example.com/linnet?password=pw"_s, false},
+          Case{u"host=office dbname=linnet sslrootcert=/"_s + QString(120, u'x'), false}}) {
         SCOPED_TRACE(c.conninfo.toStdString());
         IniFile(paths.IniFilePath()).write(u"Linnet Tools"_s, u"SiteStore"_s, u"service=before"_s);
         EXPECT_EQ(StoreSetting::write(paths, c.conninfo, &error), c.kept) << error.toStdString();

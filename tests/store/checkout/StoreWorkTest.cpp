@@ -62,9 +62,9 @@ TEST_F(TeamStoreTest, ASecondTechnicianIsToldWhoHasTheSiteAndSinceWhen)
         bool opened;
         QString holderAfter;
     };
-    for (const Case &c : {Case{"read-only", Prompter::AnswerYes, true, kTech1},
-                          Case{"take over", Prompter::AnswerNo, true, kTech2},
-                          Case{"cancel", Prompter::AnswerCancel, false, kTech1}}) {
+    for (const Case &c :
+         {Case{"read-only", Prompter::AnswerYes, true, kTech1}, Case{"take over", Prompter::AnswerNo, true, kTech2},
+          Case{"cancel", Prompter::AnswerCancel, false, kTech1}}) {
         SCOPED_TRACE(c.name);
         const QString site = seedSite(QString::fromLatin1(c.name), u"Office"_s);
         Technician t1(conninfo(), kTech1);
@@ -78,8 +78,8 @@ TEST_F(TeamStoreTest, ASecondTechnicianIsToldWhoHasTheSiteAndSinceWhen)
         const ScriptedPrompter::Prompt &asked = t2.prompter().asked().first();
         EXPECT_EQ(asked.text, u"%1 is checked out to tech1@laptop1 since %2.\r\n\r\nOpen it read-only (Save keeps "
                               "your changes on this computer and does not upload them), or take it over from "
-                              "tech1@laptop1 (the team store records that you did)?"_s.arg(
-                                  QString::fromLatin1(c.name), when(since)));
+                              "tech1@laptop1 (the team store records that you did)?"_s.arg(QString::fromLatin1(c.name),
+                                                                                           when(since)));
         EXPECT_EQ(asked.buttons, Prompter::ReadOnlyTakeOver);
         EXPECT_EQ(siteNow(site)->checkedOutBy, c.holderAfter);
         EXPECT_EQ(t2.state().configurationOpen(), c.opened);
@@ -117,7 +117,7 @@ TEST_F(TeamStoreTest, SaveUploadsAndASaveBasedOnAnOlderVersionIsRefusedWithSaveA
     t2.prompter().clear();
     t2.editStation(u"Hall"_s);
     QTemporaryDir own;
-    const QString ownFile = own.filePath(u"mine.mdb"_s);
+    const QString ownFile = own.filePath(u"MINE.MDB"_s); // the name as Save As gives it
     t2.window.saveAnswers << ownFile;
     t2.prompter().answer(Prompter::AnswerYes);
     EXPECT_EQ(t2.files->mnuFileSave_Click(), SaveResult::Saved) << "the local save stands";
@@ -193,14 +193,13 @@ TEST_F(TeamStoreTest, TheNextStartUploadsASaveThatWaitedAndReleasesTheSiteACrash
     EXPECT_TRUE(t1->lastPrompt().startsWith(u"North School.mdb is saved on this computer. The team store cannot "
                                             "be reached ("_s))
         << t1->lastPrompt().toStdString();
-    EXPECT_TRUE(t1->lastPrompt().endsWith(
-        u"): the upload waits and is tried again at the next Save and at the next start."_s));
+    EXPECT_TRUE(
+        t1->lastPrompt().endsWith(u"): the upload waits and is tried again at the next Save and at the next start."_s));
     EXPECT_EQ(Technician::stationText(t1->state().CurrentFileName), u"Gym"_s);
     ASSERT_TRUE(server().start()) << server().error().toStdString();
 
     // The crash: nothing is closed. The next start on the same application folder.
-    const StoreWork::StartReport report =
-        StoreWork::startWork(StoreFiles(t1->ctx().paths), conninfo(), kTech1);
+    const StoreWork::StartReport report = StoreWork::startWork(StoreFiles(t1->ctx().paths), conninfo(), kTech1);
     EXPECT_EQ(report.error, QString());
     EXPECT_EQ(report.problems, QStringList());
     EXPECT_EQ(report.uploaded, 1);
@@ -222,7 +221,8 @@ TEST_F(TeamStoreTest, AnUnreachableStoreIsToldAndTheFileCommandsGoOn)
     timer.start();
     EXPECT_FALSE(t1.work().openSite(SiteIdentity::fresh()));
     EXPECT_LT(timer.elapsed(), 6000);
-    EXPECT_TRUE(t1.lastPrompt().startsWith(u"The team store cannot be reached:\r\n"_s)) << t1.lastPrompt().toStdString();
+    EXPECT_TRUE(t1.lastPrompt().startsWith(u"The team store cannot be reached:\r\n"_s))
+        << t1.lastPrompt().toStdString();
     const QString file = t1.app.copyTemplate(u"DEFAULT"_s, u"own.mdb"_s);
     t1.prompter().clear();
     ASSERT_TRUE(t1.files->OpenDatabase(file));

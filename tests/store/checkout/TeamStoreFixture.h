@@ -37,7 +37,7 @@ struct Technician {
         files = std::make_unique<StoreFileCommands>(app.context(), lifecycle, holder);
     }
 
-    void setStore(const QString &conninfo) const
+    void setStore(const QString &conninfo)
     {
         IniFile(app.context().paths.IniFilePath())
             .write(QStringLiteral("Linnet Tools"), QStringLiteral("SiteStore"), conninfo);
@@ -46,9 +46,9 @@ struct Technician {
     AppState &state() { return app.context().state; }
     ScriptedPrompter &prompter() { return app.prompter(); }
     StoreWork &work() { return files->work(); }
-    QString lastPrompt() const
+    QString lastPrompt()
     {
-        auto &asked = const_cast<TempAppFolder &>(app).prompter().asked();
+        const auto &asked = app.prompter().asked();
         return asked.isEmpty() ? QString() : asked.last().text;
     }
     // Changes station 12's text in the open configuration, as an editor does.
