@@ -86,9 +86,16 @@ void ToolStore::startUp()
 {
     StoreWork &work = m_files.work();
     work.beginStart();
-    if (QThread *thread = work.startThread())
-        connect(thread, &QThread::finished, this, [this] {
-            m_files.work().finishStart();
-            updateItems();
-        });
+    QThread *thread = work.startThread();
+    if (!thread)
+        return;
+    connect(thread, &QThread::finished, this, [this] {
+        m_files.work().finishStart();
+        updateItems();
+    });
+    // Done before the connection was made: told now.
+    if (thread->isFinished()) {
+        work.finishStart();
+        updateItems();
+    }
 }

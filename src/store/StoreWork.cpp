@@ -93,10 +93,17 @@ std::optional<StoreFiles::Entry> StoreWork::openEntry() const
     const AppState &state = m_context.state;
     if (!state.configurationOpen() || state.CurrentFileName == state.untitled())
         return std::nullopt;
+    // Without a store, or with another one than the file came from, the file is only a file.
+    const QString conninfo = store();
+    if (conninfo.isEmpty())
+        return std::nullopt;
     StoreFiles records(m_context.paths);
     if (!records.load())
         return std::nullopt;
-    return records.byFile(state.CurrentFileName);
+    std::optional<StoreFiles::Entry> entry = records.byFile(state.CurrentFileName);
+    if (entry && entry->store != PgConnection::withoutPassword(conninfo))
+        return std::nullopt;
+    return entry;
 }
 
 QString StoreWork::captionMark() const
@@ -349,6 +356,8 @@ void StoreWork::release(StoreFiles::Entry entry)
 
 void StoreWork::saved(const QString &before)
 {
+    if (store().isEmpty())
+        return;
     finishStart();
     refresh();
     const QString now = m_context.state.CurrentFileName;
@@ -360,7 +369,7 @@ void StoreWork::saved(const QString &before)
         if (previous->checkedOut)
             release(*previous);
     }
-    const std::optional<StoreFiles::Entry> entry = m_records.byFile(now);
+    const std::optional<StoreFiles::Entry> entry = openEntry();
     if (!entry)
         return;
     if (!entry->readOnly)

@@ -248,6 +248,7 @@ TEST(MenuTable, LaysOutTheCatalogueInMenuOrder)
                 {u"mnuTop"_s, {}, u"&Top"_s, kNone, u"open frmTop"_s}});
 }
 
+// The team store's File items start disabled: the tool enables them while a store is set.
 TEST(MenuTable, StartsWithTheRecentFilesHiddenAndTheSwitchBoardDisabledAndCheckable)
 {
     RecordingCommands commands;
@@ -255,7 +256,8 @@ TEST(MenuTable, StartsWithTheRecentFilesHiddenAndTheSwitchBoardDisabledAndChecka
         const bool recent = e.name.startsWith(QLatin1String("mnuFileArray"));
         EXPECT_EQ(bool(e.initially & MenuEntry::Hidden), recent) << e.name.toStdString();
         const bool switchBoard = e.name == QLatin1String("mnuSwitchBoard");
-        EXPECT_EQ(bool(e.initially & MenuEntry::Disabled), switchBoard) << e.name.toStdString();
+        const bool store = e.name == QLatin1String("mnuFileOpenStore") || e.name == QLatin1String("mnuFileCheckIn");
+        EXPECT_EQ(bool(e.initially & MenuEntry::Disabled), switchBoard || store) << e.name.toStdString();
         const bool checkable = switchBoard || e.name == QLatin1String("mnuVerifyAfterSend");
         EXPECT_EQ(bool(e.initially & MenuEntry::Checkable), checkable) << e.name.toStdString();
     }
