@@ -237,9 +237,10 @@ bool StoreWork::openSite(const QString &siteId)
 
     // A local file holding saved work the store has not had is not written
     // over without asking: the user may keep it and open it as it is.
+    // (A save made read-only or while the store could not be reached.)
     bool write = true;
-    if (QFileInfo::exists(entry.file) && StoreFiles::hashOf(entry.file) != entry.hash &&
-        (!known || StoreFiles::changedSince(*known))) {
+    const QByteArray onDisk = QFileInfo::exists(entry.file) ? StoreFiles::hashOf(entry.file) : QByteArray();
+    if (!onDisk.isEmpty() && onDisk != entry.hash && (!known || onDisk != known->hash)) {
         const QString from = configuration ? u"the team store's version %1 (saved by %2 at %3)"_s.arg(
                                                  QString::number(configuration->version), configuration->savedBy,
                                                  when(configuration->savedAt))

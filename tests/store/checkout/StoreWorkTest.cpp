@@ -233,30 +233,42 @@ TEST_F(TeamStoreTest, AnUnreachableStoreIsToldAndTheFileCommandsGoOn)
     EXPECT_EQ(Technician::stationText(file), u"Gym"_s);
 }
 
-// Reopening a site whose local file holds a save the store has not had asks
-// first; No opens the file as it is.
+// Reopening a site whose local file holds a save the store has not had (made
+// while the store could not be reached, or while the site was open read-only)
+// asks first; No opens the file as it is, and its next Save uploads it.
 TEST_F(TeamStoreTest, LocalWorkTheStoreHasNotHadIsNotWrittenOverUnasked)
 {
-    const QString site = seedSite(u"North School"_s, u"Office"_s);
-    Technician t1(conninfo(), kTech1);
-    ASSERT_TRUE(t1.work().openSite(site));
-    const QString local = t1.state().CurrentFileName;
-    ASSERT_TRUE(server().stop());
-    t1.editStation(u"Gym"_s);
-    ASSERT_EQ(t1.files->mnuFileSave_Click(), SaveResult::Saved);
-    ASSERT_TRUE(t1.files->mnuFileClose_Click());
-    ASSERT_TRUE(server().start()) << server().error().toStdString();
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "saved read-only" : "saved offline");
+        const QString site = seedSite(readOnly ? u"Read Only"_s : u"Offline"_s, u"Office"_s);
+        Technician t1(conninfo(), kTech1);
+        std::unique_ptr<Technician> holder;
+        if (readOnly) {
+            holder = std::make_unique<Technician>(conninfo(u"tech2"_s), kTech2);
+            ASSERT_TRUE(holder->work().openSite(site));
+            t1.prompter().answer(Prompter::AnswerYes); // read-only
+        }
+        ASSERT_TRUE(t1.work().openSite(site));
+        const QString local = t1.state().CurrentFileName;
+        if (!readOnly)
+            ASSERT_TRUE(server().stop());
+        t1.editStation(u"Gym"_s);
+        ASSERT_EQ(t1.files->mnuFileSave_Click(), SaveResult::Saved);
+        ASSERT_TRUE(t1.files->mnuFileClose_Click());
+        if (readOnly)
+            ASSERT_TRUE(holder->files->mnuFileClose_Click());
+        else
+            ASSERT_TRUE(server().start()) << server().error().toStdString();
 
-    t1.prompter().clear();
-    t1.prompter().answer(Prompter::AnswerNo);
-    ASSERT_TRUE(t1.work().openSite(site));
-    ASSERT_EQ(t1.prompter().asked().size(), 1);
-    EXPECT_TRUE(t1.lastPrompt().startsWith(local + u" holds work the team store does not have."_s));
-    EXPECT_EQ(Technician::stationText(local), u"Gym"_s);
-    EXPECT_EQ(Technician::stationText(t1.ctx().paths.TempDbPath()), u"Gym"_s);
-    // Its next Save uploads it, on the version it came from.
-    t1.editStation(u"Hall"_s);
-    ASSERT_EQ(t1.files->mnuFileSave_Click(), SaveResult::Saved);
-    EXPECT_EQ(configurationNow(site)->version, 2);
-    EXPECT_EQ(stationIn(configurationNow(site)->content), u"Hall"_s);
+        t1.prompter().clear();
+        t1.prompter().answer(Prompter::AnswerNo);
+        ASSERT_TRUE(t1.work().openSite(site));
+        ASSERT_EQ(t1.prompter().asked().size(), 1) << t1.lastPrompt().toStdString();
+        EXPECT_TRUE(t1.lastPrompt().startsWith(local + u" holds work the team store does not have."_s));
+        EXPECT_EQ(Technician::stationText(t1.ctx().paths.TempDbPath()), u"Gym"_s);
+        t1.editStation(u"Hall"_s);
+        ASSERT_EQ(t1.files->mnuFileSave_Click(), SaveResult::Saved);
+        EXPECT_EQ(configurationNow(site)->version, 2);
+        EXPECT_EQ(stationIn(configurationNow(site)->content), u"Hall"_s);
+    }
 }
