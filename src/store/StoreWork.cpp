@@ -456,7 +456,7 @@ StoreWork::StartReport StoreWork::startWork(const StoreFiles &given, const QStri
     const QString shown = PgConnection::withoutPassword(conninfo);
     QList<StoreFiles::Entry> ours;
     for (const StoreFiles::Entry &e : files.entries())
-        if (e.store == shown && (e.checkedOut || StoreFiles::changedSince(e)))
+        if (e.store == shown)
             ours << e;
     if (ours.isEmpty())
         return report;
@@ -465,11 +465,14 @@ StoreWork::StartReport StoreWork::startWork(const StoreFiles &given, const QStri
         report.error = store.lastError().trimmed();
         return report;
     }
+    // What the store says this user@host holds, beside what the record says:
+    // a run that ended between the store's check-out and the record's write
+    // left one the record does not know.
+    const QStringList held = store.checkedOutBy(holder).value_or(QStringList());
     for (StoreFiles::Entry e : std::as_const(ours)) {
-        if (StoreFiles::changedSince(e)) {
-            const std::optional<QByteArray> content = readFile(e.file);
-            if (!content)
-                continue;
+        const std::optional<QByteArray> content =
+            StoreFiles::changedSince(e) ? readFile(e.file) : std::optional<QByteArray>();
+        if (content) {
             SiteStore::Configuration configuration;
             configuration.site = e.site;
             configuration.name = e.name;
@@ -490,11 +493,13 @@ StoreWork::StartReport StoreWork::startWork(const StoreFiles &given, const QStri
             }
         }
         // Nothing of the last run is open yet: its check-outs are released.
-        if (e.checkedOut && store.checkIn(e.site, holder)) {
+        const bool holding = e.checkedOut || held.contains(e.site);
+        if (holding && store.checkIn(e.site, holder)) {
             e.checkedOut = false;
             ++report.released;
         }
-        files.put(e);
+        if (content || holding)
+            files.put(e);
     }
     return report;
 }

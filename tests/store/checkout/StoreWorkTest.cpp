@@ -210,6 +210,14 @@ TEST_F(TeamStoreTest, TheNextStartUploadsASaveThatWaitedAndReleasesTheSiteACrash
     // Nothing is left to do at the start after.
     const StoreWork::StartReport again = StoreWork::startWork(StoreFiles(t1->ctx().paths), conninfo(), kTech1);
     EXPECT_EQ(again.uploaded + again.released, 0);
+
+    // A run that ended after the store checked the site out, before the record
+    // said so: the store's word counts.
+    SiteStore direct;
+    ASSERT_TRUE(direct.open(conninfo()));
+    ASSERT_EQ(direct.checkOut(site, kTech1).outcome, SiteStore::CheckOutOutcome::Granted);
+    EXPECT_EQ(StoreWork::startWork(StoreFiles(t1->ctx().paths), conninfo(), kTech1).released, 1);
+    EXPECT_EQ(siteNow(site)->checkedOutBy, QString());
 }
 
 // A store that cannot be reached is said to be so, in a few seconds, and the
