@@ -35,7 +35,10 @@ void StoreFileCommands::mnuFileOpen_Click()
 
 bool StoreFileCommands::OpenDatabase(QString file)
 {
-    return closing([this, file] { return m_files.OpenDatabase(file); });
+    const bool opened = closing([this, file] { return m_files.OpenDatabase(file); });
+    if (opened)
+        m_work.opened();
+    return opened;
 }
 
 bool StoreFileCommands::mnuFileClose_Click()

@@ -379,6 +379,47 @@ void StoreWork::saved(const QString &before)
         host->setCaption(host->caption() + captionMark());
 }
 
+void StoreWork::opened()
+{
+    std::optional<StoreFiles::Entry> entry = openEntry();
+    if (!entry || entry->readOnly || entry->checkedOut)
+        return; // not the store's, opened read-only, or openSite() has it
+    finishStart();
+    SiteStore store;
+    QString error;
+    if (!connect(store, &error)) {
+        tell(u"%1 is open, but the team store cannot be reached to check it out (%2). Its next Save is uploaded "
+             "when the store can be reached, unless someone saved the site since."_s.arg(entry->name, error),
+             Prompter::Exclamation);
+        return;
+    }
+    SiteStore::CheckOut checkOut = store.checkOut(entry->site, m_holder);
+    if (checkOut.outcome == SiteStore::CheckOutOutcome::HeldByOther) {
+        const Prompter::Answer answer = m_context.prompter.ask(
+            u"%1 is checked out to %2 since %3."_s.arg(entry->name, checkOut.holder, when(checkOut.since)) + kCrLf +
+                kCrLf +
+                u"Keep it open read-only (Save keeps your changes on this computer and does not upload them), or "
+                "take it over from %1 (the team store records that you did)?"_s.arg(checkOut.holder),
+            kTitle, Prompter::ReadOnlyTakeOver, Prompter::Question);
+        if (answer == Prompter::AnswerCancel) {
+            m_files.mnuFileClose_Click();
+            return;
+        }
+        if (answer == Prompter::AnswerNo)
+            checkOut = store.checkOut(entry->site, m_holder, true);
+        else
+            entry->readOnly = true;
+    }
+    if (!entry->readOnly && checkOut.outcome != SiteStore::CheckOutOutcome::Granted) {
+        tell(u"%1 could not be checked out:"_s.arg(entry->name) + kCrLf + store.lastError(), Prompter::Exclamation);
+        return;
+    }
+    entry->checkedOut = !entry->readOnly;
+    m_records.put(*entry);
+    if (MainWindowHost *host = m_context.host)
+        host->setCaption(host->caption() + captionMark());
+}
+
 void StoreWork::closed(const std::optional<StoreFiles::Entry> &closedEntry)
 {
     if (!closedEntry)

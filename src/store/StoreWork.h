@@ -54,6 +54,10 @@ public:
     void saved(const QString &before);
     // After a Close that closed entry's file.
     void closed(const std::optional<StoreFiles::Entry> &entry);
+    // After an Open by the file's name (a recent file, File > Open) of a file
+    // taken from the store: the site is checked out again, asking as
+    // openSite() does when another holds it; Cancel closes the file again.
+    void opened();
     // File > Check In: saves (asked) and uploads the open configuration,
     // releases its check-out and keeps it open read-only.
     bool checkIn();

@@ -280,3 +280,30 @@ TEST_F(TeamStoreTest, LocalWorkTheStoreHasNotHadIsNotWrittenOverUnasked)
         EXPECT_EQ(stationIn(configurationNow(site)->content), u"Hall"_s);
     }
 }
+
+// A file taken from the store and opened again by its name (a recent file)
+// checks its site out again, asking when another holds it; Cancel closes it.
+TEST_F(TeamStoreTest, OpeningAStoreFileByItsNameChecksTheSiteOutAgain)
+{
+    const QString site = seedSite(u"North School"_s, u"Office"_s);
+    Technician t1(conninfo(), kTech1);
+    ASSERT_TRUE(t1.work().openSite(site));
+    const QString local = t1.state().CurrentFileName;
+    ASSERT_TRUE(t1.files->mnuFileClose_Click());
+    ASSERT_EQ(siteNow(site)->checkedOutBy, QString());
+
+    ASSERT_TRUE(t1.files->OpenDatabase(local));
+    EXPECT_EQ(siteNow(site)->checkedOutBy, kTech1);
+    EXPECT_TRUE(t1.window.caption().endsWith(u" (Team Store)"_s)) << t1.window.caption().toStdString();
+    ASSERT_TRUE(t1.files->mnuFileClose_Click());
+
+    Technician t2(conninfo(u"tech2"_s), kTech2);
+    ASSERT_TRUE(t2.work().openSite(site));
+    t1.prompter().clear();
+    t1.prompter().answer(Prompter::AnswerCancel);
+    t1.files->OpenDatabase(local);
+    ASSERT_EQ(t1.prompter().asked().size(), 1);
+    EXPECT_TRUE(t1.lastPrompt().startsWith(u"North School is checked out to tech2@laptop2 since "_s));
+    EXPECT_FALSE(t1.state().configurationOpen());
+    EXPECT_EQ(siteNow(site)->checkedOutBy, kTech2);
+}
