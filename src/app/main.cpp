@@ -1,6 +1,7 @@
 #include "app/ToolHandOver.h"
 #include "app/ToolLink.h"
 #include "app/ToolModem.h"
+#include "app/ToolStore.h"
 #include "app/ToolTools.h"
 #include "config/FileLifecycle.h"
 #include "core/AppContext.h"
@@ -14,6 +15,7 @@
 #include "platform/UnixSignals.h"
 #include "shell/MessageBoxPrompter.h"
 #include "shell/frmMenu.h"
+#include "store/StoreFileCommands.h"
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
@@ -147,12 +149,16 @@ int main(int argc, char **argv)
     prompter.setParent(&menu);
 
     FileLifecycle fileLifecycle(context);
-    menu.setFileCommands(&fileLifecycle);
+    // The File commands with the team store around them (exactly the
+    // lifecycle's while no store is set).
+    StoreFileCommands storeFiles(context, fileLifecycle);
+    menu.setFileCommands(&storeFiles);
 
     linkOptions.updateData = [&context] { OpenSteps(context).UpdateData(); };
-    ToolLink link(context, menu, windows, &fileLifecycle, linkOptions);
+    ToolLink link(context, menu, windows, &storeFiles, linkOptions);
     ToolModem modem(context, menu, windows, link);
-    ToolTools tools(context, menu, link, &fileLifecycle);
+    ToolTools tools(context, menu, link, &storeFiles);
+    ToolStore store(context, menu, storeFiles);
 
     // A termination signal (logging out, kill, Ctrl+C, a closed terminal) runs
     // the shut-down without questions, from the first message start-up may
@@ -181,10 +187,11 @@ int main(int argc, char **argv)
                              QStringLiteral("frmMenu"), QStringLiteral("frmMenu"), QStringLiteral("Load"));
     // A file handed over waits while anything is under way with the
     // controller or the modem.
-    ToolHandOver handOver(channel, menu, fileLifecycle,
-                          [&context] { return context.state.Busy.value() != BusyState(); });
+    ToolHandOver handOver(channel, menu, storeFiles, [&context] { return context.state.Busy.value() != BusyState(); });
     // After the single-instance check of Load: the working copy is ours.
     const bool recovered = fileLifecycle.offerRecovery();
+    // Nothing of the team store's is open yet: what the last run left waiting is done now, off the UI thread.
+    store.startUp();
     // A file named on the command line (a file manager's "Open") opens as
     // File > Open opens it, unless recovered changes now hold the working copy.
     if (const QStringList files = parser.positionalArguments(); !files.isEmpty()) {
@@ -193,7 +200,7 @@ int main(int argc, char **argv)
                                                             "Untitled. Save them, then open it with File > Open."),
                              QStringLiteral("linnet-tool"), Prompter::Exclamation);
         else
-            fileLifecycle.OpenDatabase(files.first());
+            storeFiles.OpenDatabase(files.first());
     }
 
     return app.exec();

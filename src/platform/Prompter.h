@@ -15,7 +15,18 @@ public:
     // for a file another program changed since the tool read it.
     // OtherPrinterPdf: buttons "Other Printer..." (answers Yes), "Save as PDF"
     // (answers No) and Cancel, for a print job the printer would not take.
-    enum Buttons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscard, SaveOverSaveAsReopen, OtherPrinterPdf };
+    // ReadOnlyTakeOver: buttons "Open Read-Only" (answers Yes), "Take Over"
+    // (answers No) and Cancel, for a site another technician has checked out.
+    enum Buttons {
+        Ok,
+        OkCancel,
+        YesNo,
+        YesNoCancel,
+        RecoverDiscard,
+        SaveOverSaveAsReopen,
+        OtherPrinterPdf,
+        ReadOnlyTakeOver
+    };
     enum Answer { AnswerOk, AnswerCancel, AnswerYes, AnswerNo, AnswerSaveOver, AnswerSaveAs, AnswerReopen };
 
     virtual ~Prompter() = default;

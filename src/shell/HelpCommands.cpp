@@ -25,6 +25,8 @@ const std::pair<const char *, const char *> kShellPages[] = {
     {"frmSwitchBoard", "switchboard"},
     {"frmConnectionCheck", "connection-check"},
     {"frmSiteHistory", "site-history"},
+    {"frmTeamStore", "team-store"},
+    {"frmStoreOpen", "team-store"},
     {"frmDifferences", "compare"},
     {"frmAbout", "about"},
     {"frmDebug", "debug"},

@@ -97,7 +97,11 @@ QList<MenuEntry> entries(MenuCommands &c, const QList<EditorEntry> &editors)
         submenu("mnuFile", "", "&File"),
         item("mnuFileNew", "mnuFile", "&New", file(File::New), QKeySequence(Qt::CTRL | Qt::Key_N)),
         item("mnuFileOpen", "mnuFile", "&Open...", file(File::Open), QKeySequence(Qt::CTRL | Qt::Key_O)),
+        // The team store's items, enabled by the tool while a store is set.
+        item("mnuFileOpenStore", "mnuFile", u"Open from &Team Store\u2026"_s, other("mnuFileOpenStore"), {},
+             MenuEntry::Disabled),
         item("mnuFileClose", "mnuFile", "&Close", file(File::Close)),
+        item("mnuFileCheckIn", "mnuFile", "Check &In", other("mnuFileCheckIn"), {}, MenuEntry::Disabled),
         separator("mnuFileDiv", "mnuFile"),
         item("mnuFileSave", "mnuFile", "&Save", file(File::Save), QKeySequence(Qt::CTRL | Qt::Key_S)),
         item("mnuFileSaveAs", "mnuFile", "Save &As...", file(File::SaveAs)),
@@ -138,6 +142,8 @@ QList<MenuEntry> entries(MenuCommands &c, const QList<EditorEntry> &editors)
         << item("mnuImportStations", "mnuTools", u"&Import Stations\u2026"_s, other("mnuImportStations"))
         << separator("mnuToolsCheckDiv", "mnuTools")
         << item("mnuConnectionCheck", "mnuTools", u"Connection &Check\u2026"_s, other("mnuConnectionCheck"))
+        << separator("mnuToolsStoreDiv", "mnuTools")
+        << item("mnuTeamStore", "mnuTools", u"&Team Store\u2026"_s, other("mnuTeamStore"))
         << submenu("mnuWindow", "", "&Window")
         << item("mnuWindowCloseAll", "mnuWindow", "&Close All", [&c] { c.mnuWindowCloseAll_Click(); })
         << item(

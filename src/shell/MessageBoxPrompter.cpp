@@ -23,6 +23,7 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
     QAbstractButton *saveOver = nullptr, *saveAs = nullptr, *reopen = nullptr;
     QPushButton *otherPrinter = nullptr;
     QAbstractButton *pdf = nullptr;
+    QAbstractButton *readOnly = nullptr, *takeOver = nullptr;
     switch (buttons) {
     case Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
@@ -50,6 +51,13 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
         box.setEscapeButton(box.addButton(QMessageBox::Cancel));
         box.setDefaultButton(otherPrinter);
         break;
+    case ReadOnlyTakeOver:
+        readOnly = box.addButton(QStringLiteral("Open &Read-Only"), QMessageBox::AcceptRole);
+        takeOver = box.addButton(QStringLiteral("&Take Over"), QMessageBox::DestructiveRole);
+        // Taking a site from a colleague is never the default.
+        box.setDefaultButton(static_cast<QPushButton *>(readOnly));
+        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+        break;
     }
     const int result = box.exec();
     if (buttons == RecoverDiscard)
@@ -63,6 +71,8 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
     }
     if (buttons == OtherPrinterPdf)
         return box.clickedButton() == otherPrinter ? AnswerYes : box.clickedButton() == pdf ? AnswerNo : AnswerCancel;
+    if (buttons == ReadOnlyTakeOver)
+        return box.clickedButton() == readOnly ? AnswerYes : box.clickedButton() == takeOver ? AnswerNo : AnswerCancel;
     switch (result) {
     case QMessageBox::Yes: return AnswerYes;
     case QMessageBox::No: return AnswerNo;

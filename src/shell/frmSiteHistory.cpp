@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "reports/ChangeReport.h"
 #include "reports/PrintSystem.h"
+#include "store/StoreSetting.h"
 #include "ui/PrintChoice.h"
 #include "ui/WindowUtil.h"
 
@@ -41,7 +42,7 @@ frmSiteHistory::frmSiteHistory(AppContext &context, FileCommands *files, QWidget
     m_lstSnapshots->setRootIsDecorated(false);
     m_lstSnapshots->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lstSnapshots->setHeaderLabels(
-        {u"#"_s, u"Date"_s, u"Direction"_s, u"Revisions"_s, u"Who"_s, u"Link"_s, u"File"_s});
+        {u"#"_s, u"Date"_s, u"Direction"_s, u"Revisions"_s, u"Who"_s, u"Link"_s, u"File"_s, u"Where"_s});
     m_lstSnapshots->setMinimumSize(twips(7200), twips(1200));
     m_lblChanges = new QLabel(kSelectTwo, this);
     m_lblChanges->setObjectName(u"lblChanges"_s);
@@ -110,17 +111,29 @@ bool frmSiteHistory::Form_Load()
         return false;
     }
     m_snapshots = *list;
+    m_where = QList<int>(m_snapshots.size(), Local);
+    m_storeNumber = QList<qint64>(m_snapshots.size(), 0);
+    const QString storeLine = addStoreSnapshots();
     const QString name =
         state.CurrentFileName == state.untitled() ? state.untitled() : QFileInfo(state.CurrentFileName).fileName();
-    m_lblSite->setText(m_snapshots.isEmpty()
-                           ? u"%1: no snapshots yet. Each completed Send, Receive and Verify leaves one."_s.arg(name)
-                           : u"%1: %2 snapshot(s) of this site, newest first."_s.arg(name).arg(m_snapshots.size()));
+    QString text = m_snapshots.isEmpty()
+                       ? u"%1: no snapshots yet. Each completed Send, Receive and Verify leaves one."_s.arg(name)
+                       : u"%1: %2 snapshot(s) of this site, newest first."_s.arg(name).arg(m_snapshots.size());
+    if (!storeLine.isEmpty())
+        text += u"\n"_s + storeLine;
+    m_lblSite->setText(text);
     m_lstSnapshots->clear();
-    for (const SiteHistory::Snapshot &s : std::as_const(m_snapshots)) {
-        auto *item = new QTreeWidgetItem(
-            m_lstSnapshots,
-            {QString::number(s.number), QLocale().toString(s.taken.toLocalTime(), QLocale::ShortFormat), s.direction,
-             s.revision.isEmpty() ? u"-"_s : s.revision, s.who, s.link, QFileInfo(s.file).fileName()});
+    for (int row = 0; row < m_snapshots.size(); ++row) {
+        const SiteHistory::Snapshot &s = m_snapshots[row];
+        const int where = m_where[row];
+        const QString kept = where == (Local | TeamStore) ? u"This computer, team store"_s
+                             : where == TeamStore         ? u"Team store"_s
+                                                          : u"This computer"_s;
+        const QString number = s.number > 0 ? QString::number(s.number) : u"T%1"_s.arg(m_storeNumber[row]);
+        auto *item = new QTreeWidgetItem(m_lstSnapshots,
+                                         {number, QLocale().toString(s.taken.toLocalTime(), QLocale::ShortFormat),
+                                          s.direction, s.revision.isEmpty() ? u"-"_s : s.revision, s.who, s.link,
+                                          QFileInfo(s.file).fileName(), kept});
         item->setData(0, Qt::UserRole, s.number);
         item->setToolTip(6, s.file);
     }
@@ -130,42 +143,106 @@ bool frmSiteHistory::Form_Load()
     return true;
 }
 
-QList<SiteHistory::Snapshot> frmSiteHistory::selected() const
+QString frmSiteHistory::addStoreSnapshots()
 {
-    QList<SiteHistory::Snapshot> out;
+    const QString conninfo = StoreSetting::read(m_context.paths);
+    if (conninfo.isEmpty() || m_site.isEmpty())
+        return {};
+    auto store = std::make_unique<SiteStore>();
+    std::optional<QList<SiteStore::Snapshot>> found;
+    if (store->open(conninfo))
+        found = store->history(m_site);
+    if (!found)
+        return u"The team store's snapshots are not shown: "_s + store->lastError().trimmed();
+    int added = 0;
+    for (const SiteStore::Snapshot &t : std::as_const(*found)) {
+        // A snapshot this computer uploaded is the same transfer: one row, marked as kept in both.
+        int same = -1;
+        for (int row = 0; row < m_snapshots.size() && same < 0; ++row)
+            if (m_where[row] == Local && m_snapshots[row].hash == t.hash && m_snapshots[row].direction == t.direction &&
+                m_snapshots[row].taken.toSecsSinceEpoch() == t.taken.toSecsSinceEpoch())
+                same = row;
+        if (same >= 0) {
+            m_where[same] |= TeamStore;
+            m_storeNumber[same] = t.number;
+            continue;
+        }
+        SiteHistory::Snapshot s;
+        s.site = t.site;
+        s.taken = t.taken;
+        s.direction = t.direction;
+        s.revision = t.revision;
+        s.link = t.link;
+        s.file = t.file;
+        s.who = t.who;
+        s.hash = t.hash;
+        // Newest first, as the local list is.
+        int at = 0;
+        while (at < m_snapshots.size() && m_snapshots[at].taken >= s.taken)
+            ++at;
+        m_snapshots.insert(at, s);
+        m_where.insert(at, TeamStore);
+        m_storeNumber.insert(at, t.number);
+        ++added;
+    }
+    m_store = std::move(store);
+    return u"The team store holds %1 snapshot(s) of this site; %2 of them only there."_s.arg(found->size()).arg(added);
+}
+
+std::optional<QStringList> frmSiteHistory::bodies(int row) const
+{
+    if (m_where.value(row) & Local)
+        return const_cast<SiteHistory &>(m_history).bodies(m_snapshots[row].number);
+    if (!m_store)
+        return std::nullopt;
+    const std::optional<QByteArray> packed = m_store->programming(m_snapshots[row].hash);
+    return packed ? SiteHistory::unpack(*packed) : std::nullopt;
+}
+
+QList<int> frmSiteHistory::selectedRows() const
+{
+    QList<int> out;
     // In list order, newest first.
     for (int i = 0; i < m_lstSnapshots->topLevelItemCount(); ++i)
         if (m_lstSnapshots->topLevelItem(i)->isSelected())
-            out << m_snapshots.value(i);
+            out << i;
+    return out;
+}
+
+QList<SiteHistory::Snapshot> frmSiteHistory::selected() const
+{
+    QList<SiteHistory::Snapshot> out;
+    for (int row : selectedRows())
+        out << m_snapshots.value(row);
     return out;
 }
 
 std::optional<ChangeReport> frmSiteHistory::changeReport() const
 {
-    const QList<SiteHistory::Snapshot> two = selected();
-    if (two.size() != 2)
+    const QList<int> rows = selectedRows();
+    if (rows.size() != 2)
         return std::nullopt;
     // From the older to the newer.
-    const SiteHistory::Snapshot &older = two[1];
-    const SiteHistory::Snapshot &newer = two[0];
-    auto &history = const_cast<SiteHistory &>(m_history);
-    const std::optional<QStringList> a = history.bodies(older.number);
-    const std::optional<QStringList> b = a ? history.bodies(newer.number) : std::nullopt;
+    const SiteHistory::Snapshot &newer = m_snapshots[rows[0]];
+    const std::optional<QStringList> a = bodies(rows[1]);
+    const std::optional<QStringList> b = a ? bodies(rows[0]) : std::nullopt;
     if (!b)
         return std::nullopt;
     QList<QPair<QString, QString>> changes;
     for (const ProgrammingDiff::Difference &d : SiteSnapshots::compare(*a, *b))
         changes.append({d.area, d.text});
-    const auto side = [](const SiteHistory::Snapshot &s) {
-        return ChangeReport::Side{s.number, s.taken, s.direction, s.revision};
+    const auto side = [this](int row) {
+        const SiteHistory::Snapshot &s = m_snapshots[row];
+        return ChangeReport::Side{s.number > 0 ? s.number : m_storeNumber[row], s.taken, s.direction, s.revision};
     };
-    return ChangeReport(side(older), side(newer), changes, QFileInfo(newer.file).fileName());
+    return ChangeReport(side(rows[1]), side(rows[0]), changes, QFileInfo(newer.file).fileName());
 }
 
 void frmSiteHistory::lstSnapshots_SelectionChanged()
 {
     const QList<SiteHistory::Snapshot> chosen = selected();
-    m_cmdOpenAsUntitled->setEnabled(chosen.size() == 1);
+    // A snapshot kept only in the team store is compared, not restored.
+    m_cmdOpenAsUntitled->setEnabled(chosen.size() == 1 && chosen.first().number > 0);
     m_txtChanges->clear();
     if (chosen.size() != 2) {
         m_cmdPrintChanges->setEnabled(false);
@@ -177,17 +254,21 @@ void frmSiteHistory::lstSnapshots_SelectionChanged()
     if (!report) {
         m_cmdPrintChanges->setEnabled(false);
         m_cmdPreviewChanges->setEnabled(false);
-        m_lblChanges->setText(u"The snapshots could not be read: "_s + m_history.lastError());
+        m_lblChanges->setText(u"The snapshots could not be read: "_s + (m_store && !m_store->lastError().isEmpty()
+                                                                            ? m_store->lastError()
+                                                                            : m_history.lastError()));
         return;
     }
     m_cmdPrintChanges->setEnabled(true);
     m_cmdPreviewChanges->setEnabled(true);
+    // As the "#" column shows it: a store's number is marked with a T.
+    const QList<int> picked = selectedRows();
+    const auto shownNumber = [&](int i) { return m_lstSnapshots->topLevelItem(picked[i])->text(0); };
     const QList<ReportRow> &rows = report->content().rows;
     m_lblChanges->setText(
-        rows.isEmpty() ? u"Snapshots %1 and %2 hold the same programming."_s.arg(chosen[1].number).arg(chosen[0].number)
-                       : u"%1 change(s) from snapshot %2 to snapshot %3:"_s.arg(rows.size())
-                             .arg(chosen[1].number)
-                             .arg(chosen[0].number));
+        rows.isEmpty()
+            ? u"Snapshots %1 and %2 hold the same programming."_s.arg(shownNumber(1), shownNumber(0))
+            : u"%1 change(s) from snapshot %2 to snapshot %3:"_s.arg(rows.size()).arg(shownNumber(1), shownNumber(0)));
     QStringList lines;
     for (const ReportRow &row : rows)
         lines << row.cells.value(0);
@@ -197,7 +278,7 @@ void frmSiteHistory::lstSnapshots_SelectionChanged()
 void frmSiteHistory::cmdOpenAsUntitled_Click()
 {
     const QList<SiteHistory::Snapshot> chosen = selected();
-    if (chosen.size() != 1)
+    if (chosen.size() != 1 || chosen.first().number <= 0)
         return;
     if (SiteSnapshots::openAsUntitled(m_context, m_files, m_history, chosen.first().number))
         accept();

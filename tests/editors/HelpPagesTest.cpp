@@ -27,7 +27,9 @@
 #include "shell/frmMyMsgBox.h"
 #include "shell/frmNotePad.h"
 #include "shell/frmSiteHistory.h"
+#include "shell/frmStoreOpen.h"
 #include "shell/frmSwitchBoard.h"
+#include "shell/frmTeamStore.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -331,6 +333,8 @@ TEST_F(HelpKeyInEveryWindow, F1InEveryWindowShowsItsOwnPage)
         new frmMsgWait(u"Linnet"_s, nullptr),
         new frmNotePad(nullptr),
         new frmSiteHistory(ctx(), nullptr),
+        new frmTeamStore(QString(), {}, nullptr),
+        new frmStoreOpen([](const SiteStore::SiteFilter &, QString *) { return QList<SiteStore::Site>(); }),
     };
     for (QWidget *w : others)
         shown[w->objectName()] = pageOfF1InShown(keep(w));

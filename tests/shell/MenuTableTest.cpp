@@ -139,7 +139,9 @@ TEST(MenuTable, HoldsEveryItemInOrderWithItsCaptionKeyAndCommand)
         {"mnuFile", "", "+&File", kNone, ""},
         {"mnuFileNew", "mnuFile", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), "file0"},
         {"mnuFileOpen", "mnuFile", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), "file1"},
+        {"mnuFileOpenStore", "mnuFile", "Open from &Team Store\u2026", kNone, "run mnuFileOpenStore"},
         {"mnuFileClose", "mnuFile", "&Close", kNone, "file2"},
+        {"mnuFileCheckIn", "mnuFile", "Check &In", kNone, "run mnuFileCheckIn"},
         {"mnuFileDiv", "mnuFile", "-", kNone, ""},
         {"mnuFileSave", "mnuFile", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), "file3"},
         {"mnuFileSaveAs", "mnuFile", "Save &As...", kNone, "file4"},
@@ -179,6 +181,8 @@ TEST(MenuTable, HoldsEveryItemInOrderWithItsCaptionKeyAndCommand)
         {"mnuImportStations", "mnuTools", "&Import Stations\u2026", kNone, "run mnuImportStations"},
         {"mnuToolsCheckDiv", "mnuTools", "-", kNone, ""},
         {"mnuConnectionCheck", "mnuTools", "Connection &Check\u2026", kNone, "run mnuConnectionCheck"},
+        {"mnuToolsStoreDiv", "mnuTools", "-", kNone, ""},
+        {"mnuTeamStore", "mnuTools", "&Team Store\u2026", kNone, "run mnuTeamStore"},
         {"mnuWindow", "", "+&Window", kNone, ""},
         {"mnuWindowCloseAll", "mnuWindow", "&Close All", kNone, "closeall"},
         {"mnuSwitchBoard", "mnuWindow", "SwitchBoard", kNone, "switchboard"},
@@ -244,6 +248,7 @@ TEST(MenuTable, LaysOutTheCatalogueInMenuOrder)
                 {u"mnuTop"_s, {}, u"&Top"_s, kNone, u"open frmTop"_s}});
 }
 
+// The team store's File items start disabled: the tool enables them while a store is set.
 TEST(MenuTable, StartsWithTheRecentFilesHiddenAndTheSwitchBoardDisabledAndCheckable)
 {
     RecordingCommands commands;
@@ -251,7 +256,8 @@ TEST(MenuTable, StartsWithTheRecentFilesHiddenAndTheSwitchBoardDisabledAndChecka
         const bool recent = e.name.startsWith(QLatin1String("mnuFileArray"));
         EXPECT_EQ(bool(e.initially & MenuEntry::Hidden), recent) << e.name.toStdString();
         const bool switchBoard = e.name == QLatin1String("mnuSwitchBoard");
-        EXPECT_EQ(bool(e.initially & MenuEntry::Disabled), switchBoard) << e.name.toStdString();
+        const bool store = e.name == QLatin1String("mnuFileOpenStore") || e.name == QLatin1String("mnuFileCheckIn");
+        EXPECT_EQ(bool(e.initially & MenuEntry::Disabled), switchBoard || store) << e.name.toStdString();
         const bool checkable = switchBoard || e.name == QLatin1String("mnuVerifyAfterSend");
         EXPECT_EQ(bool(e.initially & MenuEntry::Checkable), checkable) << e.name.toStdString();
     }

@@ -24,6 +24,7 @@ class OwnButtons : public ::testing::TestWithParam<ButtonCase> {};
 
 const QStringList kChangedFile{u"&Save Over It"_s, u"Save &As..."_s, u"&Reopen"_s, u"Cancel"_s};
 const QStringList kRefusedJob{u"Other &Printer..."_s, u"Save as P&DF"_s, u"Cancel"_s};
+const QStringList kCheckedOut{u"Open &Read-Only"_s, u"&Take Over"_s, u"Cancel"_s};
 } // namespace
 
 TEST_P(OwnButtons, EachButtonGivesItsAnswer)
@@ -65,5 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"OtherPrinter", Prompter::OtherPrinterPdf, "Other &Printer...", Prompter::AnswerYes, kRefusedJob},
         ButtonCase{"Pdf", Prompter::OtherPrinterPdf, "Save as P&DF", Prompter::AnswerNo, kRefusedJob},
         ButtonCase{"RefusedJobCancel", Prompter::OtherPrinterPdf, "Cancel", Prompter::AnswerCancel, kRefusedJob},
-        ButtonCase{"RefusedJobEscape", Prompter::OtherPrinterPdf, "", Prompter::AnswerCancel, kRefusedJob}),
+        ButtonCase{"RefusedJobEscape", Prompter::OtherPrinterPdf, "", Prompter::AnswerCancel, kRefusedJob},
+        // A site another technician has checked out: read-only (Yes), take it over (No) or nothing.
+        ButtonCase{"ReadOnly", Prompter::ReadOnlyTakeOver, "Open &Read-Only", Prompter::AnswerYes, kCheckedOut},
+        ButtonCase{"TakeOver", Prompter::ReadOnlyTakeOver, "&Take Over", Prompter::AnswerNo, kCheckedOut},
+        ButtonCase{"CheckedOutEscape", Prompter::ReadOnlyTakeOver, "", Prompter::AnswerCancel, kCheckedOut}),
     [](const auto &info) { return std::string(info.param.name); });

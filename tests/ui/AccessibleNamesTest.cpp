@@ -21,6 +21,8 @@
 #include "shell/frmMsgWait.h"
 #include "shell/frmMyMsgBox.h"
 #include "shell/frmSiteHistory.h"
+#include "shell/frmStoreOpen.h"
+#include "shell/frmTeamStore.h"
 #include "ui/AccessibleNames.h"
 #include "ui/PrintChoice.h"
 
@@ -177,6 +179,17 @@ TEST_F(AccessibleNames_, EveryControlOfEveryWindowHasAName)
     found << check(new frmMyMsgBox(ctx(), {}, nullptr));
     found << check(new frmMsgWait(u"Linnet"_s, nullptr));
     found << check(new frmSiteHistory(ctx(), nullptr));
+    found << check(new frmTeamStore(u"service=linnet"_s, {}, nullptr));
+    found << check(new frmStoreOpen([](const SiteStore::SiteFilter &, QString *) {
+        return QList<SiteStore::Site>{{u"id"_s,
+                                       u"North School"_s,
+                                       u"north.mdb"_s,
+                                       QDateTime::currentDateTimeUtc(),
+                                       u"ann@office"_s,
+                                       QString(),
+                                       {},
+                                       true}};
+    }));
     StationsImportPlan plan;
     plan.changes = {{7, 2, u"caller ID"_s, u"Gym"_s, u"1e5"_s, u"an exponent form"_s, {}}};
     found << check(new frmImportPreview(u"st.csv"_s, plan));

@@ -23,6 +23,8 @@
 #include "shell/frmMsgWait.h"
 #include "shell/frmMyMsgBox.h"
 #include "shell/frmSiteHistory.h"
+#include "shell/frmStoreOpen.h"
+#include "shell/frmTeamStore.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -233,6 +235,12 @@ TEST_F(SmallScreen, TheToolsOwnWindowsFitTheScreen)
                  ctx(), [] {}, menu.get());
          }},
         {"frmSiteHistory", [&] { return new frmSiteHistory(ctx(), nullptr, menu.get()); }},
+        {"frmTeamStore", [&] { return new frmTeamStore(u"service=linnet"_s, {}, menu.get()); }},
+        {"frmStoreOpen",
+         [&] {
+             return new frmStoreOpen([](const SiteStore::SiteFilter &, QString *) { return QList<SiteStore::Site>(); },
+                                     menu.get());
+         }},
     };
     for (const auto &[name, make] : windows)
         expectWithinScreen(make(), QString::fromLatin1(name));
