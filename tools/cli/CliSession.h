@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <memory>
+#include <optional>
 
 class StartUp;
 
@@ -36,6 +37,9 @@ public:
         // entries are printed on standard error instead of written to the
         // tool's errors database. It has no serial link.
         bool readingOnly = false;
+        // --store URI: the team store for this run, over settings.ini's
+        // SiteStore (AppState::CommandLineStore); none: the setting's.
+        std::optional<QString> store;
     };
 
     explicit CliSession(const Options &options);

@@ -4,6 +4,7 @@
 #include "CliInterrupt.h"
 #include "CliModem.h"
 #include "CliSession.h"
+#include "StoreUploadCli.h"
 #include "core/Variant.h"
 
 #include <QGuiApplication>
@@ -20,11 +21,13 @@ namespace {
 QString usage(const std::vector<std::unique_ptr<CliCommand>> &commands)
 {
     QString text = QStringLiteral("usage: linnet-cli [--app-dir DIR] [--port N | --device PATH] [--trace] [--no-pause] "
-                                  "[--modem NUMBER] COMMAND [ARGS]\n"
+                                  "[--modem NUMBER] [--store URI] COMMAND [ARGS]\n"
                                   "       linnet-cli --help | -h | --version\n"
                                   "  --no-pause  skip the one-second pause before a transfer (for a simulator)\n"
                                   "  --modem NUMBER  dial NUMBER through the modem on the port first, run the\n"
                                   "              command over the call, then hang up\n"
+                                  "  --store URI  the team store for this run (a PostgreSQL connection string),\n"
+                                  "              over settings.ini's SiteStore; \"\" for none\n"
                                   "commands:\n");
     for (const auto &c : commands)
         text += QStringLiteral("  ") + c->name().leftJustified(12) + c->summary() + QLatin1Char('\n');
@@ -39,7 +42,7 @@ QString commandUsage(const CliCommand &command)
     const QString arguments = split < 0 ? QString() : summary.left(split);
     const QString what = split < 0 ? summary : summary.mid(split + 2);
     return QStringLiteral("usage: linnet-cli [--app-dir DIR] [--port N | --device PATH] [--trace] [--no-pause] "
-                          "[--modem NUMBER] %1%2\n  %3\n")
+                          "[--modem NUMBER] [--store URI] %1%2\n  %3\n")
         .arg(command.name(), arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments, what);
 }
 
@@ -55,7 +58,7 @@ std::string commandName(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] != '-')
             return argv[i];
-        for (const char *withValue : {"--app-dir", "--device", "--port", "--modem"})
+        for (const char *withValue : {"--app-dir", "--device", "--port", "--modem", "--store"})
             if (std::strcmp(argv[i], withValue) == 0)
                 ++i;
     }
@@ -102,6 +105,8 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "linnet-cli: Please enter the number to dial.\n");
                 return CliExit::Usage;
             }
+        } else if (arg == QLatin1String("--store") && hasValue) {
+            options.store = args.at(++i);
         } else if (arg == QLatin1String("--device") && hasValue) {
             options.device = args.at(++i);
         } else if (arg == QLatin1String("--port") && hasValue) {
@@ -157,8 +162,17 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "linnet-cli: %s\n", qPrintable(error));
             return CliExit::Setup;
         }
+        // The snapshots a transfer queued for the team store go up once its
+        // result is printed (and a modem call is down); the store never
+        // changes the exit status.
+        const int waitingBefore = command->onlyReads() ? 0 : StoreUploadCli::waiting(session);
+        const auto uploaded = [&](int status) {
+            if (!command->onlyReads())
+                StoreUploadCli::afterCommand(session, waitingBefore);
+            return status;
+        };
         if (!modemNumber)
-            return command->run(session, args.mid(i + 1));
+            return uploaded(command->run(session, args.mid(i + 1)));
         // Over a modem: the port the dial opened stays open for the command.
         CliModem modem(session);
         if (!modem.dial(*modemNumber)) {
@@ -170,9 +184,9 @@ int main(int argc, char **argv)
             // A call left up runs up the bill and keeps the site's line busy.
             std::fprintf(stderr, "linnet-cli: the modem did not hang up: the call to %s may still be up\n",
                          qPrintable(*modemNumber));
-            return CliExit::NoModemLink;
+            return uploaded(CliExit::NoModemLink);
         }
-        return status;
+        return uploaded(status);
     }
     std::fprintf(stderr, "linnet-cli: unknown command %s\n%s", qPrintable(name), qPrintable(usage(commands)));
     return CliExit::Usage;
