@@ -11,4 +11,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libgtest-dev libgmock-dev libcsv-dev libsqlite3-dev libgl-dev poppler-utils shared-mime-info \
   xvfb xauth fonts-dejavu-core \
   cups-daemon cups-client ser2net dbus-daemon \
+  postgresql libpq-dev \
   clang clang-format libclang-rt-14-dev >/dev/null

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -45,6 +46,9 @@ public:
     void close();
 
     std::optional<Result> exec(const QString &sql, const QVariantList &params = {});
+    // Runs statements given as one text, without parameters (a migration's
+    // file); the error of the first that fails.
+    bool runScript(const QString &sql);
     bool begin();
     bool commit();
     void rollback();
