@@ -190,8 +190,10 @@ StoreSync::Outcome StoreSync::importHistory(const QString &historyPath, const QS
             out.error = QStringLiteral("%1 has no identity to name its snapshots by").arg(historyPath);
             return out;
         }
-        if (held.value(s.site).contains(uid))
+        if (held.value(s.site).contains(uid)) {
+            ++out.held;
             continue;
+        }
         SiteStore::Snapshot snapshot = storeSnapshot(uid, s);
         // The local history names who by login; the store by user@host, and
         // the snapshots were taken on this machine.

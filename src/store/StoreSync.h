@@ -32,6 +32,7 @@ public:
         int uploaded = 0; // snapshots the store now holds that it did not
         int waiting = 0;  // still queued after this run
         QString error;    // why the store could not be reached or refused them ("" when none)
+        int held = 0;     // importHistory: snapshots the store held already
     };
     // Uploads what waits in the history at historyPath to the store named by
     // conninfo, waiting at most timeoutSeconds to connect.
