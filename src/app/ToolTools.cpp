@@ -152,6 +152,7 @@ void ToolTools::mnuCompareController_Click()
         completed.bodies = result->bodies;
         completed.siteFile = m_context.state.CurrentFileName;
         SiteSnapshots::record(m_context, completed);
+        m_uploader->trigger();
     }
     const QString summary =
         result->differences.isEmpty()
