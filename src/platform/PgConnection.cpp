@@ -17,7 +17,9 @@ constexpr Oid kByteaOid = 17;
 
 // libpq prints the server's notices ("relation already exists, skipping") on
 // stderr unless told otherwise; the tool has no use for them.
-void ignoreNotice(void *, const char *) {}
+void ignoreNotice(void *, const char *)
+{
+}
 
 QString trimmed(const char *text)
 {

@@ -36,7 +36,7 @@ public:
     struct Site {
         QString id;
         QString name;
-        QString fileName;     // the file name last used
+        QString fileName; // the file name last used
         QDateTime lastTransfer;
         QString lastWho;      // who made the last transfer
         QString checkedOutBy; // "" when free
@@ -60,9 +60,9 @@ public:
     enum class SaveOutcome { Saved, Conflict, Failed };
     struct SaveResult {
         SaveOutcome outcome = SaveOutcome::Failed;
-        int version = 0;       // Saved: the new version
-        QString savedBy;       // Conflict: who saved the version the store holds
-        QDateTime savedAt;     // Conflict: when
+        int version = 0;   // Saved: the new version
+        QString savedBy;   // Conflict: who saved the version the store holds
+        QDateTime savedAt; // Conflict: when
     };
     enum class CheckOutOutcome { Granted, HeldByOther, Failed };
     struct CheckOut {
@@ -100,6 +100,9 @@ public:
 
     std::optional<QList<Site>> sites(const SiteFilter &filter = {});
     std::optional<Site> site(const QString &id);
+    // The id of the site idOrName names: its id, or its name in any case;
+    // nothing, with the reason in lastError(), when it names none or several.
+    std::optional<QString> findSite(const QString &idOrName);
     // The site's snapshots, newest first.
     std::optional<QList<Snapshot>> history(const QString &site);
     // The packed programming of a hash.
@@ -120,6 +123,10 @@ public:
     CheckOut checkOut(const QString &site, const QString &holder, bool takeOver = false);
     // Releases holder's check-out (nothing when another holds it).
     bool checkIn(const QString &site, const QString &holder);
+    // Clears the site's check-out whoever holds it: an administrator's
+    // remedy for a stale one. A technician's login is refused by the server
+    // for another login's check-out.
+    bool clearCheckOut(const QString &site);
     // The sites holder has checked out.
     std::optional<QStringList> checkedOutBy(const QString &holder);
 
@@ -127,6 +134,10 @@ public:
     static QString holderName();
 
 private:
+    // Sets lastError() from the connection's failure, prefixed by what did
+    // not happen; false.
+    bool failed(const QString &what);
+
     PgConnection m_db;
     QString m_lastError;
     QString m_lastSqlState;

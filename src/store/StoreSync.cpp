@@ -37,10 +37,11 @@ SiteStore::Snapshot storeSnapshot(const QString &uid, const SiteHistory::Snapsho
     return out;
 }
 
-// The store failed: why, naming the store without its password.
+// The store failed after it was opened: why, naming the store without its
+// password (its open failures name it already).
 QString storeFailure(const QString &conninfo, const QString &why)
 {
-    return QStringLiteral("team store %1: %2").arg(PgConnection::withoutPassword(conninfo), why);
+    return QStringLiteral("%1 (team store %2)").arg(why, PgConnection::withoutPassword(conninfo));
 }
 
 void reached(const StoreSync::StepObserver &observer, const char *step)
@@ -87,7 +88,7 @@ StoreSync::Outcome StoreSync::run(const QString &historyPath, const QString &con
         return out;
     SiteStore store;
     if (!store.open(conninfo, timeoutSeconds)) {
-        out.error = storeFailure(conninfo, store.lastError());
+        out.error = store.lastError();
         return out;
     }
     for (;;) {
@@ -165,7 +166,7 @@ StoreSync::Outcome StoreSync::importHistory(const QString &historyPath, const QS
         return out;
     SiteStore store;
     if (!store.open(conninfo, timeoutSeconds)) {
-        out.error = storeFailure(conninfo, store.lastError());
+        out.error = store.lastError();
         return out;
     }
     // What the store holds already, site by site: only the rest is sent.

@@ -18,13 +18,16 @@ protected:
 
 TEST_F(PgConnectionTest, ConnectsByKeywordsOrUriWithThePasswordFromThePasswordFile)
 {
-    for (const QString &conninfo : {server().conninfo(QStringLiteral("tech1")), server().uri(QStringLiteral("tech1"))}) {
+    for (const QString &conninfo :
+         {server().conninfo(QStringLiteral("tech1")), server().uri(QStringLiteral("tech1"))}) {
         PgConnection db;
-        ASSERT_TRUE(db.connect(conninfo, 5, QStringLiteral("linnet-tests tech1@here"))) << db.lastError().message.toStdString();
+        ASSERT_TRUE(db.connect(conninfo, 5, QStringLiteral("linnet-tests tech1@here")))
+            << db.lastError().message.toStdString();
         EXPECT_TRUE(db.isOpen());
         const auto result = db.exec(QStringLiteral("SELECT current_user, current_setting('application_name')"));
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->rows.value(0), (QVariantList{QStringLiteral("tech1"), QStringLiteral("linnet-tests tech1@here")}));
+        EXPECT_EQ(result->rows.value(0),
+                  (QVariantList{QStringLiteral("tech1"), QStringLiteral("linnet-tests tech1@here")}));
     }
 }
 
@@ -47,8 +50,8 @@ TEST_F(PgConnectionTest, ValuesGoAndComeBackUnchanged)
 
     const auto rows = db.exec(QStringLiteral("SELECT n, s, b, at = $1 FROM t ORDER BY n NULLS LAST"), {at});
     ASSERT_TRUE(rows) << db.lastError().message.toStdString();
-    EXPECT_EQ(rows->columns, (QStringList{QStringLiteral("n"), QStringLiteral("s"), QStringLiteral("b"),
-                                          QStringLiteral("?column?")}));
+    EXPECT_EQ(rows->columns,
+              (QStringList{QStringLiteral("n"), QStringLiteral("s"), QStringLiteral("b"), QStringLiteral("?column?")}));
     ASSERT_EQ(rows->rows.size(), 2);
     EXPECT_EQ(rows->rows[0][0].toInt(), 42);
     EXPECT_EQ(rows->rows[0][1].toString(), text);

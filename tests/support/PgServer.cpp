@@ -154,9 +154,9 @@ QString PgServer::conninfo(const QString &login, const QString &database) const
 
 QString PgServer::uri(const QString &login, const QString &database) const
 {
-    return QStringLiteral("postgresql://") + login + QStringLiteral("@/") + database + QStringLiteral("?host=")
-           + QString::fromLatin1(QUrl::toPercentEncoding(m_dir.path())) + QStringLiteral("&port=")
-           + QString::number(m_port);
+    return QStringLiteral("postgresql://") + login + QStringLiteral("@/") + database + QStringLiteral("?host=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(m_dir.path())) + QStringLiteral("&port=") +
+           QString::number(m_port);
 }
 
 bool PgServer::runAsServerUser(const QStringList &command, QString *output, int timeoutMs)
@@ -165,8 +165,8 @@ bool PgServer::runAsServerUser(const QStringList &command, QString *output, int 
     process.setWorkingDirectory(m_dir.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (m_asPostgres)
-        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                                             QStringLiteral("--")} + command);
+        process.start(QStringLiteral("runuser"),
+                      QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + command);
     else
         process.start(command.first(), command.mid(1));
     if (!process.waitForFinished(timeoutMs)) {
@@ -223,8 +223,8 @@ bool PgServer::initialise()
         m_asPostgres = true;
         // The folder and the superuser's password file go to the server's
         // user; the password file of the logins stays root's.
-        if (!chownTree(m_dir.path(), user->pw_uid, user->pw_gid)
-            || ::chown(QFile::encodeName(passFile()).constData(), 0, 0) != 0) {
+        if (!chownTree(m_dir.path(), user->pw_uid, user->pw_gid) ||
+            ::chown(QFile::encodeName(passFile()).constData(), 0, 0) != 0) {
             m_error = QStringLiteral("cannot hand the temporary folder to postgres");
             return false;
         }
@@ -261,9 +261,9 @@ bool PgServer::initialise()
                                    "CREATE ROLE linnet_office NOLOGIN;\n"
                                    "CREATE ROLE linnet_admin NOLOGIN;\n");
     const QList<QPair<QString, QString>> members = {{QStringLiteral("tech1"), QStringLiteral("linnet_technician")},
-                                                     {QStringLiteral("tech2"), QStringLiteral("linnet_technician")},
-                                                     {QStringLiteral("office1"), QStringLiteral("linnet_office")},
-                                                     {QStringLiteral("admin1"), QStringLiteral("linnet_admin")}};
+                                                    {QStringLiteral("tech2"), QStringLiteral("linnet_technician")},
+                                                    {QStringLiteral("office1"), QStringLiteral("linnet_office")},
+                                                    {QStringLiteral("admin1"), QStringLiteral("linnet_admin")}};
     for (const auto &[login, role] : members)
         setup += QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3;\n").arg(login, password(login), role);
     return psql(setup, QStringLiteral("postgres"));
@@ -319,9 +319,9 @@ bool PgServer::stop()
     if (!m_running)
         return true;
     const pid_t pid = postmasterPid(dataDir());
-    const bool stopped = runAsServerUser({bin(QStringLiteral("pg_ctl")), QStringLiteral("-D"), dataDir(),
-                                          QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
-                                          QStringLiteral("stop")});
+    const bool stopped =
+        runAsServerUser({bin(QStringLiteral("pg_ctl")), QStringLiteral("-D"), dataDir(), QStringLiteral("-m"),
+                         QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")});
     if (!stopped && pid > 0)
         ::kill(pid, SIGQUIT);
     forget(pid);

@@ -39,6 +39,6 @@ constexpr int ReceivedValues = 9;
 // The output file could not be written (full disk, read-only folder...); a
 // received programming stays in the working copy, which the tool offers back.
 constexpr int OutputNotWritten = 10;
-// store: the team store could not be reached, or refused what was asked of it.
+// store: the team store could not be reached, or it refused the command.
 constexpr int StoreFailed = 11;
 } // namespace CliExit

@@ -7,6 +7,7 @@
 #include "PrintCliCommand.h"
 #include "RevsCommand.h"
 #include "StationsCliCommand.h"
+#include "StoreCliCommand.h"
 #include "TransferCliCommands.h"
 
 std::vector<std::unique_ptr<CliCommand>> allCliCommands()
@@ -24,5 +25,6 @@ std::vector<std::unique_ptr<CliCommand>> allCliCommands()
     commands.push_back(std::make_unique<DateTimeCliCommand>());
     commands.push_back(std::make_unique<StationsCliCommand>());
     commands.push_back(std::make_unique<CheckPortCommand>());
+    commands.push_back(std::make_unique<StoreCliCommand>());
     return commands;
 }

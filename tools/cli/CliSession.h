@@ -11,7 +11,6 @@
 #include <QTextStream>
 
 #include <memory>
-#include <optional>
 
 class StartUp;
 
@@ -37,9 +36,9 @@ public:
         // entries are printed on standard error instead of written to the
         // tool's errors database. It has no serial link.
         bool readingOnly = false;
-        // --store URI: the team store for this run, over settings.ini's
-        // SiteStore (AppState::CommandLineStore); none: the setting's.
-        std::optional<QString> store;
+        // The team store's connection string (--store), in place of the
+        // settings' [Linnet Tools] SiteStore; "" for the settings' own.
+        QString store;
     };
 
     explicit CliSession(const Options &options);

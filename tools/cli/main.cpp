@@ -26,8 +26,8 @@ QString usage(const std::vector<std::unique_ptr<CliCommand>> &commands)
                                   "  --no-pause  skip the one-second pause before a transfer (for a simulator)\n"
                                   "  --modem NUMBER  dial NUMBER through the modem on the port first, run the\n"
                                   "              command over the call, then hang up\n"
-                                  "  --store URI  the team store for this run (a PostgreSQL connection string),\n"
-                                  "              over settings.ini's SiteStore; \"\" for none\n"
+                                  "  --store URI  the team store's PostgreSQL connection string, in place of\n"
+                                  "              settings.ini's [Linnet Tools] SiteStore\n"
                                   "commands:\n");
     for (const auto &c : commands)
         text += QStringLiteral("  ") + c->name().leftJustified(12) + c->summary() + QLatin1Char('\n');
