@@ -230,10 +230,12 @@ TEST_F(StoreSyncTest, TwoTechniciansUploadToOneStoreAtOnce)
     const auto sites = owner.exec(QStringLiteral("SELECT count(*) FROM linnet.site"));
     ASSERT_TRUE(sites.has_value());
     EXPECT_EQ(sites->rows[0].value(0).toInt(), 2) << "a site both laptops know was made twice";
-    const auto by = owner.exec(
-        QStringLiteral("SELECT who, uploaded_by, count(*) FROM linnet.snapshot GROUP BY who, uploaded_by ORDER BY who"));
+    const auto by = owner.exec(QStringLiteral(
+        "SELECT who, uploaded_by, count(*) FROM linnet.snapshot GROUP BY who, uploaded_by ORDER BY who"));
     ASSERT_TRUE(by.has_value());
     ASSERT_EQ(by->rows.size(), 2);
-    EXPECT_EQ(by->rows[0], (QVariantList{QStringLiteral("ann@laptop1"), QStringLiteral("tech1"), QStringLiteral("120")}));
-    EXPECT_EQ(by->rows[1], (QVariantList{QStringLiteral("bob@laptop2"), QStringLiteral("tech2"), QStringLiteral("120")}));
+    EXPECT_EQ(by->rows[0],
+              (QVariantList{QStringLiteral("ann@laptop1"), QStringLiteral("tech1"), QStringLiteral("120")}));
+    EXPECT_EQ(by->rows[1],
+              (QVariantList{QStringLiteral("bob@laptop2"), QStringLiteral("tech2"), QStringLiteral("120")}));
 }
