@@ -26,6 +26,7 @@ void StoreUploadCli::afterCommand(CliSession &session, int waitingBefore, int ti
     session.progress().end();
     session.err() << "linnet-cli: " << outcome.error.simplified();
     if (outcome.waiting > 0)
-        session.err() << "; " << StoreUploader::waitingText(outcome.waiting) << " (linnet-cli store sync uploads them)";
+        session.err() << "; " << StoreUploader::waitingText(outcome.waiting)
+                      << " (linnet-cli store sync uploads them when it can be reached)";
     session.err() << Qt::endl;
 }
