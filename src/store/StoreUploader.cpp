@@ -81,7 +81,8 @@ void StoreUploader::finished(const StoreSync::Outcome &outcome, const QString &s
         m_waiting = waiting;
         emit waitingChanged(waiting);
     }
-    emit ran(outcome);
+    m_lastError = outcome.error;
+    emit ran();
     if (m_again) {
         m_again = false;
         trigger();

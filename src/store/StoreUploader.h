@@ -35,6 +35,7 @@ public:
     bool running() const { return m_thread != nullptr; }
     // How many snapshots waited after the last run (0 with no store set).
     int waiting() const { return m_waiting; }
+    const QString &lastError() const { return m_lastError; }
     void setRetryInterval(std::chrono::milliseconds interval) { m_retry.setInterval(interval); }
 
     // "3 snapshots wait for the team store"; "" for none.
@@ -42,8 +43,8 @@ public:
 
 signals:
     void waitingChanged(int waiting);
-    // After each run, with what it did.
-    void ran(const StoreSync::Outcome &outcome);
+    // After each run (lastError() says why it failed, "" when it did not).
+    void ran();
 
 private:
     void finished(const StoreSync::Outcome &outcome, const QString &store);
@@ -55,5 +56,6 @@ private:
     bool m_again = false;
     QString m_failingStore; // the store whose failure was logged, until it is reached
     int m_waiting = 0;
+    QString m_lastError;
     QTimer m_retry;
 };

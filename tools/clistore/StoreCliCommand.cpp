@@ -6,6 +6,7 @@
 #include "platform/PgConnection.h"
 #include "store/SiteStore.h"
 #include "store/StoreSchema.h"
+#include "store/StoreSync.h"
 
 namespace {
 
@@ -64,11 +65,9 @@ QString StoreCliCommand::summary() const
 
 QString StoreCliCommand::storeOf(CliSession &session)
 {
-    if (!session.options().store.isEmpty())
-        return session.options().store;
-    return IniFile(session.context().paths.IniFilePath())
-        .readString(QStringLiteral("Linnet Tools"), QStringLiteral("SiteStore"))
-        .trimmed();
+    // --store (CliSession puts it in the state), else the settings', read
+    // whole, as the transfers' upload reads it.
+    return StoreSync::storeOf(session.context());
 }
 
 int StoreCliCommand::run(CliSession &session, const QStringList &args)

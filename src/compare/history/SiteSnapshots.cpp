@@ -51,7 +51,7 @@ int SiteSnapshots::limit(const AppPaths &paths)
 
 QString SiteSnapshots::storeSetting(const AppPaths &paths)
 {
-    return IniFile(paths.IniFilePath()).readString(kSection, kStoreKey).trimmed();
+    return IniFile(paths.IniFilePath()).readWhole(kSection, kStoreKey).trimmed();
 }
 
 QString SiteSnapshots::storeOf(const AppContext &context)
