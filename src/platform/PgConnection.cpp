@@ -26,6 +26,25 @@ QString trimmed(const char *text)
     return QString::fromUtf8(text).trimmed();
 }
 
+// The connect_timeout the connection string sets itself, if any.
+std::optional<int> ownTimeout(const QByteArray &conninfo)
+{
+    PQconninfoOption *options = PQconninfoParse(conninfo.constData(), nullptr);
+    if (!options)
+        return std::nullopt;
+    std::optional<int> seconds;
+    for (PQconninfoOption *option = options; option->keyword; ++option) {
+        bool ok = false;
+        if (qstrcmp(option->keyword, "connect_timeout") == 0 && option->val) {
+            const int value = QByteArray(option->val).trimmed().toInt(&ok);
+            if (ok && value > 0)
+                seconds = value;
+        }
+    }
+    PQconninfoFree(options);
+    return seconds;
+}
+
 } // namespace
 
 PgConnection::~PgConnection()
@@ -51,8 +70,10 @@ bool PgConnection::connect(const QString &conninfo, int timeoutSeconds, const QS
         return false;
     }
     // libpq's connect_timeout counts per address tried; the deadline here
-    // bounds the whole attempt.
-    const QDeadlineTimer deadline(std::chrono::seconds(qMax(1, timeoutSeconds)));
+    // bounds the whole attempt, by the string's own connect_timeout if it
+    // sets one.
+    const int seconds = qMax(1, ownTimeout(info).value_or(timeoutSeconds));
+    const QDeadlineTimer deadline(std::chrono::seconds{seconds});
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
     while (PQstatus(m_conn) != CONNECTION_BAD) {
         if (polling == PGRES_POLLING_OK)
@@ -63,7 +84,7 @@ bool PgConnection::connect(const QString &conninfo, int timeoutSeconds, const QS
         const qint64 left = deadline.remainingTime();
         if (left == 0 || wait.fd < 0) {
             m_error = {wait.fd < 0 ? trimmed(PQerrorMessage(m_conn))
-                                   : QStringLiteral("the server did not answer within %1 seconds").arg(timeoutSeconds),
+                                   : QStringLiteral("the server did not answer within %1 seconds").arg(seconds),
                        QString()};
             close();
             return false;

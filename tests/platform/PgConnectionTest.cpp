@@ -111,6 +111,8 @@ TEST_F(PgConnectionTest, AFailedConnectionSaysWhyWithinItsTimeout)
         {QStringLiteral("host=/nonexistent-folder dbname=linnet user=tech1"), "No such file or directory"},
         {QStringLiteral("host=127.0.0.1 port=%1 dbname=linnet user=tech1").arg(silent.serverPort()),
          "did not answer within 2 seconds"},
+        {QStringLiteral("host=127.0.0.1 port=%1 dbname=linnet user=tech1 connect_timeout=3").arg(silent.serverPort()),
+         "did not answer within 3 seconds"},
         {QStringLiteral("postgresql://tech1@[::1"), "IPv6 host address"},
     };
     for (const auto &c : cases) {
