@@ -29,7 +29,8 @@ public:
     static QString storeOf(const AppContext &context);
 
     struct Outcome {
-        int uploaded = 0; // snapshots the store now holds that it did not
+        int uploaded = 0; // snapshots sent and committed by the store in this run (run: also one it held already,
+                          // sent again after a crash before the queue was marked; importHistory: only new ones)
         int waiting = 0;  // still queued after this run
         QString error;    // why the store could not be reached or refused them ("" when none)
         int held = 0;     // importHistory: snapshots the store held already
