@@ -13,7 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QSignalSpy>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -37,18 +37,18 @@ TEST_F(ToolTransfer, ASendWithTheStoreOutOfReachCountsTheSnapshotAndTheUploadCle
     ASSERT_NE(status, nullptr);
     files->mnuFileNew_Click();
     app.prompter().clear();
-    QSignalSpy ran(&tools.uploader(), &StoreUploader::ran);
     menu->menuItem(u"mnuSend"_s)->trigger();
     EXPECT_EQ(prompts(), QStringList{u"Send data completed successfully."_s}) << "the store spoke during a transfer";
-    ASSERT_TRUE(ran.wait(15000));
+    // The upload the end of the Send started runs on: its end may come during
+    // the Send's own last steps or after.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !status->isHidden(); }, 15000));
     EXPECT_EQ(status->text(), u"1 snapshot waits for the team store"_s);
-    EXPECT_FALSE(status->isHidden());
 
     ASSERT_TRUE(settings.write(StoreSync::kSection, StoreSync::kKey, pg.conninfo(u"tech1"_s, database)));
+    QTest::qWaitFor([&] { return !tools.uploader().running(); }, 15000);
     tools.uploader().trigger(); // as the retry timer does
-    ASSERT_TRUE(ran.wait(15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->isHidden(); }, 15000));
     EXPECT_EQ(status->text(), QString());
-    EXPECT_TRUE(status->isHidden());
     PgConnection owner;
     ASSERT_TRUE(owner.connect(pg.conninfo(u"postgres"_s, database)));
     const auto stored = owner.exec(u"SELECT direction FROM linnet.snapshot"_s);

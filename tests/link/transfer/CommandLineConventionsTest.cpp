@@ -235,7 +235,7 @@ TEST(CommandLineDocumentation, TheManualPageAndTheReadmeListEveryCommandAndTheSa
     const QSet<int> manualStatuses =
         statuses(section(manual, QStringLiteral(".SH EXIT STATUS"), QStringLiteral(".SH ")).replace(u'\n', u' '));
     QSet<int> expected;
-    for (int status = 0; status <= 10; ++status)
+    for (int status = 0; status <= 11; ++status)
         expected << status;
     EXPECT_EQ(readmeStatuses, expected);
     EXPECT_EQ(manualStatuses, expected);
