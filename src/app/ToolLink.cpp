@@ -42,6 +42,8 @@ TransferCommands::Hooks ToolLink::hooks(frmMenu &menu, FileCommands *files, std:
     // A long transfer that ends while the technician works elsewhere is told on the desktop.
     h.ended = [this](const QString &message, qint64 elapsedMs) {
         m_notice.transferEnded(m_context.state.variant.ProductTitle, message, elapsedMs);
+        if (m_transferEndListener)
+            m_transferEndListener();
     };
     return h;
 }

@@ -75,6 +75,9 @@ public:
     // answer) and, when the port could not even be opened, why.
     using ExchangeListener = std::function<void(const std::optional<QString> &revision, const QString &portProblem)>;
     void setExchangeListener(ExchangeListener listener) { m_exchangeListener = std::move(listener); }
+    // Called when a Send or Receive has ended (its snapshot, if any, stored),
+    // before its outcome is shown.
+    void setTransferEndListener(std::function<void()> listener) { m_transferEndListener = std::move(listener); }
     // Called on the user-interface thread when the modem line dropped during
     // a Send or Receive, before its result is shown: the modem commands hang up.
     void setLineDropped(std::function<void()> hangUp) { m_lineDropped = std::move(hangUp); }
@@ -113,6 +116,7 @@ private:
     DateTimeProgress m_dateProgress;
     DateTimeCommand m_dateTime;
     ExchangeListener m_exchangeListener;
+    std::function<void()> m_transferEndListener;
     std::function<void()> m_lineDropped;
     TransferNotice m_notice;
     // Last, so it is the first to go: its queued jobs (the last Exit_Comm) run

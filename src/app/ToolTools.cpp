@@ -12,6 +12,7 @@
 #include "shell/frmDifferences.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSiteHistory.h"
+#include "store/StoreUploader.h"
 #include "ui/HelpScope.h"
 
 #include <QAction>
@@ -56,7 +57,18 @@ ToolTools::ToolTools(AppContext &context, frmMenu &menu, ToolLink &link, FileCom
     link.setExchangeListener([this](const std::optional<QString> &revision, const QString &portProblem) {
         m_menu.setStatusRevision(revision, portProblem);
     });
+
+    // The snapshots queued for the team store go up at start, after each
+    // transfer and, while some wait, on the uploader's timer; never in the
+    // way of a transfer.
+    m_uploader = std::make_unique<StoreUploader>(context);
+    connect(m_uploader.get(), &StoreUploader::waitingChanged, this,
+            [this](int waiting) { m_menu.setStatusStore(StoreUploader::waitingText(waiting)); });
+    link.setTransferEndListener([this] { m_uploader->trigger(); });
+    m_uploader->trigger();
 }
+
+ToolTools::~ToolTools() = default;
 
 void ToolTools::refreshStatus()
 {
@@ -140,6 +152,7 @@ void ToolTools::mnuCompareController_Click()
         completed.bodies = result->bodies;
         completed.siteFile = m_context.state.CurrentFileName;
         SiteSnapshots::record(m_context, completed);
+        m_uploader->trigger();
     }
     const QString summary =
         result->differences.isEmpty()

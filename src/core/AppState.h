@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The settings kept in settings.ini between runs.
 struct SettingsValues {
@@ -136,6 +137,10 @@ struct AppStateValues {
     // number), or "Port N" for the tool's --port N (which leaves the Com Port
     // setting as it is); "" when the link is the Com Port setting's.
     QString LinkDevice;
+    // The team store the command line named for this run (--store), over the
+    // SiteStore setting of settings.ini, which it leaves as it is; none: the
+    // setting's. An empty text: no store for this run.
+    std::optional<QString> CommandLineStore;
 };
 
 // The state shared by the windows, the file commands and the transfers. One

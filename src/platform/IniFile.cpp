@@ -70,6 +70,11 @@ QString IniFile::readString(const QString &section, const QString &key) const
     return find(m_path, section, key).value_or(QString()).left(kMaxStringRead);
 }
 
+QString IniFile::readWhole(const QString &section, const QString &key) const
+{
+    return find(m_path, section, key).value_or(QString());
+}
+
 qint16 IniFile::readInt(const QString &section, const QString &key) const
 {
     const QString v = find(m_path, section, key).value_or(QString());

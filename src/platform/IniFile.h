@@ -15,6 +15,9 @@ public:
 
     // At most 127 characters, as read into a 128-character buffer.
     QString readString(const QString &section, const QString &key) const;
+    // The whole value, however long: for the settings only this tool writes
+    // (a connection string with its certificate paths outgrows 127).
+    QString readWhole(const QString &section, const QString &key) const;
     // The leading whole number of the value (a value that is not a number reads
     // as 0), cut to its low 16 bits.
     qint16 readInt(const QString &section, const QString &key) const;

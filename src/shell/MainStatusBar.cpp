@@ -19,6 +19,8 @@ MainStatusBar::MainStatusBar(QStatusBar *bar, const AppState &state) : QObject(b
         return l;
     };
     m_file = label(QStringLiteral("lblStatusFile"), QStringLiteral("Open file"), 1);
+    m_store = label(QStringLiteral("lblStatusStore"), QStringLiteral("Team store"), 0);
+    m_store->hide();
     m_port = label(QStringLiteral("lblStatusPort"), QStringLiteral("Serial port"), 0);
     m_revision = label(QStringLiteral("lblStatusRevision"), QStringLiteral("Controller revision"), 0);
     connect(&state.events(), &AppStateEvents::currentFileChanged, this, &MainStatusBar::refresh);
@@ -45,6 +47,12 @@ void MainStatusBar::refresh()
 void MainStatusBar::setPort(const QString &device)
 {
     m_port->setText(device);
+}
+
+void MainStatusBar::setStoreWaiting(const QString &text)
+{
+    m_store->setText(text);
+    m_store->setVisible(!text.isEmpty());
 }
 
 QString MainStatusBar::shortPortProblem(const QString &portProblem)

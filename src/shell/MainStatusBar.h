@@ -10,9 +10,10 @@ class QStatusBar;
 struct AppState;
 
 // The main window's status bar: the open file's name (with "*" while there
-// are unsaved changes), the port's device and the controller's revision after
-// the last exchange. The file part follows the application state's signals
-// (the open file, its unsaved changes); the app sets the other two.
+// are unsaved changes), how many snapshots wait for the team store, the
+// port's device and the controller's revision after the last exchange. The
+// file part follows the application state's signals (the open file, its
+// unsaved changes); the app sets the others.
 class MainStatusBar : public QObject {
 public:
     MainStatusBar(QStatusBar *bar, const AppState &state);
@@ -20,6 +21,8 @@ public:
     // Reads the file part again from the application state.
     void refresh();
     void setPort(const QString &device);
+    // "3 snapshots wait for the team store"; "" hides the part.
+    void setStoreWaiting(const QString &text);
     // "Controller rev 2.05"; without a revision, "Controller: no answer". When
     // the port could not even be opened no controller was asked: the part
     // says the port's problem instead, in short, with the whole cause as its
@@ -32,6 +35,7 @@ public:
 private:
     const AppState &m_state;
     QLabel *m_file = nullptr;
+    QLabel *m_store = nullptr;
     QLabel *m_port = nullptr;
     QLabel *m_revision = nullptr;
 };

@@ -66,10 +66,12 @@ public:
     bool ownsApplicationFolder() const { return m_startUp.ownsFolder(); }
 
     // The status bar: the open file's name (with "*" while there are unsaved
-    // changes), the port's device and the controller's revision after the
-    // last exchange (MainStatusBar). The file part follows the application
-    // state by itself; the app sets the other two.
+    // changes), the snapshots waiting for the team store, the port's device
+    // and the controller's revision after the last exchange (MainStatusBar).
+    // The file part follows the application state by itself; the app sets the
+    // others.
     void setStatusPort(const QString &device) { m_status->setPort(device); }
+    void setStatusStore(const QString &text) { m_status->setStoreWaiting(text); }
     void setStatusRevision(const std::optional<QString> &revision, const QString &portProblem = {})
     {
         m_status->setRevision(revision, portProblem);

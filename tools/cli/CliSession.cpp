@@ -71,6 +71,8 @@ bool CliSession::prepare(QString *error)
         return false;
     m_context = std::make_unique<AppContext>(paths, m_prompter, m_registry);
     m_startUp = std::make_unique<StartUp>(*m_context);
+    if (!m_options.store.isEmpty())
+        m_context->state.CommandLineStore = m_options.store;
     if (m_options.readingOnly) {
         m_context->log.divert([this](const QString &entry) {
             m_progress.end();

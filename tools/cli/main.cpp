@@ -4,6 +4,7 @@
 #include "CliInterrupt.h"
 #include "CliModem.h"
 #include "CliSession.h"
+#include "StoreUploadCli.h"
 #include "core/Variant.h"
 
 #include <QGuiApplication>
@@ -161,8 +162,17 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "linnet-cli: %s\n", qPrintable(error));
             return CliExit::Setup;
         }
+        // The snapshots a transfer queued for the team store go up once its
+        // result is printed (and a modem call is down); the store never
+        // changes the exit status.
+        const int waitingBefore = command->onlyReads() ? 0 : StoreUploadCli::waiting(session);
+        const auto uploaded = [&](int status) {
+            if (!command->onlyReads())
+                StoreUploadCli::afterCommand(session, waitingBefore);
+            return status;
+        };
         if (!modemNumber)
-            return command->run(session, args.mid(i + 1));
+            return uploaded(command->run(session, args.mid(i + 1)));
         // Over a modem: the port the dial opened stays open for the command.
         CliModem modem(session);
         if (!modem.dial(*modemNumber)) {
@@ -174,9 +184,9 @@ int main(int argc, char **argv)
             // A call left up runs up the bill and keeps the site's line busy.
             std::fprintf(stderr, "linnet-cli: the modem did not hang up: the call to %s may still be up\n",
                          qPrintable(*modemNumber));
-            return CliExit::NoModemLink;
+            return uploaded(CliExit::NoModemLink);
         }
-        return status;
+        return uploaded(status);
     }
     std::fprintf(stderr, "linnet-cli: unknown command %s\n%s", qPrintable(name), qPrintable(usage(commands)));
     return CliExit::Usage;

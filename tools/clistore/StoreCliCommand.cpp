@@ -1,6 +1,7 @@
 #include "StoreCliCommand.h"
 
 #include "CliSession.h"
+#include "StoreSyncCli.h"
 #include "compare/ProgrammingDiff.h"
 #include "compare/history/SiteHistory.h"
 #include "compare/history/SiteSnapshots.h"
@@ -8,6 +9,7 @@
 #include "platform/PgConnection.h"
 #include "store/SiteStore.h"
 #include "store/StoreSchema.h"
+#include "store/StoreSync.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -279,6 +281,8 @@ std::vector<StoreCliCommand::Subcommand> StoreCliCommand::subcommands()
         {QStringLiteral("report"),
          QStringLiteral("[--json] [--not-verified-since YYYY-MM-DD] [--site NAME] [--by USER]"), report},
         {QStringLiteral("history"), QStringLiteral("SITE [--json] [--diff N M]"), history},
+        {QStringLiteral("sync"), QString(), StoreSyncCli::sync},
+        {QStringLiteral("import-history"), QString(), StoreSyncCli::importHistory},
     };
 }
 
@@ -293,11 +297,9 @@ QString StoreCliCommand::summary() const
 
 QString StoreCliCommand::storeOf(CliSession &session)
 {
-    if (!session.options().store.isEmpty())
-        return session.options().store;
-    return IniFile(session.context().paths.IniFilePath())
-        .readString(QStringLiteral("Linnet Tools"), QStringLiteral("SiteStore"))
-        .trimmed();
+    // --store (CliSession puts it in the state), else the settings', read
+    // whole, as the transfers' upload reads it.
+    return StoreSync::storeOf(session.context());
 }
 
 int StoreCliCommand::run(CliSession &session, const QStringList &args)

@@ -6,10 +6,15 @@
 #include <QDataStream>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QUuid>
 
 namespace {
 // The layout of the tables; a later layout raises it and converts.
-constexpr int kVersion = 1;
+// 1: Programming, Snapshot. 2: the team store's queue (StoreQueue) and the
+// history's own identity (HistoryIdentity), which names its snapshots there.
+constexpr int kVersion = 2;
+// The namespace of the uids derived from a history's identity and a number.
+const QUuid kUidNamespace(QStringLiteral("{3c0f5d1e-7a42-4f39-9a8e-5b2d61c4e0a7}"));
 // The programming is serialised with one fixed stream version, so that the
 // hash of a programming never changes with the Qt the tool is built against.
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
@@ -71,6 +76,8 @@ bool SiteHistory::open(Access access)
     m_lastError.clear();
     m_access = access;
     m_empty = false;
+    m_version = 0;
+    m_identity.clear();
     m_db.reset();
     const bool opened = access == Access::Read ? openForReading() : openForWriting();
     // Nothing is read or written through a history that did not open: the
@@ -93,8 +100,11 @@ bool SiteHistory::openForWriting()
     const int version = m_db->userVersion();
     if (version > kVersion)
         return fail(QStringLiteral("%1 was written by a newer version of the tool").arg(m_path));
+    m_version = kVersion;
     if (version == kVersion)
         return true;
+    // A new history, or one of an earlier layout: every statement below
+    // keeps what is there, so that both end in the same layout.
     if (!m_db->transaction())
         return fail(QStringLiteral("cannot write %1").arg(m_path));
     const bool made =
@@ -106,6 +116,14 @@ bool SiteHistory::openForWriting()
             "FileName TEXT NOT NULL, Who TEXT NOT NULL, Hash TEXT NOT NULL REFERENCES Programming (Hash))")) &&
         m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS SnapshotBySite ON Snapshot (SiteId, Number)")) &&
         m_db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS SnapshotByFile ON Snapshot (FileName, Number)")) &&
+        m_db->exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS StoreQueue (Uid TEXT PRIMARY KEY, SiteId TEXT NOT NULL, TakenAt TEXT NOT NULL, "
+            "Direction TEXT NOT NULL, Revision TEXT NOT NULL, Link TEXT NOT NULL, FileName TEXT NOT NULL, "
+            "Who TEXT NOT NULL, Hash TEXT NOT NULL REFERENCES Programming (Hash))")) &&
+        m_db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS HistoryIdentity (Id TEXT NOT NULL)")) &&
+        m_db->exec(QStringLiteral("INSERT INTO HistoryIdentity (Id) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM "
+                                  "HistoryIdentity)"),
+                   {QUuid::createUuid().toString(QUuid::WithoutBraces)}) &&
         m_db->exec(QStringLiteral("PRAGMA user_version = %1").arg(kVersion));
     if (!made) {
         const bool failed = fail(QStringLiteral("cannot create the tables of %1").arg(m_path));
@@ -146,11 +164,14 @@ bool SiteHistory::openForReading()
     const int version = m_db->userVersion();
     if (version > kVersion)
         return fail(QStringLiteral("%1 was written by a newer version of the tool").arg(m_path));
-    if (version < kVersion) {
+    m_version = version;
+    if (version == 0) {
         // Made, but its tables never were: no snapshots.
         m_db.reset();
         m_empty = true;
     }
+    // A history of an earlier layout is read as it is (its snapshots are
+    // those of today's layout): only a write converts it.
     return true;
 }
 
@@ -178,7 +199,7 @@ QByteArray SiteHistory::hash(const QStringList &bodies)
     return QCryptographicHash::hash(serialise(bodies), QCryptographicHash::Sha256).toHex();
 }
 
-SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bodies, int limit)
+SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bodies, int limit, const QString &queueAs)
 {
     m_lastError.clear();
     if (m_access == Access::Read) {
@@ -202,7 +223,8 @@ SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bo
         QStringLiteral("SELECT Hash FROM Snapshot WHERE SiteId = ? ORDER BY Number DESC LIMIT 1"), {snapshot.site});
     if (!newest)
         return abandon(QStringLiteral("cannot read %1").arg(m_path));
-    if (!newest->isEmpty() && newest->first().value(0).toByteArray() == snapshot.hash) {
+    const bool unchanged = !newest->isEmpty() && newest->first().value(0).toByteArray() == snapshot.hash;
+    if (unchanged && queueAs.isEmpty()) {
         m_db->rollback();
         return Stored::Unchanged;
     }
@@ -210,30 +232,166 @@ SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bo
                     {QString::fromLatin1(snapshot.hash), pack(bodies)}))
         return abandon(QStringLiteral("cannot store the programming in %1").arg(m_path));
     step("programming");
-    const auto number = m_db->insert(
-        QStringLiteral("INSERT INTO Snapshot (SiteId, TakenAt, Direction, Revision, Link, FileName, Who, Hash) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {text(snapshot.site), snapshot.taken.toUTC().toString(Qt::ISODateWithMs), text(snapshot.direction),
-         text(snapshot.revision), text(snapshot.link), text(snapshot.file), text(snapshot.who),
-         QString::fromLatin1(snapshot.hash)});
-    if (!number)
-        return abandon(QStringLiteral("cannot store the snapshot in %1").arg(m_path));
+    std::optional<qint64> number;
+    if (!unchanged) {
+        number = m_db->insert(
+            QStringLiteral("INSERT INTO Snapshot (SiteId, TakenAt, Direction, Revision, Link, FileName, Who, Hash) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {text(snapshot.site), snapshot.taken.toUTC().toString(Qt::ISODateWithMs), text(snapshot.direction),
+             text(snapshot.revision), text(snapshot.link), text(snapshot.file), text(snapshot.who),
+             QString::fromLatin1(snapshot.hash)});
+        if (!number)
+            return abandon(QStringLiteral("cannot store the snapshot in %1").arg(m_path));
+    }
     step("snapshot");
-    if (limit > 0) {
+    if (!queueAs.isEmpty()) {
+        // A stored snapshot goes to the store under the uid an import of the
+        // history would give it; one that stored nothing here has its own.
+        const QString uid = number ? uidOf(*number) : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (uid.isEmpty() ||
+            !m_db->exec(QStringLiteral("INSERT INTO StoreQueue (Uid, SiteId, TakenAt, Direction, Revision, Link, "
+                                       "FileName, Who, Hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {uid, text(snapshot.site), snapshot.taken.toUTC().toString(Qt::ISODateWithMs),
+                         text(snapshot.direction), text(snapshot.revision), text(snapshot.link), text(snapshot.file),
+                         queueAs, QString::fromLatin1(snapshot.hash)}))
+            return abandon(QStringLiteral("cannot queue the snapshot for the team store in %1").arg(m_path));
+    }
+    step("queued");
+    if (limit > 0 && !unchanged) {
         const bool capped =
             m_db->exec(QStringLiteral("DELETE FROM Snapshot WHERE SiteId = ? AND Number NOT IN (SELECT Number FROM "
                                       "Snapshot WHERE SiteId = ? ORDER BY Number DESC LIMIT ?)"),
                        {snapshot.site, snapshot.site, limit}) &&
-            m_db->exec(
-                QStringLiteral("DELETE FROM Programming WHERE Hash NOT IN (SELECT DISTINCT Hash FROM Snapshot)"));
+            removeUnusedProgrammings();
         if (!capped)
             return abandon(QStringLiteral("cannot remove the oldest snapshots from %1").arg(m_path));
     }
     step("capped");
     if (!m_db->commit())
         return abandon(QStringLiteral("cannot write %1").arg(m_path));
-    snapshot.number = *number;
-    return Stored::Added;
+    if (number)
+        snapshot.number = *number;
+    return unchanged ? Stored::Unchanged : Stored::Added;
+}
+
+bool SiteHistory::removeUnusedProgrammings()
+{
+    // A programming stays while a snapshot or a queued snapshot names it.
+    return m_db->exec(QStringLiteral("DELETE FROM Programming WHERE Hash NOT IN (SELECT Hash FROM Snapshot) AND "
+                                     "Hash NOT IN (SELECT Hash FROM StoreQueue)"));
+}
+
+std::optional<QList<SiteHistory::Snapshot>> SiteHistory::all()
+{
+    m_lastError.clear();
+    if (!ready())
+        return std::nullopt;
+    if (m_empty)
+        return QList<Snapshot>();
+    const auto rows = m_db->rows(QStringLiteral("SELECT %1 FROM Snapshot ORDER BY Number").arg(kColumns));
+    if (!rows) {
+        fail(QStringLiteral("cannot read %1").arg(m_path));
+        return std::nullopt;
+    }
+    QList<Snapshot> out;
+    for (const QVariantList &row : *rows)
+        out << snapshotOf(row);
+    return out;
+}
+
+std::optional<QByteArray> SiteHistory::packed(const QByteArray &hash)
+{
+    m_lastError.clear();
+    if (!ready())
+        return std::nullopt;
+    const auto rows = m_empty ? std::optional<QList<QVariantList>>(QList<QVariantList>())
+                              : m_db->rows(QStringLiteral("SELECT Bodies FROM Programming WHERE Hash = ?"),
+                                           {QString::fromLatin1(hash)});
+    if (!rows) {
+        fail(QStringLiteral("cannot read %1").arg(m_path));
+        return std::nullopt;
+    }
+    if (rows->isEmpty()) {
+        m_lastError = QStringLiteral("%1 holds no programming %2").arg(m_path, QString::fromLatin1(hash));
+        return std::nullopt;
+    }
+    return rows->first().value(0).toByteArray();
+}
+
+std::optional<QList<SiteHistory::Queued>> SiteHistory::queued(int count)
+{
+    m_lastError.clear();
+    if (!ready())
+        return std::nullopt;
+    if (m_empty || m_version < 2)
+        return QList<Queued>();
+    const auto rows = m_db->rows(QStringLiteral("SELECT Uid, SiteId, TakenAt, Direction, Revision, Link, FileName, "
+                                                "Who, Hash FROM StoreQueue ORDER BY rowid LIMIT ?"),
+                                 {count});
+    if (!rows) {
+        fail(QStringLiteral("cannot read %1").arg(m_path));
+        return std::nullopt;
+    }
+    QList<Queued> out;
+    for (const QVariantList &row : *rows) {
+        Queued q;
+        q.uid = row.value(0).toString();
+        q.snapshot = snapshotOf(QVariantList{0} + row.mid(1));
+        out << q;
+    }
+    return out;
+}
+
+std::optional<int> SiteHistory::queuedCount()
+{
+    m_lastError.clear();
+    if (!ready())
+        return std::nullopt;
+    if (m_empty || m_version < 2)
+        return 0;
+    const auto count = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM StoreQueue"));
+    if (!count) {
+        fail(QStringLiteral("cannot read %1").arg(m_path));
+        return std::nullopt;
+    }
+    return count->toInt();
+}
+
+bool SiteHistory::unqueue(const QStringList &uids)
+{
+    m_lastError.clear();
+    if (m_access == Access::Read) {
+        m_lastError = QStringLiteral("%1 was opened for reading only").arg(m_path);
+        return false;
+    }
+    if (!m_db && !open())
+        return false;
+    if (!m_db->transaction())
+        return fail(QStringLiteral("cannot write %1").arg(m_path));
+    for (const QString &uid : uids) {
+        if (!m_db->exec(QStringLiteral("DELETE FROM StoreQueue WHERE Uid = ?"), {uid})) {
+            fail(QStringLiteral("cannot remove the uploaded snapshots from the queue in %1").arg(m_path));
+            m_db->rollback();
+            return false;
+        }
+    }
+    if (!removeUnusedProgrammings() || !m_db->commit()) {
+        fail(QStringLiteral("cannot write %1").arg(m_path));
+        m_db->rollback();
+        return false;
+    }
+    return true;
+}
+
+QString SiteHistory::uidOf(qint64 number)
+{
+    if (m_identity.isEmpty() && ready() && !m_empty && m_version >= 2)
+        m_identity =
+            m_db->scalar(QStringLiteral("SELECT Id FROM HistoryIdentity LIMIT 1")).value_or(QVariant()).toString();
+    if (m_identity.isEmpty())
+        return {};
+    return QUuid::createUuidV5(kUidNamespace, m_identity + QLatin1Char('/') + QString::number(number))
+        .toString(QUuid::WithoutBraces);
 }
 
 std::optional<QList<SiteHistory::Snapshot>> SiteHistory::list(const QString &site)

@@ -23,6 +23,12 @@ class Database;
 // a kill or a power loss during a write leaves the database as it was before
 // it, so an earlier snapshot is never lost. A snapshot whose programming is
 // that of the site's newest snapshot is not stored again.
+//
+// While a team store is set, every transfer's snapshot is also queued for it
+// (StoreQueue), in the same transaction, also one whose programming is
+// unchanged: the store keeps every Send, Receive and Verify. A queued
+// snapshot keeps its programming in the history until it has been uploaded,
+// whatever the count per site removes.
 class SiteHistory {
 public:
     struct Snapshot {
@@ -35,6 +41,12 @@ public:
         QString file;      // the configuration's file, or "Untitled"
         QString who;       // the login name
         QByteArray hash;   // of the programming, hex
+    };
+    // A snapshot waiting for the team store. Its uid names it in the store,
+    // which stores a uid once however often it is uploaded.
+    struct Queued {
+        QString uid;
+        Snapshot snapshot; // who: user@host; number: 0
     };
     enum class Stored { Added, Unchanged, Failed };
     // Write: the tool's transfers, which store snapshots. Read: listing,
@@ -59,8 +71,10 @@ public:
 
     // Stores a snapshot (its number, site-wide fields and hash are filled in
     // here from bodies); limit > 0 keeps only the newest limit of its site.
-    // Refused on a history opened for reading.
-    Stored store(Snapshot &snapshot, const QStringList &bodies, int limit = 0);
+    // queueAs not empty: the snapshot is also queued for the team store, with
+    // queueAs (user@host) as its who, also when it is Unchanged. Refused on a
+    // history opened for reading.
+    Stored store(Snapshot &snapshot, const QStringList &bodies, int limit = 0, const QString &queueAs = QString());
     // The site's snapshots, newest first.
     std::optional<QList<Snapshot>> list(const QString &site);
     std::optional<Snapshot> snapshot(qint64 number);
@@ -68,6 +82,23 @@ public:
     std::optional<QStringList> bodies(qint64 number);
     // The site of the newest snapshot taken of file ("" when none).
     QString siteOfFile(const QString &file);
+
+    // Every snapshot of every site, oldest first.
+    std::optional<QList<Snapshot>> all();
+    // The packed programming (pack()) of a hash; nothing when it is missing.
+    std::optional<QByteArray> packed(const QByteArray &hash);
+
+    // The team store's queue: the oldest count snapshots waiting, how many
+    // wait, and the removal of those the store has committed (with the
+    // programmings only they still named).
+    std::optional<QList<Queued>> queued(int count);
+    std::optional<int> queuedCount();
+    bool unqueue(const QStringList &uids);
+    // The uid of local snapshot number in the team store: the same for the
+    // same history file and number on every run, so that queueing it and
+    // importing the history later store it once. "" when the history has no
+    // identity yet (never opened for writing by this version).
+    QString uidOf(qint64 number);
 
     // How a programming is kept, and its hash.
     static QByteArray pack(const QStringList &bodies);
@@ -83,6 +114,8 @@ private:
     // with the reason, when the history cannot be read or has no such snapshot.
     std::optional<QVariantList> snapshotRow(const QString &sql, qint64 number);
     bool fail(const QString &what);
+    // Removes the programmings no snapshot and no queued snapshot names.
+    bool removeUnusedProgrammings();
     void step(const char *name);
     bool openForReading();
     bool openForWriting();
@@ -94,5 +127,7 @@ private:
     std::unique_ptr<Database> m_db;
     Access m_access = Access::Write;
     bool m_empty = false; // opened for reading, and there is no history yet
+    int m_version = 0;    // the layout of the opened history
+    QString m_identity;   // read when first needed
     std::function<void(const char *)> m_observer;
 };

@@ -17,12 +17,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <pwd.h>
 #include <unistd.h>
 
 const QString SiteSnapshots::kSection = QStringLiteral("Linnet Tools");
 const QString SiteSnapshots::kLimitKey = QStringLiteral("HistoryLimit");
+const QString SiteSnapshots::kStoreKey = QStringLiteral("SiteStore");
 
 namespace {
 const QString kModule = QStringLiteral("SiteHistory");
@@ -45,6 +47,18 @@ QString SiteSnapshots::databasePath(const AppPaths &paths)
 int SiteSnapshots::limit(const AppPaths &paths)
 {
     return std::max(0, int(IniFile(paths.IniFilePath()).readInt(kSection, kLimitKey)));
+}
+
+QString SiteSnapshots::storeSetting(const AppPaths &paths)
+{
+    return IniFile(paths.IniFilePath()).readWhole(kSection, kStoreKey).trimmed();
+}
+
+QString SiteSnapshots::storeOf(const AppContext &context)
+{
+    if (context.state.CommandLineStore)
+        return context.state.CommandLineStore->trimmed();
+    return storeSetting(context.paths);
 }
 
 QString SiteSnapshots::direction(TransferCommands::Completed::Kind kind)
@@ -73,6 +87,11 @@ QString SiteSnapshots::loginName()
     if (const passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_name && *entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
     return qEnvironmentVariable("USER");
+}
+
+QString SiteSnapshots::loginAtHost()
+{
+    return loginName() + QLatin1Char('@') + QSysInfo::machineHostName();
 }
 
 QString SiteSnapshots::siteOfFile(SiteHistory &history, const QString &file)
@@ -137,7 +156,10 @@ SiteHistory::Stored SiteSnapshots::record(AppContext &context, const TransferCom
     if (snapshot.file.isEmpty())
         snapshot.file = context.state.untitled();
     snapshot.who = loginName();
-    const SiteHistory::Stored stored = history.store(snapshot, bodies, limit(context.paths));
+    // Queued for the team store in the same write, so that no snapshot is
+    // stored here and forgotten there.
+    const QString queueAs = storeOf(context).isEmpty() ? QString() : loginAtHost();
+    const SiteHistory::Stored stored = history.store(snapshot, bodies, limit(context.paths), queueAs);
     if (stored == SiteHistory::Stored::Failed)
         return failed(history.lastError());
     return stored;

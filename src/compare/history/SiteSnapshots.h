@@ -19,14 +19,21 @@ struct AppState;
 // The count of snapshots kept per site is a setting (0 or none: every one):
 //   [Linnet Tools]
 //   HistoryLimit=200
+// While a team store is set (SiteStore, see StoreSync), every snapshot is
+// also queued for it.
 class SiteSnapshots {
 public:
     static const QString kSection;  // "Linnet Tools"
     static const QString kLimitKey; // "HistoryLimit"
+    static const QString kStoreKey; // "SiteStore"
 
     // The history database of the application folder.
     static QString databasePath(const AppPaths &paths);
     static int limit(const AppPaths &paths);
+    // The team store's connection string in settings.ini ("" for none), and
+    // the one this run uses: the command line's --store, else the setting.
+    static QString storeSetting(const AppPaths &paths);
+    static QString storeOf(const AppContext &context);
     static QString direction(TransferCommands::Completed::Kind kind);
     // The link a transfer used, as its snapshot names it: "Modem NUMBER"
     // while a call is up, else the device given on the command line
@@ -71,4 +78,6 @@ public:
 
     // Who is logged in, for the snapshots' "who".
     static QString loginName();
+    // The login name and this machine, user@host: who a snapshot is in the team store.
+    static QString loginAtHost();
 };

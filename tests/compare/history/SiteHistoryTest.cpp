@@ -105,7 +105,7 @@ TEST_F(SiteHistoryTest, AKillDuringAWriteLeavesTheEarlierSnapshotsReadable)
         auto s = at(kNorth);
         ASSERT_EQ(history.store(s, programming(QStringLiteral("Office"))), SiteHistory::Stored::Added);
     }
-    for (const char *step : {"begun", "programming", "snapshot", "capped"}) {
+    for (const char *step : {"begun", "programming", "snapshot", "queued", "capped"}) {
         SCOPED_TRACE(step);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -120,7 +120,7 @@ TEST_F(SiteHistoryTest, AKillDuringAWriteLeavesTheEarlierSnapshotsReadable)
             QStringList big;
             for (int i = 0; i < 4000; ++i)
                 big << QStringLiteral("E%1 %2").arg(i).arg(QString(40, QChar(u'a' + i % 26)));
-            history.store(s, big, 1);
+            history.store(s, big, 1, QStringLiteral("ann@laptop"));
             ::_exit(0);
         }
         int status = 0;
@@ -131,9 +131,121 @@ TEST_F(SiteHistoryTest, AKillDuringAWriteLeavesTheEarlierSnapshotsReadable)
         ASSERT_TRUE(history.open()) << history.lastError().toStdString();
         EXPECT_EQ(numbers(history, kNorth), QList<qint64>{1});
         EXPECT_EQ(history.bodies(1), programming(QStringLiteral("Office")));
+        EXPECT_EQ(history.queuedCount(), 0) << "queued without its snapshot";
         Database db(path, Database::Mode::ReadOnly);
         EXPECT_TRUE(db.integrityCheck());
     }
+}
+
+// While a team store is set, every transfer is queued for it, also one that
+// left no new local snapshot; a stored one under the uid an import of the
+// history gives it, so that the store holds it once either way.
+TEST_F(SiteHistoryTest, EveryTransferIsQueuedWhileAStoreIsSetAndOnlyThen)
+{
+    SiteHistory history(path);
+    auto send = at(kNorth);
+    ASSERT_EQ(history.store(send, programming(QStringLiteral("Office"))), SiteHistory::Stored::Added);
+    EXPECT_EQ(history.queuedCount(), 0) << "queued with no store set";
+    auto verify = at(kNorth, QStringLiteral("Verify"));
+    ASSERT_EQ(history.store(verify, programming(QStringLiteral("Office")), 0, QStringLiteral("ann@laptop")),
+              SiteHistory::Stored::Unchanged);
+    auto receive = at(kNorth, QStringLiteral("Receive"));
+    ASSERT_EQ(history.store(receive, programming(QStringLiteral("Lobby")), 0, QStringLiteral("ann@laptop")),
+              SiteHistory::Stored::Added);
+    EXPECT_EQ(numbers(history, kNorth), (QList<qint64>{2, 1})) << "the Verify stored a local snapshot";
+
+    const auto queued = history.queued(10);
+    ASSERT_TRUE(queued.has_value()) << history.lastError().toStdString();
+    ASSERT_EQ(queued->size(), 2);
+    EXPECT_EQ(queued->at(0).snapshot.direction, QStringLiteral("Verify"));
+    EXPECT_EQ(queued->at(1).snapshot.direction, QStringLiteral("Receive"));
+    for (const SiteHistory::Queued &q : *queued) {
+        EXPECT_EQ(q.snapshot.who, QStringLiteral("ann@laptop"));
+        EXPECT_EQ(q.snapshot.site, kNorth);
+        EXPECT_EQ(q.snapshot.taken, at(kNorth).taken);
+        EXPECT_EQ(q.snapshot.revision, QStringLiteral("3.10"));
+        EXPECT_EQ(SiteHistory::unpack(history.packed(q.snapshot.hash).value_or(QByteArray())),
+                  q.snapshot.direction == QLatin1String("Verify") ? programming(QStringLiteral("Office"))
+                                                                  : programming(QStringLiteral("Lobby")));
+    }
+    EXPECT_EQ(queued->at(1).uid, history.uidOf(2));
+    EXPECT_NE(queued->at(0).uid, history.uidOf(1)) << "the Verify is not the Send it matched";
+    EXPECT_EQ(history.queued(1)->size(), 1);
+
+    SiteHistory again(path);
+    ASSERT_TRUE(again.open(SiteHistory::Access::Read));
+    EXPECT_EQ(again.uidOf(2), history.uidOf(2)) << "a snapshot's uid changes between runs";
+    SiteHistory other(dir.filePath(QStringLiteral("other")));
+    auto elsewhere = at(kNorth);
+    ASSERT_EQ(other.store(elsewhere, programming(QStringLiteral("Lobby"))), SiteHistory::Stored::Added);
+    ASSERT_EQ(elsewhere.number, 1);
+    EXPECT_NE(other.uidOf(1), history.uidOf(1)) << "two laptops' snapshot 1 share a uid";
+}
+
+// The count per site removes old snapshots, never a programming a queued
+// snapshot still names; once it is uploaded the programming goes with it.
+TEST_F(SiteHistoryTest, TheCapKeepsTheProgrammingsOfQueuedSnapshotsUntilUploaded)
+{
+    SiteHistory history(path);
+    const QString who = QStringLiteral("ann@laptop");
+    QList<QByteArray> hashes;
+    for (const QString &station : {QStringLiteral("Office"), QStringLiteral("Lobby"), QStringLiteral("Hall")}) {
+        auto s = at(kNorth);
+        ASSERT_EQ(history.store(s, programming(station), 1, who), SiteHistory::Stored::Added);
+        hashes << s.hash;
+    }
+    EXPECT_EQ(numbers(history, kNorth), QList<qint64>{3});
+    for (const QByteArray &hash : hashes)
+        EXPECT_TRUE(history.packed(hash).has_value()) << hash.constData();
+    const auto queued = history.queued(10);
+    ASSERT_EQ(queued->size(), 3);
+    ASSERT_TRUE(history.unqueue({queued->at(0).uid, queued->at(2).uid})) << history.lastError().toStdString();
+    EXPECT_EQ(history.queuedCount(), 1);
+    EXPECT_FALSE(history.packed(hashes[0]).has_value()) << "an uploaded, capped snapshot's programming is kept";
+    EXPECT_TRUE(history.packed(hashes[1]).has_value()) << "a queued snapshot lost its programming";
+    EXPECT_TRUE(history.packed(hashes[2]).has_value()) << "the kept snapshot lost its programming";
+}
+
+// A history of the first layout (snapshots, no queue) is read as it is and
+// gains the queue at its first write, keeping every snapshot.
+TEST_F(SiteHistoryTest, AHistoryOfTheFirstLayoutIsReadAndUpgradedKeepingItsSnapshots)
+{
+    {
+        Database db(path, Database::Mode::Create);
+        for (const char *sql :
+             {"CREATE TABLE Programming (Hash TEXT PRIMARY KEY, Bodies BLOB NOT NULL)",
+              "CREATE TABLE Snapshot (Number INTEGER PRIMARY KEY AUTOINCREMENT, SiteId TEXT NOT NULL, "
+              "TakenAt TEXT NOT NULL, Direction TEXT NOT NULL, Revision TEXT NOT NULL, Link TEXT NOT NULL, "
+              "FileName TEXT NOT NULL, Who TEXT NOT NULL, Hash TEXT NOT NULL REFERENCES Programming (Hash))",
+              "CREATE INDEX SnapshotBySite ON Snapshot (SiteId, Number)",
+              "CREATE INDEX SnapshotByFile ON Snapshot (FileName, Number)", "PRAGMA user_version = 1"})
+            ASSERT_TRUE(db.exec(QString::fromLatin1(sql))) << sql;
+        const QStringList bodies = programming(QStringLiteral("Office"));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Programming VALUES (?, ?)"),
+                            {QString::fromLatin1(SiteHistory::hash(bodies)), SiteHistory::pack(bodies)}));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Snapshot (SiteId, TakenAt, Direction, Revision, Link, "
+                                           "FileName, Who, Hash) VALUES (?, '2024-05-01T10:00:00.000Z', 'Send', "
+                                           "'3.10', 'Port 1', '/sites/north.mdb', 'ann', ?)"),
+                            {kNorth, QString::fromLatin1(SiteHistory::hash(bodies))}));
+    }
+    {
+        SiteHistory reading(path);
+        ASSERT_TRUE(reading.open(SiteHistory::Access::Read)) << reading.lastError().toStdString();
+        EXPECT_EQ(numbers(reading, kNorth), QList<qint64>{1}) << "an older history read as empty";
+        EXPECT_EQ(reading.queuedCount(), 0);
+        EXPECT_EQ(reading.uidOf(1), QString()) << "no identity before the upgrade";
+    }
+    EXPECT_EQ(Database(path, Database::Mode::ReadOnly).userVersion(), 1) << "reading converted the history";
+
+    SiteHistory history(path);
+    ASSERT_TRUE(history.open()) << history.lastError().toStdString();
+    EXPECT_EQ(history.bodies(1), programming(QStringLiteral("Office")));
+    EXPECT_FALSE(history.uidOf(1).isEmpty());
+    auto s = at(kNorth, QStringLiteral("Verify"));
+    EXPECT_EQ(history.store(s, programming(QStringLiteral("Office")), 0, QStringLiteral("ann@laptop")),
+              SiteHistory::Stored::Unchanged);
+    EXPECT_EQ(history.queuedCount(), 1);
+    EXPECT_EQ(history.all()->size(), 1);
 }
 
 TEST_F(SiteHistoryTest, AFileThatIsNotAHistoryIsRefusedWithItsReason)
