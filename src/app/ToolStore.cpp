@@ -44,6 +44,8 @@ void ToolStore::mnuTeamStore_Click()
     QString error;
     if (!StoreSetting::write(m_context.paths, *window.conninfo(), &error))
         m_context.prompter.message(error, StoreWork::kTitle, Prompter::Exclamation);
+    else
+        emit storeChanged();
     updateItems();
 }
 

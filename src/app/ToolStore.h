@@ -23,6 +23,10 @@ public:
     // The items follow the setting and the open configuration.
     void updateItems();
 
+signals:
+    // Tools > Team Store kept another store: what waits goes to it now.
+    void storeChanged();
+
 private:
     AppContext &m_context;
     frmMenu &m_menu;

@@ -16,6 +16,7 @@
 #include "shell/MessageBoxPrompter.h"
 #include "shell/frmMenu.h"
 #include "store/StoreFileCommands.h"
+#include "store/StoreUploader.h"
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
@@ -159,6 +160,7 @@ int main(int argc, char **argv)
     ToolModem modem(context, menu, windows, link);
     ToolTools tools(context, menu, link, &storeFiles);
     ToolStore store(context, menu, storeFiles);
+    QObject::connect(&store, &ToolStore::storeChanged, &tools.uploader(), &StoreUploader::trigger);
 
     // A termination signal (logging out, kill, Ctrl+C, a closed terminal) runs
     // the shut-down without questions, from the first message start-up may

@@ -4,6 +4,7 @@
 #include "compare/history/SiteSnapshots.h"
 #include "store/StoreSchema.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QSysInfo>
@@ -145,14 +146,21 @@ bool SiteStore::upload(const QList<Snapshot> &snapshots, const QList<QPair<QByte
             m_db.rollback();
             return false;
         }
+    // A snapshot of an unsaved configuration ("Untitled", a restored
+    // snapshot keeps its site) names no file: a site it does not create keeps
+    // its name.
+    const QString renamed =
+        QStringLiteral("INSERT INTO linnet.site (id, name, file_name) VALUES ($1, $2, $3) "
+                       "ON CONFLICT (id) DO UPDATE SET name = excluded.name, file_name = excluded.file_name "
+                       "WHERE (site.name, site.file_name) IS DISTINCT FROM (excluded.name, excluded.file_name) "
+                       "AND NOT EXISTS (SELECT 1 FROM linnet.snapshot s WHERE s.site_id = excluded.id "
+                       "AND s.taken_at > $4)");
+    const QString kept = QStringLiteral("INSERT INTO linnet.site (id, name, file_name) VALUES ($1, $2, $3) "
+                                        "ON CONFLICT (id) DO NOTHING");
     for (const Snapshot &newest : std::as_const(newestOfSite))
-        if (!m_db.exec(
-                QStringLiteral("INSERT INTO linnet.site (id, name, file_name) VALUES ($1, $2, $3) "
-                               "ON CONFLICT (id) DO UPDATE SET name = excluded.name, file_name = excluded.file_name "
-                               "WHERE (site.name, site.file_name) IS DISTINCT FROM (excluded.name, excluded.file_name) "
-                               "AND NOT EXISTS (SELECT 1 FROM linnet.snapshot s WHERE s.site_id = excluded.id "
-                               "AND s.taken_at > $4)"),
-                {newest.site, newest.siteName, newest.file, toServer(newest.taken)})) {
+        if (!(QDir::isAbsolutePath(newest.file)
+                  ? m_db.exec(renamed, {newest.site, newest.siteName, newest.file, toServer(newest.taken)})
+                  : m_db.exec(kept, {newest.site, newest.siteName, newest.file}))) {
             failed(what);
             m_db.rollback();
             return false;

@@ -1,6 +1,7 @@
 #include "store/StoreSetting.h"
 
 #include "core/AppPaths.h"
+#include "compare/history/SiteSnapshots.h"
 #include "platform/IniFile.h"
 #include "platform/PgConnection.h"
 #include "store/SiteStore.h"
@@ -8,15 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-// The same key StoreSync reads.
-const QString kSection = u"Linnet Tools"_s;
-const QString kKey = u"SiteStore"_s;
-} // namespace
 
 QString StoreSetting::read(const AppPaths &paths)
 {
-    return IniFile(paths.IniFilePath()).readString(kSection, kKey).trimmed();
+    return SiteSnapshots::storeSetting(paths);
 }
 
 QString StoreSetting::refusal(const QString &conninfo)
@@ -26,9 +22,6 @@ QString StoreSetting::refusal(const QString &conninfo)
         return u"The connection string holds a password, and settings.ini is no place for one. Leave it out and "
                "put it in ~/.pgpass (one line: host:port:database:user:password, the file readable by you "
                "only), or in the file PGPASSFILE names."_s;
-    if (text.size() > IniFile::kMaxStringRead)
-        return u"The connection string is longer than a setting can be (%1 characters). Put the connection in a "
-               "service file (~/.pg_service.conf) and name it here: service=linnet"_s.arg(IniFile::kMaxStringRead);
     return {};
 }
 
@@ -39,7 +32,7 @@ bool StoreSetting::write(const AppPaths &paths, const QString &conninfo, QString
             *error = why;
         return false;
     }
-    if (!IniFile(paths.IniFilePath()).write(kSection, kKey, conninfo.trimmed())) {
+    if (!IniFile(paths.IniFilePath()).write(SiteSnapshots::kSection, SiteSnapshots::kStoreKey, conninfo.trimmed())) {
         if (error)
             *error = u"The setting could not be written to "_s + paths.IniFilePath() + u"."_s;
         return false;

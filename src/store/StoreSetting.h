@@ -12,9 +12,9 @@ class AppPaths;
 //   SiteStore=postgresql://tech1@office.example.com/linnet?sslmode=verify-full
 class StoreSetting {
 public:
+    // The setting, read whole however long (certificate paths make it long).
     static QString read(const AppPaths &paths);
-    // Why conninfo cannot be kept ("" when it can): it holds a password, or
-    // is longer than a settings.ini value can be.
+    // Why conninfo cannot be kept ("" when it can): it holds a password.
     static QString refusal(const QString &conninfo);
     // Writes conninfo (trimmed; "" for none); false when it is refused or
     // settings.ini cannot be written (error says which).

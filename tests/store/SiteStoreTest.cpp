@@ -61,6 +61,17 @@ TEST_F(SiteStoreTest, AnUploadStoresEachSnapshotOnceHoweverOftenItIsSent)
     EXPECT_EQ(site->name, QStringLiteral("Renamed site"));
     EXPECT_EQ(site->lastTransfer, at(2));
     EXPECT_EQ(site->lastWho, QStringLiteral("tech2@l2"));
+
+    // A Send of a restored snapshot not yet saved names no file: the site
+    // keeps its name; a new site made by one goes by what it was given.
+    auto untitled = snapshot(QStringLiteral("s1"), QStringLiteral("Send"), at(3), p2.first);
+    untitled.siteName = untitled.file = QStringLiteral("Untitled");
+    auto newSite = untitled;
+    newSite.uid = QStringLiteral("untitled-new-site");
+    newSite.site = QStringLiteral("s9");
+    ASSERT_TRUE(store->upload({untitled, newSite}, {})) << store->lastError().toStdString();
+    EXPECT_EQ(store->site(QStringLiteral("s1"))->name, QStringLiteral("Renamed site"));
+    EXPECT_EQ(store->site(QStringLiteral("s9"))->name, QStringLiteral("Untitled"));
     EXPECT_FALSE(store->site(QStringLiteral("nowhere")));
     EXPECT_EQ(store->lastError(), QString());
 }

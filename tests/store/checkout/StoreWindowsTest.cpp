@@ -102,7 +102,8 @@ TEST(StoreSetting, KeepsAConnectionStringButNeverAPassword)
           Case{u"service=linnet"_s, true}, Case{u"postgresql://tech1:pw@office.example.com/linnet"_s, false},
           Case{u"host=office user=tech1 password=pw dbname=linnet"_s, false},
           Case{u"postgresql://tech1@office.example.com/linnet?password=pw"_s, false},
-          Case{u"host=office dbname=linnet sslrootcert=/"_s + QString(120, u'x'), false}}) {
+          // Longer than the 127 characters older settings were read to: kept whole.
+          Case{u"host=office dbname=linnet sslmode=verify-full sslrootcert=/"_s + QString(120, u'x'), true}}) {
         SCOPED_TRACE(c.conninfo.toStdString());
         IniFile(paths.IniFilePath()).write(u"Linnet Tools"_s, u"SiteStore"_s, u"service=before"_s);
         EXPECT_EQ(StoreSetting::write(paths, c.conninfo, &error), c.kept) << error.toStdString();
