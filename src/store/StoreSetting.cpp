@@ -1,14 +1,13 @@
 #include "store/StoreSetting.h"
 
-#include "core/AppPaths.h"
 #include "compare/history/SiteSnapshots.h"
+#include "core/AppPaths.h"
 #include "platform/IniFile.h"
 #include "platform/PgConnection.h"
 #include "store/SiteStore.h"
 #include "store/StoreSchema.h"
 
 using namespace Qt::StringLiterals;
-
 
 QString StoreSetting::read(const AppPaths &paths)
 {
