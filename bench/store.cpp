@@ -2,19 +2,20 @@
 // tests start theirs), filled with SITES sites of PER_SITE snapshots each:
 //  - a site's history listed (SiteStore::history; median of RUNS sites);
 //  - the office's report over every site (SiteStore::report; median of 5);
-//  - QUEUED snapshots uploaded as a laptop's queue is, in batches of 100,
-//    each with a programming of its own (SiteStore::upload; median of 3).
+//  - QUEUED snapshots, each with a programming of its own, queued in a site
+//    history and synced from it (StoreSync::run; median of 3).
 //   store_bench [SITES [PER_SITE [RUNS [QUEUED]]]]   (defaults 10000, 50, 21, 1000)
 #include "PgServer.h"
 #include "compare/history/SiteHistory.h"
 #include "platform/PgConnection.h"
 #include "store/SiteStore.h"
 #include "store/StoreSchema.h"
+#include "store/StoreSync.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QUuid>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -127,34 +128,44 @@ int main(int argc, char **argv)
     }
     std::printf("the office report over %d sites: median %.0f ms of 5\n", sites, median(reports));
 
+    // Each round queues QUEUED snapshots in a site history of its own, as the
+    // laptop's transfers do, and times StoreSync::run sending them up.
     std::vector<double> uploads;
     for (int round = 0; round < 3; ++round) {
-        QList<SiteStore::Snapshot> snapshots;
-        QList<QPair<QByteArray, QByteArray>> programmings;
-        for (int i = 0; i < queued; ++i) {
-            const QStringList programming = bodies(round * queued + i);
-            SiteStore::Snapshot s;
-            s.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            s.site = QStringLiteral("site-%1").arg(1 + i % sites);
-            s.siteName = QStringLiteral("Site %1").arg(1 + i % sites);
-            s.taken = QDateTime::currentDateTimeUtc();
-            s.direction = QStringLiteral("Send");
-            s.revision = QStringLiteral("R3");
-            s.link = QStringLiteral("Port 1");
-            s.file = QStringLiteral("/sites/site-%1.mdb").arg(1 + i % sites);
-            s.who = QStringLiteral("tech1@laptop");
-            s.hash = SiteHistory::hash(programming);
-            snapshots << s;
-            programmings.append({s.hash, SiteHistory::pack(programming)});
-        }
-        timer.restart();
-        for (int from = 0; from < queued; from += 100)
-            if (!store.upload(snapshots.mid(from, 100), programmings.mid(from, 100))) {
-                std::fprintf(stderr, "store_bench: upload: %s\n", qPrintable(store.lastError()));
+        QTemporaryDir folder;
+        const QString historyPath = folder.filePath(QStringLiteral("history"));
+        {
+            SiteHistory history(historyPath);
+            if (!history.open()) {
+                std::fprintf(stderr, "store_bench: %s\n", qPrintable(history.lastError()));
                 return 1;
             }
+            for (int i = 0; i < queued; ++i) {
+                SiteHistory::Snapshot s;
+                s.site = QStringLiteral("site-%1").arg(1 + i % sites);
+                s.taken = QDateTime::currentDateTimeUtc();
+                s.direction = QStringLiteral("Send");
+                s.revision = QStringLiteral("R3");
+                s.link = QStringLiteral("Port 1");
+                s.file = QStringLiteral("/sites/site-%1.mdb").arg(1 + i % sites);
+                s.who = QStringLiteral("tech1");
+                if (history.store(s, bodies(round * queued + i), 0, QStringLiteral("tech1@laptop")) ==
+                    SiteHistory::Stored::Failed) {
+                    std::fprintf(stderr, "store_bench: queue: %s\n", qPrintable(history.lastError()));
+                    return 1;
+                }
+            }
+        }
+        timer.restart();
+        const StoreSync::Outcome outcome = StoreSync::run(historyPath, server.conninfo(QStringLiteral("tech1")));
         uploads.push_back(timer.nsecsElapsed() / 1e6);
+        if (!outcome.error.isEmpty() || outcome.uploaded != queued || outcome.waiting != 0) {
+            std::fprintf(stderr, "store_bench: sync: %d uploaded, %d waiting: %s\n", outcome.uploaded, outcome.waiting,
+                         qPrintable(outcome.error));
+            return 1;
+        }
     }
-    std::printf("%d queued snapshots uploaded in batches of 100: median %.0f ms of 3\n", queued, median(uploads));
+    std::printf("%d queued snapshots synced (StoreSync::run from a site history's queue): median %.0f ms of 3\n",
+                queued, median(uploads));
     return 0;
 }
