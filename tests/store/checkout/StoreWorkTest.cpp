@@ -258,8 +258,9 @@ TEST_F(TeamStoreTest, LocalWorkTheStoreHasNotHadIsNotWrittenOverUnasked)
         }
         ASSERT_TRUE(t1.work().openSite(site));
         const QString local = t1.state().CurrentFileName;
-        if (!readOnly)
+        if (!readOnly) {
             ASSERT_TRUE(server().stop());
+        }
         t1.editStation(u"Gym"_s);
         ASSERT_EQ(t1.files->mnuFileSave_Click(), SaveResult::Saved);
         ASSERT_TRUE(t1.files->mnuFileClose_Click());
