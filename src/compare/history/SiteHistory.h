@@ -13,11 +13,11 @@
 #include <functional>
 #include <optional>
 
-// The site history's database: one SQLite file in the application folder
-// ("history") holding, for every site, the snapshots its transfers left: when,
-// which way, the controller's revision, the port or modem number, the file,
-// who, and the programming itself (the bodies a send of it carries, compressed
-// and stored once per content hash, however many snapshots share it).
+// The site history: in its database (HistoryDatabase), for every site, the
+// snapshots its transfers left: when, which way, the controller's revision,
+// the port or modem number, the file, who, and the programming itself (the
+// bodies a send of it carries, compressed and stored once per content hash,
+// however many snapshots share it).
 //
 // Every write is one transaction on a rollback journal with synchronous=FULL:
 // a kill or a power loss during a write leaves the database as it was before
@@ -25,7 +25,7 @@
 // that of the site's newest snapshot is not stored again.
 //
 // While a team store is set, every transfer's snapshot is also queued for it
-// (StoreQueue), in the same transaction, also one whose programming is
+// (HistoryQueue), in the same transaction, also one whose programming is
 // unchanged: the store keeps every Send, Receive and Verify. A queued
 // snapshot keeps its programming in the history until it has been uploaded,
 // whatever the count per site removes.
