@@ -6,6 +6,8 @@
 #include "core/FileCommands.h"
 #include "core/MainWindowHost.h"
 #include "platform/PgConnection.h"
+#include "store/StoreCheckOuts.h"
+#include "store/StoreConfigurations.h"
 #include "store/StoreSetting.h"
 
 #include <QDir>
@@ -164,7 +166,7 @@ bool StoreWork::openSite(const QString &siteId)
         tell(u"The site could not be read from the team store:"_s + kCrLf + store.lastError(), Prompter::Exclamation);
         return false;
     }
-    std::optional<SiteStore::Configuration> configuration = store.configuration(siteId);
+    std::optional<SiteStore::Configuration> configuration = StoreConfigurations(store).configuration(siteId);
     if (!configuration && !store.lastError().isEmpty()) {
         tell(u"The configuration of %1 could not be read from the team store:"_s.arg(site->name) + kCrLf +
                  store.lastError(),
@@ -179,7 +181,7 @@ bool StoreWork::openSite(const QString &siteId)
         return false;
 
     bool readOnly = false;
-    SiteStore::CheckOut checkOut = store.checkOut(siteId, m_holder);
+    SiteStore::CheckOut checkOut = StoreCheckOuts(store).checkOut(siteId, m_holder);
     if (checkOut.outcome == SiteStore::CheckOutOutcome::HeldByOther) {
         const Prompter::Answer answer = m_context.prompter.ask(
             u"%1 is checked out to %2 since %3."_s.arg(site->name, checkOut.holder, when(checkOut.since)) + kCrLf +
@@ -190,7 +192,7 @@ bool StoreWork::openSite(const QString &siteId)
         if (answer == Prompter::AnswerYes) {
             readOnly = true;
         } else if (answer == Prompter::AnswerNo) {
-            checkOut = store.checkOut(siteId, m_holder, true);
+            checkOut = StoreCheckOuts(store).checkOut(siteId, m_holder, true);
         } else {
             return false;
         }
@@ -205,7 +207,7 @@ bool StoreWork::openSite(const QString &siteId)
     }
     const auto giveBack = [&] {
         if (!readOnly)
-            store.checkIn(siteId, m_holder);
+            StoreCheckOuts(store).checkIn(siteId, m_holder);
     };
 
     refresh();
@@ -313,7 +315,7 @@ StoreWork::Upload StoreWork::upload(StoreFiles::Entry entry, bool offerSaveAs)
     configuration.fileName = name;
     configuration.content = *content;
     configuration.savedBy = m_holder;
-    const SiteStore::SaveResult result = store.saveConfiguration(configuration, entry.version);
+    const SiteStore::SaveResult result = StoreConfigurations(store).saveConfiguration(configuration, entry.version);
     switch (result.outcome) {
     case SiteStore::SaveOutcome::Saved:
         entry.version = result.version;
@@ -349,7 +351,7 @@ void StoreWork::release(StoreFiles::Entry entry)
     SiteStore store;
     QString error;
     // Unreachable: the check-out stays in the record, and the next start releases it.
-    if (!connect(store, &error) || !store.checkIn(entry.site, m_holder))
+    if (!connect(store, &error) || !StoreCheckOuts(store).checkIn(entry.site, m_holder))
         return;
     entry.checkedOut = false;
     m_records.put(entry);
@@ -393,7 +395,7 @@ void StoreWork::opened()
              Prompter::Exclamation);
         return;
     }
-    SiteStore::CheckOut checkOut = store.checkOut(entry->site, m_holder);
+    SiteStore::CheckOut checkOut = StoreCheckOuts(store).checkOut(entry->site, m_holder);
     if (checkOut.outcome == SiteStore::CheckOutOutcome::HeldByOther) {
         const Prompter::Answer answer = m_context.prompter.ask(
             u"%1 is checked out to %2 since %3."_s.arg(entry->name, checkOut.holder, when(checkOut.since)) + kCrLf +
@@ -406,7 +408,7 @@ void StoreWork::opened()
             return;
         }
         if (answer == Prompter::AnswerNo)
-            checkOut = store.checkOut(entry->site, m_holder, true);
+            checkOut = StoreCheckOuts(store).checkOut(entry->site, m_holder, true);
         else
             entry->readOnly = true;
     }
@@ -466,7 +468,7 @@ bool StoreWork::checkIn()
     }
     SiteStore store;
     QString error;
-    if (!connect(store, &error) || !store.checkIn(entry->site, m_holder)) {
+    if (!connect(store, &error) || !StoreCheckOuts(store).checkIn(entry->site, m_holder)) {
         tell(u"%1 could not be checked in:"_s.arg(entry->name) + kCrLf + (error.isEmpty() ? store.lastError() : error),
              Prompter::Exclamation);
         return false;
@@ -509,7 +511,7 @@ StoreWork::StartReport StoreWork::startWork(const StoreFiles &given, const QStri
     // What the store says this user@host holds, beside what the record says:
     // a run that ended between the store's check-out and the record's write
     // left one the record does not know.
-    const QStringList held = store.checkedOutBy(holder).value_or(QStringList());
+    const QStringList held = StoreCheckOuts(store).checkedOutBy(holder).value_or(QStringList());
     for (StoreFiles::Entry e : std::as_const(ours)) {
         const std::optional<QByteArray> content =
             StoreFiles::changedSince(e) ? readFile(e.file) : std::optional<QByteArray>();
@@ -520,7 +522,7 @@ StoreWork::StartReport StoreWork::startWork(const StoreFiles &given, const QStri
             configuration.fileName = QFileInfo(e.file).fileName();
             configuration.content = *content;
             configuration.savedBy = holder;
-            const SiteStore::SaveResult result = store.saveConfiguration(configuration, e.version);
+            const SiteStore::SaveResult result = StoreConfigurations(store).saveConfiguration(configuration, e.version);
             if (result.outcome == SiteStore::SaveOutcome::Saved) {
                 e.version = result.version;
                 e.hash = StoreFiles::hashOf(*content);
@@ -535,7 +537,7 @@ StoreWork::StartReport StoreWork::startWork(const StoreFiles &given, const QStri
         }
         // Nothing of the last run is open yet: its check-outs are released.
         const bool holding = e.checkedOut || held.contains(e.site);
-        if (holding && store.checkIn(e.site, holder)) {
+        if (holding && StoreCheckOuts(store).checkIn(e.site, holder)) {
             e.checkedOut = false;
             ++report.released;
         }
