@@ -3,6 +3,7 @@
 #include "compare/history/SiteHistory.h"
 #include "compare/history/SiteSnapshots.h"
 #include "store/StoreSchema.h"
+#include "store/StoreValues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,43 +12,10 @@
 
 #include <algorithm>
 
-namespace {
-
-// The server's times come as text in UTC (the session's time zone is set to
-// it): "2026-03-04 05:06:07.089+00", microseconds at most.
-QDateTime fromServer(const QVariant &value)
-{
-    if (!value.isValid())
-        return {};
-    QString text = value.toString();
-    const qsizetype offset = text.lastIndexOf(QLatin1Char('+'));
-    if (offset > 10)
-        text.truncate(offset);
-    text.replace(QLatin1Char(' '), QLatin1Char('T'));
-    if (const qsizetype dot = text.indexOf(QLatin1Char('.')); dot >= 0)
-        text = text.left(dot + 4).leftJustified(dot + 4, QLatin1Char('0'));
-    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
-    time.setTimeSpec(Qt::UTC);
-    return time;
-}
-
-QVariant toServer(const QDateTime &time)
-{
-    return time.isValid() ? QVariant(time.toUTC()) : QVariant();
-}
-
-// A date the user typed means the start of that day where the user is.
-QVariant startOf(const QDate &date)
-{
-    return date.isValid() ? toServer(QDateTime(date, QTime(0, 0))) : QVariant();
-}
-
-QString text(const QVariant &value)
-{
-    return value.isValid() ? value.toString() : QString();
-}
-
-} // namespace
+using StoreValues::fromServer;
+using StoreValues::startOf;
+using StoreValues::text;
+using StoreValues::toServer;
 
 QString SiteStore::holderName()
 {
@@ -342,171 +310,4 @@ std::optional<QList<SiteStore::ReportRow>> SiteStore::report(const ReportFilter 
         rows.append(r);
     }
     return rows;
-}
-
-std::optional<SiteStore::Configuration> SiteStore::configuration(const QString &site)
-{
-    m_lastError.clear();
-    const auto result = m_db.exec(
-        QStringLiteral("SELECT f.site_id, s.name, f.file_name, f.content, f.version, f.saved_by, f.saved_at "
-                       "FROM linnet.configuration f JOIN linnet.site s ON s.id = f.site_id WHERE f.site_id = $1"),
-        {site});
-    if (!result) {
-        failed(QStringLiteral("The site's configuration could not be read"));
-        return std::nullopt;
-    }
-    if (result->rows.isEmpty())
-        return std::nullopt;
-    const QVariantList &row = result->rows.first();
-    return Configuration{text(row[0]),   text(row[1]), text(row[2]),      row[3].toByteArray(),
-                         row[4].toInt(), text(row[5]), fromServer(row[6])};
-}
-
-SiteStore::SaveResult SiteStore::saveConfiguration(const Configuration &configuration, int basedOn)
-{
-    m_lastError.clear();
-    m_lastSqlState.clear();
-    const QString what = QStringLiteral("The configuration was not saved to the team store");
-    SaveResult saved;
-    const auto fail = [&] {
-        failed(what);
-        m_db.rollback();
-        return saved;
-    };
-    if (!m_db.begin())
-        return fail();
-    // The site exists before its configuration; a save names it after the file.
-    if (!m_db.exec(
-            QStringLiteral("INSERT INTO linnet.site (id, name, file_name) VALUES ($1, $2, $3) "
-                           "ON CONFLICT (id) DO UPDATE SET name = excluded.name, file_name = excluded.file_name "
-                           "WHERE (site.name, site.file_name) IS DISTINCT FROM (excluded.name, excluded.file_name)"),
-            {configuration.site, configuration.name, configuration.fileName}))
-        return fail();
-    // The version check and the write are one statement: of two saves based
-    // on one version, the second waits for the first's commit, then finds the
-    // version changed and writes nothing.
-    const auto written =
-        basedOn == 0
-            ? m_db.exec(
-                  QStringLiteral("INSERT INTO linnet.configuration (site_id, file_name, content, version, saved_by) "
-                                 "VALUES ($1, $2, $3, 1, $4) ON CONFLICT (site_id) DO NOTHING RETURNING version"),
-                  {configuration.site, configuration.fileName, configuration.content, configuration.savedBy})
-            : m_db.exec(
-                  QStringLiteral("UPDATE linnet.configuration SET file_name = $2, content = $3, "
-                                 "version = version + 1, saved_by = $4 WHERE site_id = $1 AND version = $5 "
-                                 "RETURNING version"),
-                  {configuration.site, configuration.fileName, configuration.content, configuration.savedBy, basedOn});
-    if (!written)
-        return fail();
-    if (!written->rows.isEmpty()) {
-        if (!m_db.commit())
-            return fail();
-        saved.outcome = SaveOutcome::Saved;
-        saved.version = written->rows.first().first().toInt();
-        return saved;
-    }
-    const auto holding =
-        m_db.exec(QStringLiteral("SELECT saved_by, saved_at, version FROM linnet.configuration WHERE site_id = $1"),
-                  {configuration.site});
-    if (!holding)
-        return fail();
-    m_db.rollback();
-    if (holding->rows.isEmpty()) {
-        m_lastError = QStringLiteral("%1: the team store no longer holds a configuration of the site (version %2 "
-                                     "was removed)")
-                          .arg(what)
-                          .arg(basedOn);
-        return saved;
-    }
-    const QVariantList &row = holding->rows.first();
-    saved.outcome = SaveOutcome::Conflict;
-    saved.savedBy = text(row[0]);
-    saved.savedAt = fromServer(row[1]);
-    saved.version = row[2].toInt();
-    m_lastError =
-        QStringLiteral("%1: %2 saved it at %3 after the version you opened")
-            .arg(what, saved.savedBy, saved.savedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    return saved;
-}
-
-SiteStore::CheckOut SiteStore::checkOut(const QString &site, const QString &holder, bool takeOver)
-{
-    m_lastError.clear();
-    m_lastSqlState.clear();
-    CheckOut result;
-    const QString what = QStringLiteral("The site was not checked out");
-    // A free site is taken; a site held by another is taken over only when
-    // asked (an UPDATE, which the audit trail records as a take-over); the
-    // same holder again changes nothing.
-    const auto taken = m_db.exec(QStringLiteral("INSERT INTO linnet.checkout (site_id, holder) VALUES ($1, $2) "
-                                                "ON CONFLICT (site_id) DO UPDATE SET holder = excluded.holder "
-                                                "WHERE $3::boolean AND checkout.holder <> excluded.holder "
-                                                "RETURNING holder, since"),
-                                 {site, holder, takeOver});
-    if (!taken) {
-        failed(what);
-        return result;
-    }
-    if (!taken->rows.isEmpty()) {
-        result.outcome = CheckOutOutcome::Granted;
-        result.holder = text(taken->rows.first()[0]);
-        result.since = fromServer(taken->rows.first()[1]);
-        return result;
-    }
-    const auto held = m_db.exec(QStringLiteral("SELECT holder, since FROM linnet.checkout WHERE site_id = $1"), {site});
-    if (!held || held->rows.isEmpty()) {
-        // Released between the two statements: try once more.
-        if (held)
-            return checkOut(site, holder, takeOver);
-        failed(what);
-        return result;
-    }
-    result.holder = text(held->rows.first()[0]);
-    result.since = fromServer(held->rows.first()[1]);
-    result.outcome = result.holder == holder ? CheckOutOutcome::Granted : CheckOutOutcome::HeldByOther;
-    return result;
-}
-
-bool SiteStore::checkIn(const QString &site, const QString &holder)
-{
-    m_lastError.clear();
-    m_lastSqlState.clear();
-    if (!m_db.exec(QStringLiteral("DELETE FROM linnet.checkout WHERE site_id = $1 AND holder = $2"), {site, holder}))
-        return failed(QStringLiteral("The site was not checked in"));
-    return true;
-}
-
-bool SiteStore::clearCheckOut(const QString &site)
-{
-    m_lastError.clear();
-    m_lastSqlState.clear();
-    const QString what = QStringLiteral("The check-out was not cleared");
-    const auto cleared = m_db.exec(QStringLiteral("DELETE FROM linnet.checkout WHERE site_id = $1"), {site});
-    if (!cleared)
-        return failed(what);
-    if (cleared->affected == 0) {
-        // Row-level security hides another login's check-out from a
-        // technician's DELETE; only an administrator clears it.
-        const auto still = m_db.exec(QStringLiteral("SELECT holder FROM linnet.checkout WHERE site_id = $1"), {site});
-        if (still && !still->rows.isEmpty()) {
-            m_lastError = QStringLiteral("%1: %2 holds it, and only an administrator clears another's check-out")
-                              .arg(what, text(still->rows.first().first()));
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<QStringList> SiteStore::checkedOutBy(const QString &holder)
-{
-    const auto result =
-        m_db.exec(QStringLiteral("SELECT site_id FROM linnet.checkout WHERE holder = $1 ORDER BY site_id"), {holder});
-    if (!result) {
-        failed(QStringLiteral("The check-outs could not be read"));
-        return std::nullopt;
-    }
-    QStringList sites;
-    for (const QVariantList &row : result->rows)
-        sites << text(row[0]);
-    return sites;
 }

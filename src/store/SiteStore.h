@@ -14,10 +14,11 @@
 // The team's site store: one PostgreSQL database shared by every technician
 // of a service company. It holds the sites, every snapshot their transfers
 // left (immutable; each programming stored once per content hash), the latest
-// configuration file of each site, who has a site checked out, and an audit
-// trail of every write, filled by the server itself. What a role may do is the
-// server's grants, not this class: an office login that tries to add a snapshot
-// gets the server's refusal back as lastError().
+// configuration file of each site (StoreConfigurations), who has a site
+// checked out (StoreCheckOuts), and an audit trail of every write, filled by
+// the server itself. What a role may do is the server's grants, not this
+// class: an office login that tries to add a snapshot gets the server's
+// refusal back as lastError().
 class SiteStore {
 public:
     struct Snapshot {
@@ -109,31 +110,15 @@ public:
     std::optional<QByteArray> programming(const QByteArray &hash);
     std::optional<QList<ReportRow>> report(const ReportFilter &filter = {});
 
-    // The latest configuration of a site; nothing when the site has none or it
-    // could not be read (lastError() says which: "" for none).
-    std::optional<Configuration> configuration(const QString &site);
-    // Stores content as the site's configuration when the store still holds
-    // version basedOn (0: the site has none yet); otherwise Conflict, with who
-    // saved the version it holds and when.
-    SaveResult saveConfiguration(const Configuration &configuration, int basedOn);
-
-    // Checks the site out to holder; an existing check-out of another holder is
-    // HeldByOther unless takeOver (the take-over is in the audit trail). The
-    // same holder checking out again keeps its check-out.
-    CheckOut checkOut(const QString &site, const QString &holder, bool takeOver = false);
-    // Releases holder's check-out (nothing when another holds it).
-    bool checkIn(const QString &site, const QString &holder);
-    // Clears the site's check-out whoever holds it: an administrator's
-    // remedy for a stale one. A technician's login is refused by the server
-    // for another login's check-out.
-    bool clearCheckOut(const QString &site);
-    // The sites holder has checked out.
-    std::optional<QStringList> checkedOutBy(const QString &holder);
-
     // user@host of this machine's login, as check-outs and saves name it.
     static QString holderName();
 
 private:
+    // The configurations and check-outs query over this connection and report
+    // their failures as this store's lastError().
+    friend class StoreConfigurations;
+    friend class StoreCheckOuts;
+
     // Sets lastError() from the connection's failure, prefixed by what did
     // not happen; false.
     bool failed(const QString &what);

@@ -6,6 +6,8 @@
 #include "core/FileCommands.h"
 #include "core/MainWindowHost.h"
 #include "platform/PgConnection.h"
+#include "store/StoreCheckOuts.h"
+#include "store/StoreConfigurations.h"
 #include "store/StoreContext.h"
 #include "store/StoreStart.h"
 
@@ -93,7 +95,7 @@ bool StoreSiteOpen::openSite(const QString &siteId)
                    Prompter::Exclamation);
         return false;
     }
-    std::optional<SiteStore::Configuration> configuration = store.configuration(siteId);
+    std::optional<SiteStore::Configuration> configuration = StoreConfigurations(store).configuration(siteId);
     if (!configuration && !store.lastError().isEmpty()) {
         m_ctx.tell(u"The configuration of %1 could not be read from the team store:"_s.arg(site->name) + kCrLf +
                        store.lastError(),
@@ -108,7 +110,7 @@ bool StoreSiteOpen::openSite(const QString &siteId)
         return false;
 
     bool readOnly = false;
-    SiteStore::CheckOut checkOut = store.checkOut(siteId, m_holder);
+    SiteStore::CheckOut checkOut = StoreCheckOuts(store).checkOut(siteId, m_holder);
     if (checkOut.outcome == SiteStore::CheckOutOutcome::HeldByOther) {
         const Prompter::Answer answer = m_context.prompter.ask(
             u"%1 is checked out to %2 since %3."_s.arg(site->name, checkOut.holder, when(checkOut.since)) + kCrLf +
@@ -119,7 +121,7 @@ bool StoreSiteOpen::openSite(const QString &siteId)
         if (answer == Prompter::AnswerYes) {
             readOnly = true;
         } else if (answer == Prompter::AnswerNo) {
-            checkOut = store.checkOut(siteId, m_holder, true);
+            checkOut = StoreCheckOuts(store).checkOut(siteId, m_holder, true);
         } else {
             return false;
         }
@@ -134,7 +136,7 @@ bool StoreSiteOpen::openSite(const QString &siteId)
     }
     const auto giveBack = [&] {
         if (!readOnly)
-            store.checkIn(siteId, m_holder);
+            StoreCheckOuts(store).checkIn(siteId, m_holder);
     };
 
     m_ctx.refresh();
@@ -233,7 +235,7 @@ void StoreSiteOpen::opened()
                    Prompter::Exclamation);
         return;
     }
-    SiteStore::CheckOut checkOut = store.checkOut(entry->site, m_holder);
+    SiteStore::CheckOut checkOut = StoreCheckOuts(store).checkOut(entry->site, m_holder);
     if (checkOut.outcome == SiteStore::CheckOutOutcome::HeldByOther) {
         const Prompter::Answer answer = m_context.prompter.ask(
             u"%1 is checked out to %2 since %3."_s.arg(entry->name, checkOut.holder, when(checkOut.since)) + kCrLf +
@@ -246,7 +248,7 @@ void StoreSiteOpen::opened()
             return;
         }
         if (answer == Prompter::AnswerNo)
-            checkOut = store.checkOut(entry->site, m_holder, true);
+            checkOut = StoreCheckOuts(store).checkOut(entry->site, m_holder, true);
         else
             entry->readOnly = true;
     }

@@ -3,6 +3,8 @@
 #include "core/AppContext.h"
 #include "platform/PgConnection.h"
 #include "store/SiteStore.h"
+#include "store/StoreCheckOuts.h"
+#include "store/StoreConfigurations.h"
 #include "store/StoreContext.h"
 #include "store/StoreFiles.h"
 
@@ -43,7 +45,7 @@ StoreStart::Report StoreStart::work(const StoreFiles &given, const QString &conn
     // What the store says this user@host holds, beside what the record says:
     // a run that ended between the store's check-out and the record's write
     // left one the record does not know.
-    const QStringList held = store.checkedOutBy(holder).value_or(QStringList());
+    const QStringList held = StoreCheckOuts(store).checkedOutBy(holder).value_or(QStringList());
     for (StoreFiles::Entry e : std::as_const(ours)) {
         const std::optional<QByteArray> content =
             StoreFiles::changedSince(e) ? StoreContext::readFile(e.file) : std::optional<QByteArray>();
@@ -54,7 +56,7 @@ StoreStart::Report StoreStart::work(const StoreFiles &given, const QString &conn
             configuration.fileName = QFileInfo(e.file).fileName();
             configuration.content = *content;
             configuration.savedBy = holder;
-            const SiteStore::SaveResult result = store.saveConfiguration(configuration, e.version);
+            const SiteStore::SaveResult result = StoreConfigurations(store).saveConfiguration(configuration, e.version);
             if (result.outcome == SiteStore::SaveOutcome::Saved) {
                 e.version = result.version;
                 e.hash = StoreFiles::hashOf(*content);
@@ -69,7 +71,7 @@ StoreStart::Report StoreStart::work(const StoreFiles &given, const QString &conn
         }
         // Nothing of the last run is open yet: its check-outs are released.
         const bool holding = e.checkedOut || held.contains(e.site);
-        if (holding && store.checkIn(e.site, holder)) {
+        if (holding && StoreCheckOuts(store).checkIn(e.site, holder)) {
             e.checkedOut = false;
             ++report.released;
         }

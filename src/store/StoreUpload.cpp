@@ -4,6 +4,8 @@
 #include "core/FileCommands.h"
 #include "core/MainWindowHost.h"
 #include "store/SiteStore.h"
+#include "store/StoreCheckOuts.h"
+#include "store/StoreConfigurations.h"
 #include "store/StoreContext.h"
 #include "store/StoreStart.h"
 
@@ -50,7 +52,7 @@ StoreUpload::Upload StoreUpload::upload(StoreFiles::Entry entry, bool offerSaveA
     configuration.fileName = name;
     configuration.content = *content;
     configuration.savedBy = m_holder;
-    const SiteStore::SaveResult result = store.saveConfiguration(configuration, entry.version);
+    const SiteStore::SaveResult result = StoreConfigurations(store).saveConfiguration(configuration, entry.version);
     switch (result.outcome) {
     case SiteStore::SaveOutcome::Saved:
         entry.version = result.version;
@@ -86,7 +88,7 @@ void StoreUpload::release(StoreFiles::Entry entry)
     SiteStore store;
     QString error;
     // Unreachable: the check-out stays in the record, and the next start releases it.
-    if (!m_ctx.connect(store, &error) || !store.checkIn(entry.site, m_holder))
+    if (!m_ctx.connect(store, &error) || !StoreCheckOuts(store).checkIn(entry.site, m_holder))
         return;
     entry.checkedOut = false;
     m_records.put(entry);
@@ -162,7 +164,7 @@ bool StoreUpload::checkIn()
     }
     SiteStore store;
     QString error;
-    if (!m_ctx.connect(store, &error) || !store.checkIn(entry->site, m_holder)) {
+    if (!m_ctx.connect(store, &error) || !StoreCheckOuts(store).checkIn(entry->site, m_holder)) {
         m_ctx.tell(u"%1 could not be checked in:"_s.arg(entry->name) + kCrLf +
                        (error.isEmpty() ? store.lastError() : error),
                    Prompter::Exclamation);

@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 
 #include "TempAppFolder.h"
+#include "store/StoreCheckOuts.h"
+#include "store/StoreConfigurations.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -200,50 +202,57 @@ TEST_F(SiteStoreTest, ASaveBasedOnAVersionTheStoreNoLongerHoldsIsRefusedNamingWh
 {
     auto tech1 = storeAs(QStringLiteral("tech1"));
     auto tech2 = storeAs(QStringLiteral("tech2"));
-    EXPECT_FALSE(tech1->configuration(QStringLiteral("s1")));
+    EXPECT_FALSE(StoreConfigurations(*tech1).configuration(QStringLiteral("s1")));
     EXPECT_EQ(tech1->lastError(), QString());
 
     QByteArray content("\0first\xff", 7);
-    auto first = tech1->saveConfiguration(configurationOf(QStringLiteral("s1"), content, QStringLiteral("tech1@A")), 0);
+    auto first = StoreConfigurations(*tech1).saveConfiguration(
+        configurationOf(QStringLiteral("s1"), content, QStringLiteral("tech1@A")), 0);
     ASSERT_EQ(first.outcome, SiteStore::SaveOutcome::Saved) << tech1->lastError().toStdString();
     EXPECT_EQ(first.version, 1);
     // The second first save of the site, and a save based on version 1 after
     // the first technician saved version 2.
-    auto late = tech2->saveConfiguration(configurationOf(QStringLiteral("s1"), "other", QStringLiteral("tech2@B")), 0);
+    auto late = StoreConfigurations(*tech2).saveConfiguration(
+        configurationOf(QStringLiteral("s1"), "other", QStringLiteral("tech2@B")), 0);
     EXPECT_EQ(late.outcome, SiteStore::SaveOutcome::Conflict);
     EXPECT_EQ(late.savedBy, QStringLiteral("tech1@A"));
-    ASSERT_EQ(
-        tech1->saveConfiguration(configurationOf(QStringLiteral("s1"), "second", QStringLiteral("tech1@A")), 1).version,
-        2);
-    late = tech2->saveConfiguration(configurationOf(QStringLiteral("s1"), "other", QStringLiteral("tech2@B")), 1);
+    ASSERT_EQ(StoreConfigurations(*tech1)
+                  .saveConfiguration(configurationOf(QStringLiteral("s1"), "second", QStringLiteral("tech1@A")), 1)
+                  .version,
+              2);
+    late = StoreConfigurations(*tech2).saveConfiguration(
+        configurationOf(QStringLiteral("s1"), "other", QStringLiteral("tech2@B")), 1);
     EXPECT_EQ(late.outcome, SiteStore::SaveOutcome::Conflict);
     EXPECT_EQ(late.savedBy, QStringLiteral("tech1@A"));
     EXPECT_LT(qAbs(late.savedAt.secsTo(QDateTime::currentDateTimeUtc())), 60);
     EXPECT_TRUE(tech2->lastError().contains(QStringLiteral("tech1@A saved it at"))) << tech2->lastError().toStdString();
 
-    const auto held = tech2->configuration(QStringLiteral("s1"));
+    const auto held = StoreConfigurations(*tech2).configuration(QStringLiteral("s1"));
     ASSERT_TRUE(held);
     EXPECT_EQ(held->content, QByteArray("second"));
     EXPECT_EQ(held->version, 2);
     EXPECT_EQ(held->savedBy, QStringLiteral("tech1@A"));
     EXPECT_EQ(held->fileName, QStringLiteral("s1.mdb"));
     // Based on the version it holds, the second technician's save goes in.
-    EXPECT_EQ(
-        tech2->saveConfiguration(configurationOf(QStringLiteral("s1"), content, QStringLiteral("tech2@B")), 2).version,
-        3);
-    EXPECT_EQ(tech1->configuration(QStringLiteral("s1"))->content, content);
+    EXPECT_EQ(StoreConfigurations(*tech2)
+                  .saveConfiguration(configurationOf(QStringLiteral("s1"), content, QStringLiteral("tech2@B")), 2)
+                  .version,
+              3);
+    EXPECT_EQ(StoreConfigurations(*tech1).configuration(QStringLiteral("s1"))->content, content);
     EXPECT_TRUE(tech1->site(QStringLiteral("s1"))->hasConfiguration);
 
     auto office = storeAs(QStringLiteral("office1"));
-    EXPECT_EQ(office->saveConfiguration(configurationOf(QStringLiteral("s1"), "x", QStringLiteral("o@C")), 3).outcome,
+    EXPECT_EQ(StoreConfigurations(*office)
+                  .saveConfiguration(configurationOf(QStringLiteral("s1"), "x", QStringLiteral("o@C")), 3)
+                  .outcome,
               SiteStore::SaveOutcome::Failed);
     EXPECT_EQ(office->lastSqlState(), QStringLiteral("42501"));
 }
 
 TEST_F(SiteStoreTest, TwoProcessesSavingOneSiteAtOnceGetOneSavedAndOneConflict)
 {
-    ASSERT_EQ(storeAs(QStringLiteral("tech1"))
-                  ->saveConfiguration(configurationOf(QStringLiteral("s1"), "v1", QStringLiteral("tech1@A")), 0)
+    ASSERT_EQ(StoreConfigurations(*storeAs(QStringLiteral("tech1")))
+                  .saveConfiguration(configurationOf(QStringLiteral("s1"), "v1", QStringLiteral("tech1@A")), 0)
                   .outcome,
               SiteStore::SaveOutcome::Saved);
     // The owner holds the configuration's row so that both saves are under
@@ -305,40 +314,40 @@ TEST_F(SiteStoreTest, ACheckedOutSiteIsRefusedToAnotherUnlessTakenOverWhichTheAu
     ASSERT_TRUE(tech1->upload({snapshot(QStringLiteral("s1"), QStringLiteral("Send"), at(1), p.first)}, {p}));
     const QString a = QStringLiteral("tech1@A"), b = QStringLiteral("tech2@B");
 
-    const SiteStore::CheckOut first = tech1->checkOut(QStringLiteral("s1"), a);
+    const SiteStore::CheckOut first = StoreCheckOuts(*tech1).checkOut(QStringLiteral("s1"), a);
     ASSERT_EQ(first.outcome, SiteStore::CheckOutOutcome::Granted) << tech1->lastError().toStdString();
     QThread::msleep(20);
     // The same holder again (the tool that crashed holding it) keeps it, since then.
-    const SiteStore::CheckOut again = tech1->checkOut(QStringLiteral("s1"), a);
+    const SiteStore::CheckOut again = StoreCheckOuts(*tech1).checkOut(QStringLiteral("s1"), a);
     EXPECT_EQ(again.outcome, SiteStore::CheckOutOutcome::Granted);
     EXPECT_EQ(again.since, first.since);
 
-    const SiteStore::CheckOut refused = tech2->checkOut(QStringLiteral("s1"), b);
+    const SiteStore::CheckOut refused = StoreCheckOuts(*tech2).checkOut(QStringLiteral("s1"), b);
     EXPECT_EQ(refused.outcome, SiteStore::CheckOutOutcome::HeldByOther);
     EXPECT_EQ(refused.holder, a);
     EXPECT_EQ(refused.since, first.since);
     EXPECT_EQ(tech2->site(QStringLiteral("s1"))->checkedOutBy, a);
     // Checking in someone else's check-out does nothing.
-    EXPECT_TRUE(tech2->checkIn(QStringLiteral("s1"), a));
-    EXPECT_EQ(tech2->checkedOutBy(a), QStringList{QStringLiteral("s1")});
+    EXPECT_TRUE(StoreCheckOuts(*tech2).checkIn(QStringLiteral("s1"), a));
+    EXPECT_EQ(StoreCheckOuts(*tech2).checkedOutBy(a), QStringList{QStringLiteral("s1")});
 
-    const SiteStore::CheckOut taken = tech2->checkOut(QStringLiteral("s1"), b, true);
+    const SiteStore::CheckOut taken = StoreCheckOuts(*tech2).checkOut(QStringLiteral("s1"), b, true);
     EXPECT_EQ(taken.outcome, SiteStore::CheckOutOutcome::Granted);
     EXPECT_EQ(taken.holder, b);
     EXPECT_GT(taken.since, first.since);
-    EXPECT_EQ(tech1->checkedOutBy(a), QStringList());
-    EXPECT_EQ(tech1->checkedOutBy(b), QStringList{QStringLiteral("s1")});
+    EXPECT_EQ(StoreCheckOuts(*tech1).checkedOutBy(a), QStringList());
+    EXPECT_EQ(StoreCheckOuts(*tech1).checkedOutBy(b), QStringList{QStringLiteral("s1")});
     EXPECT_EQ(scalar(QStringLiteral("SELECT db_user || ': ' || detail FROM linnet.audit WHERE action = 'take over'"))
                   .section(QStringLiteral(" (since"), 0, 0),
               QStringLiteral("tech2: tech2@B took it from tech1@A"));
 
     // A stale check-out: a technician may not clear another's, an administrator may.
-    EXPECT_FALSE(tech1->clearCheckOut(QStringLiteral("s1")));
+    EXPECT_FALSE(StoreCheckOuts(*tech1).clearCheckOut(QStringLiteral("s1")));
     EXPECT_EQ(tech1->lastError(), QStringLiteral("The check-out was not cleared: tech2@B holds it, and only an "
                                                  "administrator clears another's check-out"));
-    EXPECT_TRUE(storeAs(QStringLiteral("admin1"))->clearCheckOut(QStringLiteral("s1")));
-    EXPECT_EQ(tech1->checkOut(QStringLiteral("s1"), a).outcome, SiteStore::CheckOutOutcome::Granted);
-    EXPECT_TRUE(tech1->checkIn(QStringLiteral("s1"), a));
+    EXPECT_TRUE(StoreCheckOuts(*storeAs(QStringLiteral("admin1"))).clearCheckOut(QStringLiteral("s1")));
+    EXPECT_EQ(StoreCheckOuts(*tech1).checkOut(QStringLiteral("s1"), a).outcome, SiteStore::CheckOutOutcome::Granted);
+    EXPECT_TRUE(StoreCheckOuts(*tech1).checkIn(QStringLiteral("s1"), a));
     EXPECT_EQ(tech1->site(QStringLiteral("s1"))->checkedOutBy, QString());
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(action, ', ' ORDER BY number) FROM linnet.audit WHERE action "
                                     "IN ('check out', 'take over', 'check in')")),

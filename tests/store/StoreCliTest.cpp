@@ -1,6 +1,7 @@
 #include "Programs.h"
 #include "StoreFixture.h"
 #include "platform/IniFile.h"
+#include "store/StoreCheckOuts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,7 +60,7 @@ TEST_F(StoreCliTest, InitMakesTheSchemaThenFindsItUpToDateAndAnotherLoginIsRefus
     const auto p = programming(QStringLiteral("X1"));
     ASSERT_TRUE(store.upload({snapshot(QStringLiteral("s1"), QStringLiteral("Send"), at(1), p.first)}, {p}))
         << store.lastError().toStdString();
-    EXPECT_EQ(store.checkOut(QStringLiteral("s1"), QStringLiteral("tech1@A")).outcome,
+    EXPECT_EQ(StoreCheckOuts(store).checkOut(QStringLiteral("s1"), QStringLiteral("tech1@A")).outcome,
               SiteStore::CheckOutOutcome::Granted);
     PgConnection audit;
     ASSERT_TRUE(audit.connect(server().conninfo(QStringLiteral("office1"), owned)));

@@ -2,7 +2,7 @@
 // can run two saves of one site from two processes:
 //   store_test_saver CONNINFO SITE BASED_ON SAVED_BY CONTENT
 // prints "Saved VERSION", "Conflict SAVED_BY VERSION" or "Failed: WHY".
-#include "store/SiteStore.h"
+#include "store/StoreConfigurations.h"
 
 #include <QCoreApplication>
 
@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     configuration.fileName = args[2] + QStringLiteral(".mdb");
     configuration.content = args[5].toUtf8();
     configuration.savedBy = args[4];
-    const SiteStore::SaveResult saved = store.saveConfiguration(configuration, args[3].toInt());
+    const SiteStore::SaveResult saved = StoreConfigurations(store).saveConfiguration(configuration, args[3].toInt());
     switch (saved.outcome) {
     case SiteStore::SaveOutcome::Saved: std::printf("Saved %d\n", saved.version); return 0;
     case SiteStore::SaveOutcome::Conflict:

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "store/StoreCheckOuts.h"
+
 namespace {
 
 using StoreSchemaTest = StoreFixture;
@@ -38,7 +40,7 @@ TEST_F(StoreSchemaTest, EachRoleMayDoOnlyWhatItIsGrantedWhateverSqlItWrites)
         auto tech1 = storeAs(QStringLiteral("tech1"));
         ASSERT_TRUE(tech1->upload({snapshot(QStringLiteral("s1"), QStringLiteral("Send"), at(1), p.first)}, {p}))
             << tech1->lastError().toStdString();
-        ASSERT_EQ(tech1->checkOut(QStringLiteral("s1"), QStringLiteral("tech1@laptop1")).outcome,
+        ASSERT_EQ(StoreCheckOuts(*tech1).checkOut(QStringLiteral("s1"), QStringLiteral("tech1@laptop1")).outcome,
                   SiteStore::CheckOutOutcome::Granted);
     }
     const QString denied = QStringLiteral("42501");

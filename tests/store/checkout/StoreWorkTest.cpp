@@ -5,6 +5,7 @@
 // made offline puts the store right.
 #include "TeamStoreFixture.h"
 
+#include "store/StoreCheckOuts.h"
 #include "store/StoreFiles.h"
 
 #include <QElapsedTimer>
@@ -215,7 +216,7 @@ TEST_F(TeamStoreTest, TheNextStartUploadsASaveThatWaitedAndReleasesTheSiteACrash
     // said so: the store's word counts.
     SiteStore direct;
     ASSERT_TRUE(direct.open(conninfo()));
-    ASSERT_EQ(direct.checkOut(site, kTech1).outcome, SiteStore::CheckOutOutcome::Granted);
+    ASSERT_EQ(StoreCheckOuts(direct).checkOut(site, kTech1).outcome, SiteStore::CheckOutOutcome::Granted);
     EXPECT_EQ(StoreWork::startWork(StoreFiles(t1->ctx().paths), conninfo(), kTech1).released, 1);
     EXPECT_EQ(siteNow(site)->checkedOutBy, QString());
 }

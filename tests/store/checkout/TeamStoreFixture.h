@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/PgConnection.h"
 #include "store/SiteStore.h"
+#include "store/StoreConfigurations.h"
 #include "store/StoreFileCommands.h"
 #include "store/StoreSchema.h"
 
@@ -135,7 +136,7 @@ protected:
             c.fileName = name + QStringLiteral(".mdb");
             c.content = f.readAll();
             c.savedBy = QStringLiteral("ann@office");
-            const SiteStore::SaveResult saved = store.saveConfiguration(c, 0);
+            const SiteStore::SaveResult saved = StoreConfigurations(store).saveConfiguration(c, 0);
             EXPECT_EQ(saved.outcome, SiteStore::SaveOutcome::Saved) << store.lastError().toStdString();
         }
         return site;
@@ -151,7 +152,7 @@ protected:
     {
         SiteStore store;
         EXPECT_TRUE(store.open(conninfo(QStringLiteral("office1")))) << store.lastError().toStdString();
-        return store.configuration(site);
+        return StoreConfigurations(store).configuration(site);
     }
 
     QString database;
