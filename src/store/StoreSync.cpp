@@ -120,6 +120,7 @@ StoreSync::Outcome StoreSync::run(const QString &historyPath, const QString &con
             break;
         if (!store.upload(snapshots, programmings)) {
             out.error = storeFailure(conninfo, store.lastError());
+            out.refused = store.lastSqlState() == QLatin1String("42501");
             break;
         }
         // The store has committed the batch. A kill from here until the queue
@@ -179,6 +180,7 @@ StoreSync::Outcome StoreSync::importHistory(const QString &historyPath, const QS
             const std::optional<QList<SiteStore::Snapshot>> stored = store.history(s.site);
             if (!stored) {
                 out.error = storeFailure(conninfo, store.lastError());
+                out.refused = store.lastSqlState() == QLatin1String("42501");
                 return out;
             }
             QSet<QString> uids;
@@ -220,6 +222,7 @@ StoreSync::Outcome StoreSync::importHistory(const QString &historyPath, const QS
         }
         if (!store.upload(batch, programmings)) {
             out.error = storeFailure(conninfo, store.lastError());
+            out.refused = store.lastSqlState() == QLatin1String("42501");
             return out;
         }
         out.uploaded += int(batch.size());

@@ -29,11 +29,12 @@ public:
     static QString storeOf(const AppContext &context);
 
     struct Outcome {
-        int uploaded = 0; // snapshots sent and committed by the store in this run (run: also one it held already,
-                          // sent again after a crash before the queue was marked; importHistory: only new ones)
-        int waiting = 0;  // still queued after this run
-        QString error;    // why the store could not be reached or refused them ("" when none)
-        int held = 0;     // importHistory: snapshots the store held already
+        int uploaded = 0;     // snapshots sent and committed by the store in this run (run: also one it held already,
+                              // sent again after a crash before the queue was marked; importHistory: only new ones)
+        int waiting = 0;      // still queued after this run
+        QString error;        // why the store could not be reached or refused them ("" when none)
+        int held = 0;         // importHistory: snapshots the store held already
+        bool refused = false; // the login's role may not add snapshots: trying again will not help
     };
     // Uploads what waits in the history at historyPath to the store named by
     // conninfo, waiting at most timeoutSeconds to connect.

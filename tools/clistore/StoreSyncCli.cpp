@@ -64,7 +64,11 @@ int StoreSyncCli::importHistory(CliSession &session, const QStringList &args)
                       << snapshots(outcome.held) << " it held already." << Qt::endl;
     if (!outcome.error.isEmpty()) {
         session.err() << outcome.error << Qt::endl;
-        if (outcome.waiting > 0)
+        if (outcome.waiting > 0 && outcome.refused)
+            session.err() << snapshots(outcome.waiting)
+                          << " not uploaded: the store's administrator must grant your login linnet_technician."
+                          << Qt::endl;
+        else if (outcome.waiting > 0)
             session.err() << snapshots(outcome.waiting)
                           << " not uploaded: run store import-history again to upload them." << Qt::endl;
         return CliExit::StoreFailed;

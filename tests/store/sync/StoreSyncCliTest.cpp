@@ -123,6 +123,16 @@ TEST_F(StoreSyncCli, TwoTechniciansFoldersUploadToOneStoreAndImportTwiceStoresOn
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(uploaded_by, ',' ORDER BY uploaded_by) FROM linnet.snapshot")),
               QStringLiteral("tech1,tech2"));
 
+    // The office may read only: its import is refused in the server's words,
+    // and trying again is not the advice.
+    const CliRun office = cli(first.path(), {QStringLiteral("--store"), conninfo(QStringLiteral("office1")),
+                                             QStringLiteral("store"), QStringLiteral("import-history")});
+    EXPECT_EQ(office.status, 11);
+    EXPECT_TRUE(office.err.contains(QStringLiteral("permission denied")) &&
+                office.err.contains(QStringLiteral("must grant your login linnet_technician")))
+        << office.err.toStdString();
+    EXPECT_EQ(stored(), 2);
+
     const QStringList import{QStringLiteral("--store"), conninfo(QStringLiteral("tech1")), QStringLiteral("store"),
                              QStringLiteral("import-history")};
     const CliRun once = cli(first.path(), import);
