@@ -6,6 +6,7 @@
 #include "reports/ChangeReport.h"
 #include "reports/PrintSystem.h"
 #include "store/StoreSetting.h"
+#include "store/StoreSnapshot.h"
 #include "ui/PrintChoice.h"
 #include "ui/WindowUtil.h"
 
@@ -167,15 +168,7 @@ QString frmSiteHistory::addStoreSnapshots()
             m_storeNumber[same] = t.number;
             continue;
         }
-        SiteHistory::Snapshot s;
-        s.site = t.site;
-        s.taken = t.taken;
-        s.direction = t.direction;
-        s.revision = t.revision;
-        s.link = t.link;
-        s.file = t.file;
-        s.who = t.who;
-        s.hash = t.hash;
+        const SiteHistory::Snapshot s = StoreSnapshot::toLocal(t);
         // Newest first, as the local list is.
         int at = 0;
         while (at < m_snapshots.size() && m_snapshots[at].taken >= s.taken)

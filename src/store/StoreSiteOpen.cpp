@@ -43,6 +43,28 @@ StoreSiteOpen::StoreSiteOpen(StoreContext &context, StoreStart &start)
 {
 }
 
+StoreSiteOpen::Held StoreSiteOpen::checkOutAsking(SiteStore &store, const QString &siteId, const QString &name,
+                                                  const QString &keep)
+{
+    Held held;
+    held.checkOut = StoreCheckOuts(store).checkOut(siteId, m_holder);
+    if (held.checkOut.outcome != SiteStore::CheckOutOutcome::HeldByOther)
+        return held;
+    const Prompter::Answer answer = m_context.prompter.ask(
+        u"%1 is checked out to %2 since %3."_s.arg(name, held.checkOut.holder, when(held.checkOut.since)) + kCrLf +
+            kCrLf +
+            u"%1 read-only (Save keeps your changes on this computer and does not upload them), or take it over "
+            "from %2 (the team store records that you did)?"_s.arg(keep, held.checkOut.holder),
+        StoreContext::kTitle, Prompter::ReadOnlyTakeOver, Prompter::Question);
+    if (answer == Prompter::AnswerYes)
+        held.readOnly = true;
+    else if (answer == Prompter::AnswerNo)
+        held.checkOut = StoreCheckOuts(store).checkOut(siteId, m_holder, true);
+    else
+        held.cancelled = true;
+    return held;
+}
+
 std::optional<QByteArray> StoreSiteOpen::newestSnapshotFile(SiteStore &store, const SiteStore::Site &site,
                                                             QString *note)
 {
@@ -109,23 +131,11 @@ bool StoreSiteOpen::openSite(const QString &siteId)
     if (state.configurationOpen() && !m_files.mnuFileClose_Click())
         return false;
 
-    bool readOnly = false;
-    SiteStore::CheckOut checkOut = StoreCheckOuts(store).checkOut(siteId, m_holder);
-    if (checkOut.outcome == SiteStore::CheckOutOutcome::HeldByOther) {
-        const Prompter::Answer answer = m_context.prompter.ask(
-            u"%1 is checked out to %2 since %3."_s.arg(site->name, checkOut.holder, when(checkOut.since)) + kCrLf +
-                kCrLf +
-                u"Open it read-only (Save keeps your changes on this computer and does not upload them), or take it "
-                "over from %1 (the team store records that you did)?"_s.arg(checkOut.holder),
-            StoreContext::kTitle, Prompter::ReadOnlyTakeOver, Prompter::Question);
-        if (answer == Prompter::AnswerYes) {
-            readOnly = true;
-        } else if (answer == Prompter::AnswerNo) {
-            checkOut = StoreCheckOuts(store).checkOut(siteId, m_holder, true);
-        } else {
-            return false;
-        }
-    }
+    const Held held = checkOutAsking(store, siteId, site->name, u"Open it"_s);
+    if (held.cancelled)
+        return false;
+    const bool readOnly = held.readOnly;
+    const SiteStore::CheckOut &checkOut = held.checkOut;
     if (!readOnly && checkOut.outcome != SiteStore::CheckOutOutcome::Granted) {
         m_ctx.tell(u"%1 could not be checked out:"_s.arg(site->name) + kCrLf +
                        (checkOut.outcome == SiteStore::CheckOutOutcome::HeldByOther
@@ -235,24 +245,13 @@ void StoreSiteOpen::opened()
                    Prompter::Exclamation);
         return;
     }
-    SiteStore::CheckOut checkOut = StoreCheckOuts(store).checkOut(entry->site, m_holder);
-    if (checkOut.outcome == SiteStore::CheckOutOutcome::HeldByOther) {
-        const Prompter::Answer answer = m_context.prompter.ask(
-            u"%1 is checked out to %2 since %3."_s.arg(entry->name, checkOut.holder, when(checkOut.since)) + kCrLf +
-                kCrLf +
-                u"Keep it open read-only (Save keeps your changes on this computer and does not upload them), or "
-                "take it over from %1 (the team store records that you did)?"_s.arg(checkOut.holder),
-            StoreContext::kTitle, Prompter::ReadOnlyTakeOver, Prompter::Question);
-        if (answer == Prompter::AnswerCancel) {
-            m_files.mnuFileClose_Click();
-            return;
-        }
-        if (answer == Prompter::AnswerNo)
-            checkOut = StoreCheckOuts(store).checkOut(entry->site, m_holder, true);
-        else
-            entry->readOnly = true;
+    const Held held = checkOutAsking(store, entry->site, entry->name, u"Keep it open"_s);
+    if (held.cancelled) {
+        m_files.mnuFileClose_Click();
+        return;
     }
-    if (!entry->readOnly && checkOut.outcome != SiteStore::CheckOutOutcome::Granted) {
+    entry->readOnly = held.readOnly;
+    if (!entry->readOnly && held.checkOut.outcome != SiteStore::CheckOutOutcome::Granted) {
         m_ctx.tell(u"%1 could not be checked out:"_s.arg(entry->name) + kCrLf + store.lastError(),
                    Prompter::Exclamation);
         return;

@@ -35,6 +35,17 @@ public:
     void opened();
 
 private:
+    // What checking a site out came to: checked out (or refused, with why in
+    // checkOut), kept read-only, or cancelled by the user.
+    struct Held {
+        SiteStore::CheckOut checkOut;
+        bool readOnly = false;
+        bool cancelled = false;
+    };
+    // Checks siteId out to this user@host. Held by another: asks whether to
+    // "Open it" / "Keep it open" (keep) read-only or take it over, and takes
+    // it over when told to.
+    Held checkOutAsking(SiteStore &store, const QString &siteId, const QString &name, const QString &keep);
     std::optional<QByteArray> newestSnapshotFile(SiteStore &store, const SiteStore::Site &site, QString *note);
 
     StoreContext &m_ctx;

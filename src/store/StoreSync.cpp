@@ -4,6 +4,7 @@
 #include "compare/history/SiteSnapshots.h"
 #include "core/AppContext.h"
 #include "store/SiteStore.h"
+#include "store/StoreSnapshot.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -17,25 +18,6 @@ namespace {
 // Snapshots per transaction of the store: large enough that a long queue goes
 // in a few round trips, small enough that a batch cut short costs little.
 constexpr int kBatch = 200;
-
-SiteStore::Snapshot storeSnapshot(const QString &uid, const SiteHistory::Snapshot &s)
-{
-    SiteStore::Snapshot out;
-    out.uid = uid;
-    out.site = s.site;
-    // The site goes by its configuration file's name; an unsaved one by "Untitled".
-    out.siteName = QFileInfo(s.file).completeBaseName();
-    if (out.siteName.isEmpty())
-        out.siteName = s.file;
-    out.taken = s.taken;
-    out.direction = s.direction;
-    out.revision = s.revision;
-    out.link = s.link;
-    out.file = s.file;
-    out.who = s.who;
-    out.hash = s.hash;
-    return out;
-}
 
 // The store failed after it was opened: why, naming the store without its
 // password (its open failures name it already).
@@ -104,7 +86,7 @@ StoreSync::Outcome StoreSync::run(const QString &historyPath, const QString &con
         QSet<QByteArray> hashes;
         QStringList uids;
         for (const SiteHistory::Queued &q : *batch) {
-            snapshots << storeSnapshot(q.uid, q.snapshot);
+            snapshots << StoreSnapshot::fromLocal(q.uid, q.snapshot);
             uids << q.uid;
             if (hashes.contains(q.snapshot.hash))
                 continue;
@@ -197,7 +179,7 @@ StoreSync::Outcome StoreSync::importHistory(const QString &historyPath, const QS
             ++out.held;
             continue;
         }
-        SiteStore::Snapshot snapshot = storeSnapshot(uid, s);
+        SiteStore::Snapshot snapshot = StoreSnapshot::fromLocal(uid, s);
         // The local history names who by login; the store by user@host, and
         // the snapshots were taken on this machine.
         if (!snapshot.who.contains(QLatin1Char('@')))

@@ -2,6 +2,7 @@
 
 #include "CliSession.h"
 #include "ConfigurationFile.h"
+#include "SnapshotTable.h"
 #include "compare/history/SiteHistory.h"
 #include "compare/history/SiteSnapshots.h"
 #include "config/AtomicDatabaseWriter.h"
@@ -175,24 +176,6 @@ int HistoryCliCommand::run(CliSession &session, const QStringList &args)
                       << Qt::endl;
         return CliExit::Ok;
     }
-    session.out() << QStringLiteral("%1  %2  %3  %4  %5  %6  %7")
-                         .arg(QStringLiteral("#"), -5)
-                         .arg(QStringLiteral("Date (UTC)"), -20)
-                         .arg(QStringLiteral("Direction"), -9)
-                         .arg(QStringLiteral("Revision"), -8)
-                         .arg(QStringLiteral("Link"), -14)
-                         .arg(QStringLiteral("Who"), -10)
-                         .arg(QStringLiteral("File"))
-                  << Qt::endl;
-    for (const SiteHistory::Snapshot &s : snapshots)
-        session.out() << QStringLiteral("%1  %2  %3  %4  %5  %6  %7")
-                             .arg(QString::number(s.number), -5)
-                             .arg(s.taken.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), -20)
-                             .arg(s.direction, -9)
-                             .arg(s.revision.isEmpty() ? QStringLiteral("-") : s.revision, -8)
-                             .arg(s.link, -14)
-                             .arg(s.who, -10)
-                             .arg(s.file)
-                      << Qt::endl;
+    printSnapshotTable(session.out(), snapshots);
     return CliExit::Ok;
 }

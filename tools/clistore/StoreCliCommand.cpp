@@ -1,6 +1,7 @@
 #include "StoreCliCommand.h"
 
 #include "CliSession.h"
+#include "SnapshotTable.h"
 #include "StoreSyncCli.h"
 #include "compare/ProgrammingDiff.h"
 #include "compare/history/SiteHistory.h"
@@ -250,25 +251,7 @@ int history(CliSession &session, const QStringList &args)
         session.out() << "The team store holds no snapshots of " << rest.first() << " yet." << Qt::endl;
         return CliExit::Ok;
     }
-    session.out() << QStringLiteral("%1  %2  %3  %4  %5  %6  %7")
-                         .arg(QStringLiteral("#"), -7)
-                         .arg(QStringLiteral("Date (UTC)"), -20)
-                         .arg(QStringLiteral("Direction"), -9)
-                         .arg(QStringLiteral("Revision"), -8)
-                         .arg(QStringLiteral("Link"), -14)
-                         .arg(QStringLiteral("Who"), -16)
-                         .arg(QStringLiteral("File"))
-                  << Qt::endl;
-    for (const SiteStore::Snapshot &s : snapshots)
-        session.out() << QStringLiteral("%1  %2  %3  %4  %5  %6  %7")
-                             .arg(QString::number(s.number), -7)
-                             .arg(s.taken.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), -20)
-                             .arg(s.direction, -9)
-                             .arg(s.revision.isEmpty() ? QStringLiteral("-") : s.revision, -8)
-                             .arg(s.link, -14)
-                             .arg(s.who, -16)
-                             .arg(s.file)
-                      << Qt::endl;
+    printSnapshotTable(session.out(), snapshots, {.number = 7, .who = 16});
     return CliExit::Ok;
 }
 

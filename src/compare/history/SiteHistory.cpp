@@ -126,13 +126,19 @@ SiteHistory::Stored SiteHistory::store(Snapshot &snapshot, const QStringList &bo
 
 std::optional<QList<SiteHistory::Snapshot>> SiteHistory::all()
 {
+    return snapshots(QStringLiteral("ORDER BY Number"));
+}
+
+std::optional<QList<SiteHistory::Snapshot>> SiteHistory::snapshots(const QString &whereAndOrder,
+                                                                   const QVariantList &params)
+{
     m_database.clearError();
     if (!m_database.ready())
         return std::nullopt;
     if (m_database.empty())
         return QList<Snapshot>();
     const auto rows = m_database.db()->rows(
-        QStringLiteral("SELECT %1 FROM Snapshot ORDER BY Number").arg(HistorySnapshot::columns()));
+        QStringLiteral("SELECT %1 FROM Snapshot %2").arg(HistorySnapshot::columns(), whereAndOrder), params);
     if (!rows) {
         m_database.fail(QStringLiteral("cannot read %1").arg(m_database.path()));
         return std::nullopt;
@@ -166,22 +172,7 @@ std::optional<QByteArray> SiteHistory::packed(const QByteArray &hash)
 
 std::optional<QList<SiteHistory::Snapshot>> SiteHistory::list(const QString &site)
 {
-    m_database.clearError();
-    if (!m_database.ready())
-        return std::nullopt;
-    if (m_database.empty())
-        return QList<Snapshot>();
-    const auto rows = m_database.db()->rows(
-        QStringLiteral("SELECT %1 FROM Snapshot WHERE SiteId = ? ORDER BY Number DESC").arg(HistorySnapshot::columns()),
-        {site});
-    if (!rows) {
-        m_database.fail(QStringLiteral("cannot read %1").arg(m_database.path()));
-        return std::nullopt;
-    }
-    QList<Snapshot> out;
-    for (const QVariantList &row : *rows)
-        out << HistorySnapshot::fromRow(row);
-    return out;
+    return snapshots(QStringLiteral("WHERE SiteId = ? ORDER BY Number DESC"), {site});
 }
 
 std::optional<QVariantList> SiteHistory::snapshotRow(const QString &sql, qint64 number)

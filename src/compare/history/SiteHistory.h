@@ -84,6 +84,8 @@ private:
     // The row sql gives for snapshot number (bound as its one value); nothing,
     // with the reason, when the history cannot be read or has no such snapshot.
     std::optional<QVariantList> snapshotRow(const QString &sql, qint64 number);
+    // The snapshots whereAndOrder (a WHERE and ORDER BY, or an ORDER BY alone) picks.
+    std::optional<QList<Snapshot>> snapshots(const QString &whereAndOrder, const QVariantList &params = {});
     void step(const char *name);
 
     HistoryDatabase m_database;
