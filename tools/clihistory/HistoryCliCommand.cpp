@@ -98,13 +98,7 @@ int HistoryCliCommand::run(CliSession &session, const QStringList &args)
         const auto b = a ? programmingOf(session, history, site, file, *second) : std::nullopt;
         if (!a || !b)
             return CliExit::Refused;
-        const QList<ProgrammingDiff::Difference> differences = SiteSnapshots::compare(*a, *b);
-        if (json)
-            session.out() << QJsonDocument(ProgrammingDiff::toJson(differences)).toJson(QJsonDocument::Indented);
-        else
-            for (const QString &line : ProgrammingDiff::lines(differences))
-                session.out() << line << Qt::endl;
-        return differences.isEmpty() ? CliExit::Ok : CliExit::Different;
+        return printComparison(session.out(), *a, *b, json);
     }
 
     if (restoreAt >= 0) {

@@ -1,7 +1,16 @@
 #pragma once
 
+#include "CliCommand.h"
+#include "compare/ProgrammingDiff.h"
+#include "compare/history/SiteSnapshots.h"
+
+#include <QJsonDocument>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
+
+// What linnet-cli prints of snapshots, of the local history and of the team
+// store alike.
 
 // The table of snapshots linnet-cli prints for the local history and for the
 // team store: one line each, in columns. The store numbers its snapshots
@@ -31,4 +40,17 @@ void printSnapshotTable(QTextStream &out, const Snapshots &snapshots, SnapshotCo
     for (const auto &s : snapshots)
         line(QString::number(s.number), s.taken.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), s.direction,
              s.revision.isEmpty() ? QStringLiteral("-") : s.revision, s.link, s.who, s.file);
+}
+
+// The changes from programming first to second, as lines or as JSON; the exit
+// status says whether there were any.
+inline int printComparison(QTextStream &out, const QStringList &first, const QStringList &second, bool json)
+{
+    const QList<ProgrammingDiff::Difference> differences = SiteSnapshots::compare(first, second);
+    if (json)
+        out << QJsonDocument(ProgrammingDiff::toJson(differences)).toJson(QJsonDocument::Indented);
+    else
+        for (const QString &line : ProgrammingDiff::lines(differences))
+            out << line << Qt::endl;
+    return differences.isEmpty() ? CliExit::Ok : CliExit::Different;
 }

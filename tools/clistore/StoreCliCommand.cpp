@@ -221,13 +221,7 @@ int history(CliSession &session, const QStringList &args)
         const auto b = a ? programmingOf(session, *store, snapshots, rest.first(), rest.at(3)) : std::nullopt;
         if (!a || !b)
             return CliExit::Refused;
-        const QList<ProgrammingDiff::Difference> differences = SiteSnapshots::compare(*a, *b);
-        if (json)
-            session.out() << QJsonDocument(ProgrammingDiff::toJson(differences)).toJson(QJsonDocument::Indented);
-        else
-            for (const QString &line : ProgrammingDiff::lines(differences))
-                session.out() << line << Qt::endl;
-        return differences.isEmpty() ? CliExit::Ok : CliExit::Different;
+        return printComparison(session.out(), *a, *b, json);
     }
 
     if (json) {
