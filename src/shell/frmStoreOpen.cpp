@@ -60,6 +60,8 @@ frmStoreOpen::frmStoreOpen(Sites sites, QWidget *parent) : QDialog(parent), m_so
     m_cmdOpen = commandButton(u"&Open"_s, u"cmdOpen"_s, this);
     auto *cancel = commandButton(u"Cancel"_s, u"cmdCancel"_s, this);
     m_cmdOpen->setEnabled(false);
+    // Enter opens the chosen site; Escape closes the list.
+    m_cmdOpen->setDefault(true);
 
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);

@@ -42,6 +42,8 @@ frmTeamStore::frmTeamStore(const QString &conninfo, Probe probe, QWidget *parent
 
     m_cmdTest = commandButton(u"&Test"_s, u"cmdTest"_s, this);
     auto *ok = commandButton(u"OK"_s, u"cmdOK"_s, this);
+    // Enter keeps what was typed (OK); Escape leaves the setting as it was.
+    ok->setDefault(true);
     auto *cancel = commandButton(u"Cancel"_s, u"cmdCancel"_s, this);
     connect(m_cmdTest, &QPushButton::clicked, this, &frmTeamStore::cmdTest_Click);
     connect(ok, &QPushButton::clicked, this, &frmTeamStore::cmdOK_Click);

@@ -87,6 +87,22 @@ TEST_F(TeamStoreTest, TheTeamStoreDialogSaysWhatItFoundOrWhyNotAndRefusesAPasswo
     EXPECT_EQ(window.conninfo(), conninfo());
 }
 
+// Enter in the connection string keeps it; Escape keeps nothing.
+TEST_F(TeamStoreTest, TheTeamStoreDialogTakesEnterAsOkAndEscapeAsCancel)
+{
+    for (const bool enter : {true, false}) {
+        frmTeamStore window(u"service=before"_s, realProbe());
+        window.show();
+        auto *uri = window.findChild<QLineEdit *>(u"txtStoreUri"_s);
+        uri->setFocus();
+        uri->setText(conninfo());
+        QTest::keyClick(uri, enter ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible()) << "enter: " << enter;
+        EXPECT_EQ(window.result(), enter ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(window.conninfo(), enter ? std::optional<QString>(conninfo()) : std::nullopt);
+    }
+}
+
 // What the setting keeps: a password never reaches settings.ini.
 TEST(StoreSetting, KeepsAConnectionStringButNeverAPassword)
 {
@@ -160,8 +176,10 @@ TEST_F(TeamStoreTest, OpenFromTeamStoreListsTheSitesWithWhoHasThemAndFilters)
     window.findChild<QLineEdit *>(u"txtFilterWho"_s)->clear();
     window.refresh();
     grid->setCurrentItem(grid->topLevelItem(0));
-    window.findChild<QPushButton *>(u"cmdOpen"_s)->click();
+    // Enter on the chosen row opens it.
+    QTest::keyClick(grid, Qt::Key_Return);
     ASSERT_TRUE(window.site());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
 // The box a second technician sees, with its three buttons.
